@@ -1,0 +1,80 @@
+#include "platform/engine/EventList.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+
+namespace br {
+
+void EventList::Invoke() const {
+    auto bindings = bindings_;
+    for (const Binding& b : bindings) {
+        GameObject* o = b.target.Get();
+        if (!o) continue;
+        Component* c = o->GetComponentByType(*b.component);
+        if (!c) {
+            Log::Warning("event binding skipped: \"" + o->name() + "\" has no " + b.component->name);
+            continue;
+        }
+        b.method->invoke(*c, b.arg);
+    }
+    auto listeners = listeners_;
+    for (auto& l : listeners) l();
+}
+
+nlohmann::json FieldCodec<EventList>::Get(const EventList& e) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const auto& b : e.bindings()) {
+        nlohmann::json entry;
+        entry["target"] = b.target ? nlohmann::json(RefResolver::Describe(b.target.Get())) : nlohmann::json(nullptr);
+        entry["component"] = b.component->name;
+        entry["method"] = b.method->name;
+        if (!b.argData.is_null()) entry["arg"] = b.argData;
+        out.push_back(entry);
+    }
+    return out;
+}
+
+std::string FieldCodec<EventList>::Set(EventList& e, const nlohmann::json& j, RefResolver& r) {
+    if (!j.is_array()) return "expected a list of bindings, got " + detail::DescribeJson(j);
+    EventList out;
+    for (size_t i = 0; i < j.size(); ++i) {
+        const nlohmann::json& b = j[i];
+        std::string at = "binding " + std::to_string(i) + ": ";
+        if (!b.is_object() || !b.contains("target") || !b.contains("component") || !b.contains("method") ||
+            !b["target"].is_string() || !b["component"].is_string() || !b["method"].is_string())
+            return at + "needs \"target\", \"component\" and \"method\"";
+        std::string err;
+        GameObject* target = r.ResolveObject(b["target"].get<std::string>(), err);
+        if (!target) return at + err;
+        const TypeInfo* type = TypeRegistry::Get().Find(b["component"].get<std::string>());
+        if (!type) return at + "unknown component type \"" + b["component"].get<std::string>() + "\"";
+        const MethodInfo* m = type->FindMethod(b["method"].get<std::string>());
+        if (!m) return at + "unknown method \"" + b["method"].get<std::string>() + "\" on " + type->name;
+        if (!target->GetComponentByType(*type)) return at + "\"" + target->name() + "\" has no " + type->name;
+        EventList::Binding binding;
+        binding.target = target;
+        binding.component = type;
+        binding.method = m;
+        if (b.contains("arg")) {
+            binding.argData = b["arg"];
+            err = ReadMethodArg(m->arg, b["arg"], r, binding.arg);
+            if (!err.empty()) return at + err;
+        } else if (m->arg != ArgKind::None) {
+            return at + "method \"" + m->name + "\" takes an " + ArgKindName(m->arg) + " argument";
+        }
+        out.AddBinding(std::move(binding));
+    }
+    e.bindingsInternal() = std::move(out.bindingsInternal());
+    return {};
+}
+
+void FieldCodec<EventList>::Copy(EventList& d, const EventList& s, const RefRemap& remap) {
+    d = EventList();
+    for (auto b : s.bindings()) {
+        if (GameObject* t = b.target.Get()) b.target = static_cast<GameObject*>(remap(t));
+        if (auto** o = std::get_if<GameObject*>(&b.arg); o && *o) *o = static_cast<GameObject*>(remap(*o));
+        d.AddBinding(std::move(b));
+    }
+}
+
+} // namespace br

@@ -1,0 +1,47 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/TypeRegistry.h"
+
+namespace br {
+
+// A scene-configurable event: bindings from data (target object, component type, method and
+// argument) plus listeners added in code. Invoke runs the bindings in binding order, then the
+// listeners in the order added. Bindings whose target is gone are skipped.
+class EventList {
+public:
+    struct Binding {
+        Ref<GameObject> target;
+        const TypeInfo* component = nullptr;
+        const MethodInfo* method = nullptr;
+        MethodArg arg;
+        nlohmann::json argData; // as written, for writing back out
+    };
+
+    void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+    void RemoveAllListeners() { listeners_.clear(); }
+    void AddBinding(Binding b) { bindings_.push_back(std::move(b)); }
+    void Invoke() const;
+
+    const std::vector<Binding>& bindings() const { return bindings_; }
+    std::vector<Binding>& bindingsInternal() { return bindings_; }
+    size_t listenerCount() const { return listeners_.size(); }
+
+private:
+    std::vector<Binding> bindings_;
+    std::vector<std::function<void()>> listeners_;
+};
+
+// In data: [{"target": "#id", "component": "Type", "method": "Name", "arg": 1}, ...].
+// Listeners added in code are not copied with a template.
+template <> struct FieldCodec<EventList> {
+    static constexpr bool kReference = true;
+    static const char* Name() { return "event"; }
+    static nlohmann::json Get(const EventList& e);
+    static std::string Set(EventList& e, const nlohmann::json& j, RefResolver& r);
+    static void Copy(EventList& d, const EventList& s, const RefRemap& remap);
+};
+
+} // namespace br

@@ -1,0 +1,399 @@
+#include "platform/engine/SceneData.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <unordered_map>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/World.h"
+
+namespace br {
+namespace {
+
+using nlohmann::json;
+
+bool IsComment(const std::string& key) { return !key.empty() && key[0] == '_'; }
+
+const char* const kObjectKeys[] = {"id",    "name",       "tag",      "active",   "position", "rotation",
+                                   "scale", "components", "children", "template", "overrides"};
+
+bool IsObjectKey(const std::string& k) {
+    for (const char* o : kObjectKeys)
+        if (k == o) return true;
+    return IsComment(k);
+}
+
+std::string Escape(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
+}
+
+// Builds one document: objects first (so every reference can be resolved), fields second.
+class DocumentBuilder : public RefResolver {
+public:
+    DocumentBuilder(World& world, SceneData& data, std::string file, std::vector<DataError>& errors)
+        : world_(world), data_(data), file_(std::move(file)), errors_(errors) {}
+
+    GameObject* BuildObject(const json& spec, const std::string& path, Transform* parent) {
+        if (!spec.is_object()) {
+            Fail(path, "expected an object description, got " + detail::DescribeJson(spec));
+            return nullptr;
+        }
+        for (auto& [k, v] : spec.items())
+            if (!IsObjectKey(k)) Fail(path + "/" + Escape(k), "unknown key \"" + k + "\"");
+
+        GameObject* o = nullptr;
+        if (spec.contains("template")) {
+            const json& t = spec["template"];
+            if (!t.is_string()) {
+                Fail(path + "/template", "expected a template name");
+                return nullptr;
+            }
+            GameObject* proto = world_.Template(t.get<std::string>());
+            if (!proto) {
+                Fail(path + "/template", "unknown or faulty template \"" + t.get<std::string>() + "\"");
+                return nullptr;
+            }
+            o = data_.CopyTree(*proto);
+            CollectBuilt(*o);
+        } else {
+            o = world_.NewObjectInternal("GameObject");
+            built_.push_back(o);
+        }
+        if (parent) o->transform().SetParent(parent, false);
+        else roots_.push_back(o);
+
+        ApplyObjectKeys(*o, spec, path);
+        bool isCopy = spec.contains("template");
+        if (spec.contains("components")) QueueComponents(*o, spec["components"], path + "/components", isCopy);
+        if (spec.contains("children")) {
+            const json& children = spec["children"];
+            if (!children.is_array()) Fail(path + "/children", "expected a list of objects");
+            else
+                for (size_t i = 0; i < children.size(); ++i)
+                    BuildObject(children[i], path + "/children/" + std::to_string(i), &o->transform());
+        }
+        if (spec.contains("overrides")) ApplyOverrides(*o, spec["overrides"], path + "/overrides");
+        return o;
+    }
+
+    // Second pass: every field of every queued component, then the after-load hook.
+    void SetFields() {
+        for (auto& p : pending_) {
+            const TypeInfo& type = p.component->type();
+            for (auto& [key, value] : p.spec->items()) {
+                if (key == "type" || key == "enabled" || IsComment(key)) continue;
+                const FieldInfo* f = type.FindField(key);
+                std::string where = p.path + "/" + Escape(key);
+                if (!f) {
+                    Fail(where, "unknown field \"" + key + "\" on " + type.name);
+                    continue;
+                }
+                std::string err = f->set(p.component, value, *this);
+                if (!err.empty()) Fail(where, err);
+            }
+        }
+        for (Component* c : touched_) c->OnFieldsLoaded();
+    }
+
+    GameObject* ResolveObject(const std::string& text, std::string& error) override {
+        if (text.rfind('#', 0) == 0) {
+            auto it = ids_.find(text.substr(1));
+            if (it != ids_.end()) return it->second;
+            error = "dangling reference \"" + text + "\": no object has that id in this file";
+            return nullptr;
+        }
+        if (text.rfind("template:", 0) == 0) {
+            GameObject* t = world_.Template(text.substr(9));
+            if (!t) error = "unknown or faulty template \"" + text.substr(9) + "\"";
+            return t;
+        }
+        std::string first = text.substr(0, text.find('/'));
+        std::string rest = text.size() > first.size() ? text.substr(first.size() + 1) : "";
+        for (GameObject* r : roots_) {
+            if (r->name() != first) continue;
+            Transform* t = rest.empty() ? &r->transform() : r->transform().Find(rest);
+            if (t) return &t->gameObject();
+        }
+        error = "dangling reference \"" + text + "\": no object at that path";
+        return nullptr;
+    }
+
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    const std::vector<GameObject*>& built() const { return built_; }
+    bool failed() const { return failed_; }
+
+private:
+    struct Pending {
+        Component* component;
+        const json* spec;
+        std::string path;
+    };
+
+    void Fail(const std::string& path, const std::string& message) {
+        errors_.push_back({file_, path, message});
+        failed_ = true;
+    }
+
+    void CollectBuilt(GameObject& o) {
+        built_.push_back(&o);
+        for (Transform* c : o.transform().children()) CollectBuilt(c->gameObject());
+    }
+
+    template <class V> void ReadValue(const json& spec, const char* key, const std::string& path, V& out, bool& present) {
+        present = spec.contains(key);
+        if (!present) return;
+        std::string err = FieldCodec<V>::Set(out, spec[key], *this);
+        if (!err.empty()) {
+            Fail(path + "/" + key, err);
+            present = false;
+        }
+    }
+
+    void ApplyObjectKeys(GameObject& o, const json& spec, const std::string& path) {
+        bool has;
+        std::string s;
+        ReadValue(spec, "name", path, s, has);
+        if (has) o.SetName(s);
+        ReadValue(spec, "tag", path, s, has);
+        if (has) o.SetTag(s);
+        ReadValue(spec, "id", path, s, has);
+        if (has) {
+            if (ids_.count(s)) Fail(path + "/id", "id \"" + s + "\" is used twice in this file");
+            ids_[s] = &o;
+            o.SetDataId(s);
+        }
+        bool active;
+        ReadValue(spec, "active", path, active, has);
+        if (has) o.SetActive(active);
+        glm::vec3 v;
+        ReadValue(spec, "position", path, v, has);
+        if (has) o.transform().SetLocalPosition(v);
+        glm::quat q;
+        ReadValue(spec, "rotation", path, q, has);
+        if (has) o.transform().SetLocalRotation(q);
+        ReadValue(spec, "scale", path, v, has);
+        if (has) o.transform().SetLocalScale(v);
+    }
+
+    void QueueComponents(GameObject& o, const json& list, const std::string& path, bool merge) {
+        if (!list.is_array()) {
+            Fail(path, "expected a list of components");
+            return;
+        }
+        for (size_t i = 0; i < list.size(); ++i) {
+            const json& spec = list[i];
+            std::string where = path + "/" + std::to_string(i);
+            if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+                Fail(where, "a component needs a \"type\" name");
+                continue;
+            }
+            std::string typeName = spec["type"].get<std::string>();
+            const TypeInfo* type = TypeRegistry::Get().Find(typeName);
+            if (!type) {
+                Fail(where + "/type", "unknown component type \"" + typeName + "\"");
+                continue;
+            }
+            // On a template copy (and in overrides) a listed type sets fields on the existing component.
+            Component* c = merge ? o.GetComponentByType(*type) : nullptr;
+            if (!c) {
+                if (!type->create) {
+                    Fail(where + "/type", "component type \"" + typeName + "\" cannot be made from data");
+                    continue;
+                }
+                c = o.AddComponentOfType(*type);
+            }
+            if (spec.contains("enabled")) {
+                if (!spec["enabled"].is_boolean()) Fail(where + "/enabled", "expected true or false");
+                else c->SetEnabled(spec["enabled"].get<bool>());
+            }
+            pending_.push_back({c, &spec, where});
+            touched_.push_back(c);
+        }
+    }
+
+    void ApplyOverrides(GameObject& root, const json& list, const std::string& path) {
+        if (!list.is_array()) {
+            Fail(path, "expected a list of overrides");
+            return;
+        }
+        for (size_t i = 0; i < list.size(); ++i) {
+            const json& o = list[i];
+            std::string where = path + "/" + std::to_string(i);
+            if (!o.is_object() || !o.contains("path") || !o["path"].is_string()) {
+                Fail(where, "an override needs a \"path\" below the copy");
+                continue;
+            }
+            std::string p = o["path"].get<std::string>();
+            Transform* t = p.empty() ? &root.transform() : root.transform().Find(p);
+            if (!t) {
+                Fail(where + "/path", "no object \"" + p + "\" below \"" + root.name() + "\"");
+                continue;
+            }
+            for (auto& [k, v] : o.items())
+                if (k != "path" && k != "components" && !IsObjectKey(k)) Fail(where + "/" + Escape(k), "unknown key \"" + k + "\"");
+            ApplyObjectKeys(t->gameObject(), o, where);
+            if (o.contains("components")) QueueComponents(t->gameObject(), o["components"], where + "/components", true);
+        }
+    }
+
+    World& world_;
+    SceneData& data_;
+    std::string file_;
+    std::vector<DataError>& errors_;
+    std::unordered_map<std::string, GameObject*> ids_;
+    std::vector<GameObject*> roots_;
+    std::vector<GameObject*> built_;
+    std::vector<Pending> pending_;
+    std::vector<Component*> touched_;
+    bool failed_ = false;
+};
+
+bool ReadJsonFile(const std::string& fullPath, const std::string& file, json& out, std::vector<DataError>& errors) {
+    std::ifstream in(fullPath);
+    if (!in) {
+        errors.push_back({file, "", "cannot open the file"});
+        return false;
+    }
+    try {
+        out = json::parse(in, nullptr, true, /*ignore_comments=*/true);
+    } catch (const json::parse_error& e) {
+        errors.push_back({file, "", std::string("not valid JSON: ") + e.what()});
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool SceneData::BuildScene(const std::string& file, std::vector<GameObject*>& roots, std::vector<DataError>& errors) {
+    json doc;
+    if (!ReadJsonFile(world_.assetsDir() + "/" + file, file, doc, errors)) return false;
+    return BuildDocument(doc, file, roots, errors);
+}
+
+bool SceneData::BuildDocument(const json& doc, const std::string& file, std::vector<GameObject*>& roots,
+                              std::vector<DataError>& errors) {
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+        errors.push_back({file, "", "a scene needs an \"objects\" list"});
+        return false;
+    }
+    for (auto& [k, v] : doc.items())
+        if (k != "objects" && k != "name" && !IsComment(k)) errors.push_back({file, "/" + Escape(k), "unknown key \"" + k + "\""});
+    size_t before = errors.size();
+    DocumentBuilder b(world_, *this, file, errors);
+    const json& objects = doc["objects"];
+    for (size_t i = 0; i < objects.size(); ++i) b.BuildObject(objects[i], "/objects/" + std::to_string(i), nullptr);
+    b.SetFields();
+    if (errors.size() != before) {
+        auto built = b.roots();
+        DiscardRoots(built);
+        return false;
+    }
+    roots.insert(roots.end(), b.roots().begin(), b.roots().end());
+    return true;
+}
+
+GameObject* SceneData::BuildTemplate(const std::string& name, std::vector<DataError>& errors) {
+    std::string file = "templates/" + name + ".json";
+    json doc;
+    if (!ReadJsonFile(world_.assetsDir() + "/" + file, file, doc, errors)) return nullptr;
+    size_t before = errors.size();
+    DocumentBuilder b(world_, *this, file, errors);
+    GameObject* root = b.BuildObject(doc, "", nullptr);
+    b.SetFields();
+    if (!root || errors.size() != before) {
+        auto built = b.roots();
+        DiscardRoots(built);
+        return nullptr;
+    }
+    std::vector<GameObject*> all{root};
+    for (size_t i = 0; i < all.size(); ++i) {
+        all[i]->SetHomeInternal(GameObject::Home::Template);
+        for (Transform* c : all[i]->transform().children()) all.push_back(&c->gameObject());
+    }
+    return root;
+}
+
+GameObject* SceneData::CopyTree(GameObject& original) {
+    std::unordered_map<Object*, Object*> map;
+    std::vector<std::pair<Component*, const Component*>> comps;
+    auto clone = [&](auto& self, GameObject& src, Transform* parent) -> GameObject* {
+        GameObject* g = world_.NewObjectInternal(src.name());
+        g->SetTag(src.tag());
+        g->SetDataId(src.dataId());
+        g->SetActive(src.activeSelf());
+        g->transform().SetLocalPosition(src.transform().localPosition());
+        g->transform().SetLocalRotation(src.transform().localRotation());
+        g->transform().SetLocalScale(src.transform().localScale());
+        if (parent) g->transform().SetParent(parent, false);
+        map[&src] = g;
+        for (auto& c : src.componentsInternal()) {
+            if (!c->IsAlive()) continue;
+            const TypeInfo& t = c->type();
+            if (!t.create) {
+                Log::Error("cannot copy a " + t.name + " on \"" + src.name() + "\": its type is not registered");
+                continue;
+            }
+            Component* n = g->AddComponentOfType(t);
+            n->SetEnabled(c->enabled());
+            map[c.get()] = n;
+            comps.emplace_back(n, c.get());
+        }
+        for (Transform* child : src.transform().children())
+            if (child->gameObject().IsAlive()) self(self, child->gameObject(), &g->transform());
+        return g;
+    };
+    GameObject* root = clone(clone, original, nullptr);
+    RefRemap remap = [&map](Object* o) -> Object* {
+        auto it = map.find(o);
+        return it == map.end() ? o : it->second;
+    };
+    for (auto& [dst, src] : comps)
+        src->type().ForEachField([&](const FieldInfo& f) {
+            if (f.copy) f.copy(*dst, *src, remap);
+        });
+    for (auto& [dst, src] : comps) dst->OnFieldsLoaded();
+    return root;
+}
+
+void SceneData::DiscardRoots(std::vector<GameObject*>& roots) {
+    for (GameObject* r : roots) world_.DiscardDetachedInternal(r);
+    roots.clear();
+}
+
+std::vector<DataError> SceneData::ValidateAll() {
+    std::vector<DataError> errors;
+    for (const std::string& scene : world_.buildScenes()) {
+        std::vector<GameObject*> roots;
+        if (BuildScene("scenes/" + scene + ".json", roots, errors)) DiscardRoots(roots);
+    }
+    std::error_code ec;
+    std::filesystem::path dir = world_.assetsDir() + "/templates";
+    if (std::filesystem::is_directory(dir, ec)) {
+        std::vector<std::string> names;
+        for (auto& entry : std::filesystem::directory_iterator(dir, ec))
+            if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+        std::sort(names.begin(), names.end());
+        for (const std::string& n : names) {
+            GameObject* t = BuildTemplate(n, errors);
+            if (t) world_.DiscardDetachedInternal(t);
+        }
+    }
+    for (auto& v : Validators()) v(world_, errors);
+    return errors;
+}
+
+std::vector<SceneData::Validator>& SceneData::Validators() {
+    static std::vector<Validator> validators;
+    return validators;
+}
+
+} // namespace br

@@ -1,0 +1,60 @@
+#pragma once
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace br {
+
+class GameObject;
+class World;
+
+// A fault in a data file: the file, the JSON path inside it (as a JSON pointer) and what is wrong.
+struct DataError {
+    std::string file;
+    std::string path;
+    std::string message;
+    std::string ToString() const { return file + ": " + (path.empty() ? "/" : path) + ": " + message; }
+};
+
+// Builds objects from the JSON data under assets/ (scenes, templates) and copies object trees.
+// Built objects are detached: they get no moments until the world puts them in place.
+//
+// An object in data:
+//   { "id": "door", "name": "Door", "tag": "Untagged", "active": true,
+//     "position": [0, 1, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
+//     "components": [ { "type": "TypeName", "enabled": true, "field": value, ... } ],
+//     "children": [ ...objects... ] }
+// A template copy: { "template": "enemy", ...any object keys above as overrides...,
+//     "overrides": [ { "path": "Hips/Head", "active": false, "components": [ ... ] } ] }
+// where listed components set fields on the first component of that type, or are added.
+// A scene file: { "objects": [ ...objects... ] }; a template file is one object.
+// References: "#id" (an id in the same file), "template:name", or a path of names from a root.
+class SceneData {
+public:
+    explicit SceneData(World& world) : world_(world) {}
+
+    // Builds a scene file (relative to the assets folder). On any fault nothing is kept.
+    bool BuildScene(const std::string& file, std::vector<GameObject*>& roots, std::vector<DataError>& errors);
+    // Builds from a parsed document; `file` names it in errors.
+    bool BuildDocument(const nlohmann::json& doc, const std::string& file, std::vector<GameObject*>& roots,
+                       std::vector<DataError>& errors);
+    // Builds assets/templates/NAME.json as a template object; null on a fault.
+    GameObject* BuildTemplate(const std::string& name, std::vector<DataError>& errors);
+    // Copies a tree with fresh identities; references inside it are mapped to the copies.
+    GameObject* CopyTree(GameObject& original);
+    // Frees built objects that never went into the world.
+    void DiscardRoots(std::vector<GameObject*>& roots);
+    // Loads every scene of the build list and every template, reporting every fault.
+    std::vector<DataError> ValidateAll();
+
+    // Other data checkers (animation controllers, sound recipes, ...) join --validate here.
+    using Validator = std::function<void(World&, std::vector<DataError>&)>;
+    static void AddValidator(Validator v) { Validators().push_back(std::move(v)); }
+
+private:
+    static std::vector<Validator>& Validators();
+    World& world_;
+};
+
+} // namespace br

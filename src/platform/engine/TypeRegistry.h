@@ -1,0 +1,253 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/FieldCodec.h"
+
+namespace br {
+
+class GameObject;
+struct TypeInfo;
+
+// The argument kinds a bindable method may take.
+enum class ArgKind { None, Int, Float, Bool, String, Object };
+const char* ArgKindName(ArgKind k);
+
+// An argument for a method called by name (delayed calls, bindings, clip events, scenarios).
+using MethodArg = std::variant<std::monostate, int, float, bool, std::string, GameObject*>;
+
+// Reads a method argument from data; returns "" or what is wrong.
+std::string ReadMethodArg(ArgKind kind, const nlohmann::json& value, RefResolver& refs, MethodArg& out);
+
+struct MethodInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    const TypeInfo* argComponent = nullptr; // for Object arguments that take a component
+    // Calls the method; an argument of the wrong kind is converted where that is lossless,
+    // else the default of the kind is passed.
+    std::function<void(Component&, const MethodArg&)> invoke;
+};
+
+struct FieldInfo {
+    std::string name;
+    std::string typeName;
+    bool isStatic = false;
+    bool isReference = false;
+    std::function<nlohmann::json(const Component*)> get;
+    // Sets the field from data; returns "" or what is wrong with the value.
+    std::function<std::string(Component*, const nlohmann::json&, RefResolver&)> set;
+    // Copies the field for a template copy, mapping references inside the copied hierarchy.
+    std::function<void(Component&, const Component&, const RefRemap&)> copy;
+};
+
+struct TypeInfo {
+    std::string name;
+    const TypeInfo* base = nullptr;
+    std::type_index cppType = typeid(void);
+    std::function<std::unique_ptr<Component>()> create; // empty for abstract types
+    std::function<bool(const Component&)> isInstance;
+    uint8_t moments = 0;
+    bool registered = false; // false for bare entries of types never registered by name
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+
+    // Searches this type, then its bases.
+    const FieldInfo* FindField(std::string_view field) const;
+    const MethodInfo* FindMethod(std::string_view method) const;
+    bool IsA(const TypeInfo& other) const;
+    // Every instance field, bases first.
+    void ForEachField(const std::function<void(const FieldInfo&)>& f) const;
+};
+
+template <class T> class TypeBuilder;
+
+// Which moments a component type overrides, found from the types of its member pointers.
+template <class T> constexpr uint8_t MomentsOf() {
+    uint8_t m = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= Component::kWantsUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= Component::kWantsLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>)
+        m |= Component::kWantsTrigger;
+    if constexpr (!std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)>)
+        m |= Component::kWantsPause;
+    return m;
+}
+
+template <class T>
+concept HasRegister = requires(TypeBuilder<T>& b) { T::Register(b); };
+
+// Every component type by name, with its fields and bindable methods. Filled once at start-up
+// by each subsystem's registration function; read-only afterwards.
+class TypeRegistry {
+public:
+    static TypeRegistry& Get();
+
+    // Registers T under `name` with Base as its registered base; runs T::Register when present.
+    // Registering the same C++ type twice returns the first entry.
+    template <class T, class Base = Component> TypeInfo& Add(std::string name);
+    const TypeInfo* Find(std::string_view name) const;
+    // The entry for T; types never registered get a bare entry named after the C++ type.
+    template <class T> const TypeInfo& Of();
+    const TypeInfo* FindByCpp(std::type_index t) const;
+    std::vector<const TypeInfo*> All() const;
+
+private:
+    TypeInfo& Slot(std::type_index t);
+    void Name(TypeInfo& info);
+    std::map<std::type_index, std::unique_ptr<TypeInfo>> byCpp_;
+    std::map<std::string, TypeInfo*, std::less<>> byName_;
+};
+
+template <class T> class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    // A data field: member pointer, type deduced; see FieldCodec for the value forms.
+    template <class V> TypeBuilder& Field(std::string name, V T::*member) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.typeName = FieldCodec<V>::Name();
+        f.isReference = FieldCodec<V>::kReference;
+        f.get = [member](const Component* c) { return FieldCodec<V>::Get(static_cast<const T*>(c)->*member); };
+        f.set = [member](Component* c, const nlohmann::json& j, RefResolver& r) {
+            return FieldCodec<V>::Set(static_cast<T*>(c)->*member, j, r);
+        };
+        f.copy = [member](Component& dst, const Component& src, const RefRemap& remap) {
+            FieldCodec<V>::Copy(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member, remap);
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    // A field read and written through accessors (the setter runs on load and on scenario writes).
+    template <class V, class G, class S> TypeBuilder& Property(std::string name, G getter, S setter) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.typeName = FieldCodec<V>::Name();
+        f.get = [getter](const Component* c) { return FieldCodec<V>::Get((static_cast<const T*>(c)->*getter)()); };
+        f.set = [setter](Component* c, const nlohmann::json& j, RefResolver& r) {
+            V v{};
+            std::string err = FieldCodec<V>::Set(v, j, r);
+            if (err.empty()) (static_cast<T*>(c)->*setter)(v);
+            return err;
+        };
+        f.copy = [getter, setter](Component& dst, const Component& src, const RefRemap&) {
+            (static_cast<T&>(dst).*setter)((static_cast<const T&>(src).*getter)());
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    // A process-wide value of the class (slot, switch or counter), readable and writable by name.
+    template <class V> TypeBuilder& Static(std::string name, V* variable) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.typeName = FieldCodec<V>::Name();
+        f.isStatic = true;
+        f.get = [variable](const Component*) { return FieldCodec<V>::Get(*variable); };
+        f.set = [variable](Component*, const nlohmann::json& j, RefResolver& r) {
+            return FieldCodec<V>::Set(*variable, j, r);
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    // A method callable by name with no argument or one of the argument kinds.
+    template <class R, class C> TypeBuilder& Method(std::string name, R (C::*fn)()) {
+        static_assert(std::is_base_of_v<C, T>);
+        MethodInfo m;
+        m.name = std::move(name);
+        m.invoke = [fn](Component& c, const MethodArg&) { (static_cast<T&>(c).*fn)(); };
+        info_.methods.push_back(std::move(m));
+        return *this;
+    }
+    template <class R, class C, class A> TypeBuilder& Method(std::string name, R (C::*fn)(A)) {
+        static_assert(std::is_base_of_v<C, T>);
+        using P = std::remove_cvref_t<A>;
+        MethodInfo m;
+        m.name = std::move(name);
+        m.arg = ArgKindOf<P>();
+        if constexpr (std::is_pointer_v<P> && !std::is_same_v<P, GameObject*>)
+            m.argComponent = &TypeRegistry::Get().template Of<std::remove_pointer_t<P>>();
+        m.invoke = [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(ConvertArg<P>(a)); };
+        info_.methods.push_back(std::move(m));
+        return *this;
+    }
+
+private:
+    template <class P> static constexpr ArgKind ArgKindOf() {
+        if constexpr (std::is_same_v<P, bool>) return ArgKind::Bool;
+        else if constexpr (std::is_integral_v<P> || std::is_enum_v<P>) return ArgKind::Int;
+        else if constexpr (std::is_floating_point_v<P>) return ArgKind::Float;
+        else if constexpr (std::is_same_v<P, std::string>) return ArgKind::String;
+        else {
+            static_assert(std::is_pointer_v<P>, "unsupported bindable argument type");
+            return ArgKind::Object;
+        }
+    }
+    template <class P> static P ConvertArg(const MethodArg& a) {
+        if constexpr (std::is_same_v<P, bool>) {
+            if (auto* b = std::get_if<bool>(&a)) return *b;
+            if (auto* i = std::get_if<int>(&a)) return *i != 0;
+            return false;
+        } else if constexpr (std::is_integral_v<P> || std::is_enum_v<P>) {
+            if (auto* i = std::get_if<int>(&a)) return static_cast<P>(*i);
+            if (auto* f = std::get_if<float>(&a)) return static_cast<P>(static_cast<int>(*f));
+            return P{};
+        } else if constexpr (std::is_floating_point_v<P>) {
+            if (auto* f = std::get_if<float>(&a)) return static_cast<P>(*f);
+            if (auto* i = std::get_if<int>(&a)) return static_cast<P>(*i);
+            return P{};
+        } else if constexpr (std::is_same_v<P, std::string>) {
+            if (auto* s = std::get_if<std::string>(&a)) return *s;
+            return {};
+        } else if constexpr (std::is_same_v<P, GameObject*>) {
+            if (auto* o = std::get_if<GameObject*>(&a)) return *o;
+            return nullptr;
+        } else {
+            if (auto* o = std::get_if<GameObject*>(&a); o && *o)
+                return detail::ComponentOn<std::remove_pointer_t<P>>(**o);
+            return nullptr;
+        }
+    }
+
+    TypeInfo& info_;
+};
+
+template <class T, class Base> TypeInfo& TypeRegistry::Add(std::string name) {
+    static_assert(std::is_base_of_v<Component, T>);
+    TypeInfo& info = Slot(typeid(T));
+    if (info.registered) return info;
+    info.registered = true;
+    info.name = std::move(name);
+    if constexpr (!std::is_same_v<Base, Component>) info.base = &Of<Base>();
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+        info.create = [] { return std::unique_ptr<Component>(new T()); };
+    info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    info.moments = MomentsOf<T>();
+    Name(info);
+    if constexpr (HasRegister<T>) {
+        TypeBuilder<T> b(info);
+        T::Register(b);
+    }
+    return info;
+}
+
+template <class T> const TypeInfo& TypeRegistry::Of() {
+    if (auto* t = FindByCpp(typeid(T))) return *t;
+    TypeInfo& info = Slot(typeid(T));
+    info.name = typeid(T).name();
+    info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    info.moments = MomentsOf<T>();
+    return info;
+}
+
+template <class T> const TypeInfo& TypeInfoOf() { return TypeRegistry::Get().Of<T>(); }
+
+} // namespace br

@@ -1,0 +1,552 @@
+#include "platform/engine/World.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/TypeRegistry.h"
+
+namespace br {
+
+namespace {
+constexpr int kUpdateList = 0;
+constexpr int kLateList = 1;
+constexpr float kMaxFrameTime = 1.0f / 3.0f;
+constexpr int kMaxFixedSteps = 5;
+
+template <class F> void DepthFirst(GameObject& o, F&& f) {
+    f(o);
+    auto children = o.transform().children();
+    for (Transform* c : children) DepthFirst(c->gameObject(), f);
+}
+} // namespace
+
+World::World(std::string assetsDir) : assetsDir_(std::move(assetsDir)), data_(*this), scheduler_(time_) {
+    std::ifstream in(assetsDir_ + "/scenes.json");
+    if (in) {
+        try {
+            nlohmann::json j = nlohmann::json::parse(in);
+            for (auto& s : j.at("scenes")) buildScenes_.push_back(s.get<std::string>());
+        } catch (const std::exception& e) {
+            Log::Error(assetsDir_ + "/scenes.json: " + e.what());
+        }
+    }
+}
+
+World::~World() {
+    // Tear down without moments: the run is over.
+    systems_.clear();
+    objects_.clear();
+}
+
+// One frame. Every step of the game loop happens here, in this order.
+void World::Frame(float realDelta) {
+    float unscaled = std::clamp(realDelta, 0.0f, kMaxFrameTime);
+    time_.unscaledDeltaTime = unscaled;
+    time_.deltaTime = unscaled * time_.timeScale;
+    time_.time += time_.deltaTime;
+    time_.realtimeSinceStartup += unscaled;
+    time_.frameCount++;
+
+    // Callbacks that outside services posted from their own threads.
+    mainThread_.Drain();
+    // 1. Input: latch the pointer for this frame.
+    input_.LatchFrameInternal();
+    // 2. Start every component due to start.
+    RunStartsInternal();
+    // 3. Physics: the fixed steps that are due, each followed by its contact notifications.
+    fixedAccumulator_ += time_.deltaTime;
+    int steps = 0;
+    while (fixedAccumulator_ + 1e-7 >= time_.fixedDeltaTime && steps < kMaxFixedSteps) {
+        for (auto& s : systems_) s->FixedStep(time_.fixedDeltaTime);
+        for (auto& s : systems_) s->AfterFixedStep();
+        fixedAccumulator_ -= time_.fixedDeltaTime;
+        ++steps;
+    }
+    if (steps == kMaxFixedSteps && fixedAccumulator_ >= time_.fixedDeltaTime) fixedAccumulator_ = 0;
+    // 4. Every-frame calls.
+    RunList(update_, updatePending_, &Component::Update);
+    // 5. Delayed calls and timed sequences whose wait is over.
+    scheduler_.RunDue();
+    // 6. Tweens advance.
+    for (auto& s : systems_) s->Tweens(time_.deltaTime);
+    // 7. Animation step.
+    for (auto& s : systems_) s->Animate(time_.deltaTime);
+    // 8. After-animation calls.
+    RunList(late_, latePending_, &Component::LateUpdate);
+    // 9. Render the 3D view, then the interface.
+    for (auto& s : systems_) s->Render();
+    for (auto& s : systems_) s->RenderOverlay();
+    // 10. Timed sequences waiting for the end of the frame.
+    scheduler_.RunEndOfFrame();
+    // 11. Deferred destroys, then a requested scene replacement.
+    ProcessDestroys();
+    ProcessSceneChange();
+}
+
+void World::RunStartsInternal() {
+    std::vector<Component*> due;
+    due.swap(startQueue_);
+    std::sort(due.begin(), due.end(),
+              [](Component* a, Component* b) { return a->orderInternal() < b->orderInternal(); });
+    for (Component* c : due) {
+        c->SetStartQueuedInternal(false);
+        if (!c->IsAlive() || c->startedInternal()) continue;
+        if (!c->enableDeliveredInternal()) continue; // starts when it is next enabled
+        c->SetStartedInternal();
+        c->Start();
+    }
+}
+
+void World::RunList(std::vector<Component*>& list, std::vector<Component*>& pending, void (Component::*moment)()) {
+    int which = &list == &update_ ? kUpdateList : kLateList;
+    if (!pending.empty()) {
+        auto byOrder = [](Component* a, Component* b) { return a->orderInternal() < b->orderInternal(); };
+        std::sort(pending.begin(), pending.end(), byOrder);
+        size_t mid = list.size();
+        list.insert(list.end(), pending.begin(), pending.end());
+        pending.clear();
+        std::inplace_merge(list.begin(), list.begin() + static_cast<long>(mid), list.end(), byOrder);
+    }
+    bool dirty = false;
+    // Index loop: moments may enable components, which go to `pending` and run next frame.
+    for (size_t i = 0, n = list.size(); i < n; ++i) {
+        Component* c = list[i];
+        if (!c->listedInternal(which)) {
+            dirty = true;
+            continue;
+        }
+        if (c->IsAlive() && c->startedInternal()) (c->*moment)();
+    }
+    if (dirty) {
+        std::erase_if(list, [which](Component* c) {
+            if (c->listedInternal(which)) return false;
+            c->SetStoredInternal(which, false);
+            return true;
+        });
+    }
+}
+
+void World::AddToLists(Component& c) {
+    uint8_t m = c.type().moments;
+    auto add = [&](int which, std::vector<Component*>& pending) {
+        c.SetListedInternal(which, true);
+        if (!c.storedInternal(which)) {
+            c.SetStoredInternal(which, true);
+            pending.push_back(&c);
+        }
+    };
+    if (m & Component::kWantsUpdate) add(kUpdateList, updatePending_);
+    if (m & Component::kWantsLateUpdate) add(kLateList, latePending_);
+}
+
+void World::RemoveFromLists(Component& c) {
+    c.SetListedInternal(kUpdateList, false);
+    c.SetListedInternal(kLateList, false);
+}
+
+void World::EnableComponent(Component& c) {
+    c.SetEnableDeliveredInternal(true);
+    AddToLists(c);
+    if (!c.startedInternal() && !c.startQueuedInternal()) {
+        c.SetStartQueuedInternal(true);
+        startQueue_.push_back(&c);
+    }
+    c.OnEnable();
+}
+
+void World::DisableComponent(Component& c) {
+    c.SetEnableDeliveredInternal(false);
+    RemoveFromLists(c);
+    c.OnDisable();
+}
+
+void World::Activate(GameObject& o) {
+    auto& comps = o.componentsInternal();
+    for (size_t i = 0; i < comps.size(); ++i) {
+        if (!o.activeInHierarchy() || o.pendingDestroyInternal()) return; // a moment turned it off
+        Component* c = comps[i].get();
+        if (!c->IsAlive()) continue;
+        if (!c->awokenInternal()) {
+            c->SetAwokenInternal();
+            c->Awake();
+        }
+        if (c->IsAlive() && c->enabled() && !c->enableDeliveredInternal() && o.activeInHierarchy()) EnableComponent(*c);
+    }
+    auto children = o.transform().children();
+    for (Transform* t : children) {
+        GameObject& k = t->gameObject();
+        if (k.activeSelf() && k.IsAlive() && t->parent() == &o.transform() && k.activeInHierarchy()) Activate(k);
+    }
+}
+
+void World::Deactivate(GameObject& o) {
+    for (auto& cp : o.componentsInternal()) {
+        Component* c = cp.get();
+        if (c->enableDeliveredInternal()) DisableComponent(*c);
+        scheduler_.StopOwnedBy(c);
+        scheduler_.DropInvokesOf(c);
+    }
+    auto children = o.transform().children();
+    for (Transform* t : children)
+        if (t->gameObject().activeSelf()) Deactivate(t->gameObject());
+}
+
+void World::OnComponentAttachedInternal(Component& c) {
+    GameObject& o = c.gameObject();
+    if (!o.activeInHierarchy()) return;
+    c.SetAwokenInternal();
+    c.Awake();
+    if (c.IsAlive() && c.enabled() && !c.enableDeliveredInternal() && o.activeInHierarchy()) EnableComponent(c);
+}
+
+void World::OnActiveChangedInternal(GameObject& o, bool wasActive) {
+    bool now = o.activeInHierarchy();
+    if (wasActive && !now) Deactivate(o);
+    else if (!wasActive && now) Activate(o);
+}
+
+void World::OnParentChangedInternal(GameObject& o, bool wasActive) {
+    if (o.homeInternal() == GameObject::Home::Detached || o.homeInternal() == GameObject::Home::Template) return;
+    // Roots lists and home follow the new parent.
+    Transform* p = o.transform().parent();
+    RemoveRoot(&o);
+    GameObject::Home home = p ? p->gameObject().homeInternal() : o.homeInternal();
+    if (home != GameObject::Home::Scene && home != GameObject::Home::Persistent) home = GameObject::Home::Scene;
+    DepthFirst(o, [home](GameObject& g) { g.SetHomeInternal(home); });
+    if (!p) AddRoot(&o);
+    if (!o.pendingDestroyInternal()) OnActiveChangedInternal(o, wasActive);
+}
+
+void World::OnComponentEnabledChangedInternal(Component& c) {
+    GameObject& o = c.gameObject();
+    if (!o.liveInternal() || !o.activeInHierarchy() || !c.awokenInternal()) return;
+    if (c.enabled() && !c.enableDeliveredInternal()) EnableComponent(c);
+    else if (!c.enabled() && c.enableDeliveredInternal()) DisableComponent(c);
+}
+
+void World::DeliverTriggerInternal(GameObject& o, Collider& other) {
+    if (!o.IsAlive() || !o.activeInHierarchy()) return;
+    auto& comps = o.componentsInternal();
+    for (size_t i = 0; i < comps.size(); ++i) {
+        Component* c = comps[i].get();
+        if (c->IsAlive() && c->awokenInternal() && (c->type().moments & Component::kWantsTrigger)) c->OnTriggerEnter(other);
+    }
+}
+
+GameObject* World::NewObjectInternal(const std::string& name) {
+    auto o = std::make_unique<GameObject>(this, name);
+    GameObject* raw = o.get();
+    objects_.emplace(raw, std::move(o));
+    return raw;
+}
+
+void World::DiscardDetachedInternal(GameObject* root) {
+    if (!root || !objects_.count(root)) return;
+    std::vector<GameObject*> all;
+    DepthFirst(*root, [&](GameObject& g) { all.push_back(&g); });
+    root->transform().DetachInternal();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) objects_.erase(*it);
+}
+
+void World::AssignOrder(GameObject& o) {
+    DepthFirst(o, [this](GameObject& g) { g.SetOrderInternal(++nextOrder_); });
+}
+
+void World::AddRoot(GameObject* o) {
+    auto& roots = o->homeInternal() == GameObject::Home::Persistent ? persistentRoots_ : sceneRoots_;
+    if (std::find(roots.begin(), roots.end(), o) == roots.end()) roots.push_back(o);
+}
+
+void World::RemoveRoot(GameObject* o) {
+    std::erase(sceneRoots_, o);
+    std::erase(persistentRoots_, o);
+}
+
+GameObject* World::CreateObject(const std::string& name, Transform* parent) {
+    GameObject* o = NewObjectInternal(name);
+    o->SetHomeInternal(parent ? parent->gameObject().homeInternal() : GameObject::Home::Scene);
+    if (!o->liveInternal()) o->SetHomeInternal(GameObject::Home::Scene);
+    o->SetOrderInternal(++nextOrder_);
+    if (parent) o->transform().SetParent(parent, false);
+    else AddRoot(o);
+    return o;
+}
+
+GameObject* World::Instantiate(GameObject* original, Transform* parent) {
+    GameObject* copy = CopyDetached(original, parent);
+    if (copy && copy->activeInHierarchy()) Activate(*copy);
+    return copy;
+}
+
+GameObject* World::Instantiate(GameObject* original, const glm::vec3& position, const glm::quat& rotation,
+                               Transform* parent) {
+    GameObject* copy = CopyDetached(original, parent);
+    if (!copy) return nullptr;
+    // Placed before creation so that created moments see the final placement.
+    copy->transform().SetPosition(position);
+    copy->transform().SetRotation(rotation);
+    if (copy->activeInHierarchy()) Activate(*copy);
+    return copy;
+}
+
+GameObject* World::CopyDetached(GameObject* original, Transform* parent) {
+    if (!original || !original->IsAlive()) {
+        Log::Error("Instantiate: the object to copy is missing");
+        return nullptr;
+    }
+    GameObject* copy = data_.CopyTree(*original);
+    if (parent) copy->transform().SetParent(parent, false); // detached: no moments yet
+    GameObject::Home home = parent ? parent->gameObject().homeInternal() : GameObject::Home::Scene;
+    if (home != GameObject::Home::Persistent) home = GameObject::Home::Scene;
+    DepthFirst(*copy, [home](GameObject& g) { g.SetHomeInternal(home); });
+    AssignOrder(*copy);
+    if (!parent) AddRoot(copy);
+    return copy;
+}
+
+void World::Destroy(GameObject* object, float delay) {
+    if (!object || !object->IsAlive()) return;
+    if (delay > 0) {
+        timedDestroys_.push_back({Ref<GameObject>(object), time_.time + delay});
+        return;
+    }
+    DepthFirst(*object, [this](GameObject& g) {
+        for (auto& c : g.componentsInternal()) {
+            scheduler_.StopOwnedBy(c.get());
+            scheduler_.DropInvokesOf(c.get());
+            c->KillAnchorInternal();
+        }
+        g.MarkPendingDestroyInternal();
+        g.KillAnchorInternal();
+    });
+    destroyQueue_.push_back(object);
+}
+
+void World::Destroy(Component* component) {
+    if (!component || !component->IsAlive()) return;
+    scheduler_.StopOwnedBy(component);
+    scheduler_.DropInvokesOf(component);
+    component->KillAnchorInternal();
+    componentDestroyQueue_.push_back(component);
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+    if (!object || !object->IsAlive()) return;
+    GameObject* root = &object->transform().root()->gameObject();
+    if (!root->liveInternal()) return;
+    RemoveRoot(root);
+    DepthFirst(*root, [](GameObject& g) { g.SetHomeInternal(GameObject::Home::Persistent); });
+    AddRoot(root);
+}
+
+void World::DestroyNow(GameObject* o) {
+    // Moments first, for the whole subtree, while the hierarchy is intact.
+    bool live = o->liveInternal();
+    if (live) {
+        DepthFirst(*o, [this](GameObject& g) {
+            for (auto& c : g.componentsInternal()) {
+                if (c->enableDeliveredInternal()) DisableComponent(*c);
+                if (c->awokenInternal()) c->OnDestroy();
+            }
+        });
+    }
+    RemoveRoot(o);
+    o->transform().DetachInternal();
+    std::vector<GameObject*> doomed;
+    DepthFirst(*o, [&](GameObject& g) { doomed.push_back(&g); });
+    for (GameObject* g : doomed)
+        for (auto& c : g->componentsInternal()) {
+            RemoveFromLists(*c);
+            c->SetStartQueuedInternal(false);
+        }
+    auto purge = [&](std::vector<Component*>& list) {
+        std::erase_if(list, [](Component* c) { return !c->gameObject().IsAlive() && c->gameObject().pendingDestroyInternal(); });
+    };
+    purge(update_);
+    purge(updatePending_);
+    purge(late_);
+    purge(latePending_);
+    purge(startQueue_);
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) objects_.erase(*it);
+}
+
+void World::ProcessDestroys() {
+    for (size_t i = 0; i < timedDestroys_.size();) {
+        if (!timedDestroys_[i].object) {
+            timedDestroys_.erase(timedDestroys_.begin() + static_cast<long>(i));
+        } else if (time_.time >= timedDestroys_[i].due) {
+            GameObject* o = timedDestroys_[i].object.Get();
+            timedDestroys_.erase(timedDestroys_.begin() + static_cast<long>(i));
+            Destroy(o);
+        } else {
+            ++i;
+        }
+    }
+    // Destroy moments may destroy more; keep going until nothing is left.
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        auto comps = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (Component* c : comps) {
+            GameObject& owner = c->gameObject();
+            if (owner.pendingDestroyInternal()) continue; // goes with its object
+            if (c->enableDeliveredInternal()) DisableComponent(*c);
+            if (c->awokenInternal()) c->OnDestroy();
+            RemoveFromLists(*c);
+            auto drop = [c](std::vector<Component*>& list) { std::erase(list, c); };
+            drop(update_);
+            drop(updatePending_);
+            drop(late_);
+            drop(latePending_);
+            drop(startQueue_);
+            owner.RemoveComponentInternal(c);
+        }
+        auto objs = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (GameObject* o : objs)
+            if (objects_.count(o)) DestroyNow(o);
+    }
+}
+
+void World::Quit() {
+    if (quit_) return;
+    quit_ = true;
+    quitting.Invoke();
+}
+
+void World::SetApplicationPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    std::vector<Component*> targets;
+    ForEachLiveObject([&](GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        for (auto& c : o.componentsInternal())
+            if (c->IsAlive() && c->awokenInternal() && (c->type().moments & Component::kWantsPause)) targets.push_back(c.get());
+    });
+    applicationPause.Invoke(paused);
+    for (Component* c : targets)
+        if (c->IsAlive()) c->OnApplicationPause(paused);
+}
+
+void World::ForEachLiveObject(const std::function<void(GameObject&)>& f) const {
+    auto walk = [&](const std::vector<GameObject*>& roots) {
+        auto snapshot = roots;
+        for (GameObject* r : snapshot)
+            if (r->IsAlive())
+                DepthFirst(*r, [&](GameObject& g) {
+                    if (g.IsAlive()) f(g);
+                });
+    };
+    walk(sceneRoots_);
+    walk(persistentRoots_);
+}
+
+// Scenes ------------------------------------------------------------------------------------
+
+std::shared_ptr<AsyncSceneLoad> World::BuildScene(const std::string& name, int buildIndex) {
+    auto op = std::make_shared<AsyncSceneLoad>();
+    op->sceneName = name;
+    op->buildIndex = buildIndex;
+    std::vector<DataError> errors;
+    if (!data_.BuildScene("scenes/" + name + ".json", op->stagedRootsInternal, errors)) {
+        for (auto& e : errors) Log::Error(e.ToString());
+        Log::Error("Scene '" + name + "' couldn't be loaded");
+        op->failed = true;
+        return op;
+    }
+    op->progress = 0.9f;
+    return op;
+}
+
+static int IndexOf(const std::vector<std::string>& list, const std::string& name) {
+    auto it = std::find(list.begin(), list.end(), name);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void World::LoadScene(const std::string& name) {
+    auto op = BuildScene(name, IndexOf(buildScenes_, name));
+    if (op->failed) return;
+    if (pendingScene_) data_.DiscardRoots(pendingScene_->stagedRootsInternal);
+    pendingScene_ = op;
+}
+
+void World::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildScenes_.size())) {
+        Log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: not in the build list");
+        return;
+    }
+    LoadScene(buildScenes_[static_cast<size_t>(buildIndex)]);
+}
+
+std::shared_ptr<AsyncSceneLoad> World::LoadSceneAsync(const std::string& name) {
+    auto op = BuildScene(name, IndexOf(buildScenes_, name));
+    if (!op->failed) heldScenes_.push_back(op);
+    return op;
+}
+
+std::shared_ptr<AsyncSceneLoad> World::LoadSceneAsync(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildScenes_.size())) {
+        Log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: not in the build list");
+        auto op = std::make_shared<AsyncSceneLoad>();
+        op->failed = true;
+        return op;
+    }
+    return LoadSceneAsync(buildScenes_[static_cast<size_t>(buildIndex)]);
+}
+
+bool World::LoadSceneImmediate(const std::string& name) {
+    auto op = BuildScene(name, IndexOf(buildScenes_, name));
+    if (op->failed) return false;
+    pendingScene_ = op;
+    ProcessSceneChange();
+    return true;
+}
+
+void World::ProcessSceneChange() {
+    if (!pendingScene_) {
+        for (auto it = heldScenes_.begin(); it != heldScenes_.end(); ++it)
+            if ((*it)->allowSceneActivation) {
+                pendingScene_ = *it;
+                heldScenes_.erase(it);
+                break;
+            }
+    }
+    if (!pendingScene_) return;
+    auto op = std::move(pendingScene_);
+    pendingScene_.reset();
+    ReplaceSceneInternal(op->sceneName, op->buildIndex, std::move(op->stagedRootsInternal));
+    op->isDone = true;
+    op->progress = 1;
+    op->completed.Invoke();
+}
+
+void World::ReplaceSceneInternal(const std::string& name, int buildIndex, std::vector<GameObject*> roots) {
+    for (auto& s : systems_) s->BeforeSceneReplace();
+    auto old = sceneRoots_;
+    for (GameObject* r : old) Destroy(r);
+    ProcessDestroys();
+    sceneRoots_.clear();
+    for (GameObject* r : roots) {
+        DepthFirst(*r, [](GameObject& g) { g.SetHomeInternal(GameObject::Home::Scene); });
+        AssignOrder(*r);
+        sceneRoots_.push_back(r);
+    }
+    sceneName_ = name;
+    sceneBuildIndex_ = buildIndex;
+    // Every object of the scene is created and enabled before any of them starts.
+    for (GameObject* r : roots)
+        if (r->IsAlive() && r->activeSelf()) Activate(*r);
+    sceneLoaded.Invoke(name);
+}
+
+GameObject* World::Template(const std::string& name) {
+    auto it = templates_.find(name);
+    if (it != templates_.end()) return it->second;
+    std::vector<DataError> errors;
+    GameObject* t = data_.BuildTemplate(name, errors);
+    for (auto& e : errors) Log::Error(e.ToString());
+    if (t) templates_[name] = t;
+    return t;
+}
+
+} // namespace br

@@ -1,0 +1,205 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/EngineSystem.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/MainThreadQueue.h"
+#include "platform/engine/Scheduler.h"
+#include "platform/engine/SceneData.h"
+#include "platform/engine/Signal.h"
+#include "platform/engine/Time.h"
+
+namespace br {
+
+// A scene load started with LoadSceneAsync. The scene is built at once but takes over only when
+// activation is allowed, at the end of that frame.
+struct AsyncSceneLoad {
+    std::string sceneName;
+    int buildIndex = -1;
+    bool allowSceneActivation = true;
+    bool isDone = false;
+    float progress = 0; // 0.9 while built and held back, 1 once it has taken over
+    bool failed = false;
+    Signal<> completed;
+    std::vector<GameObject*> stagedRootsInternal;
+};
+
+// Everything that lives in one run of the game: the loaded scene and the persistent objects,
+// templates, time, input, the scheduler, the per-world systems and the frame.
+class World {
+public:
+    explicit World(std::string assetsDir = BLADERAIL_ASSETS_DIR);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // One frame of design order (see Frame in World.cpp). `realDelta` is clamped to 1/3 s.
+    void Frame(float realDelta);
+
+    // Objects -------------------------------------------------------------------------------
+    // A new root object in the loaded scene; created (and its components) at once when active.
+    GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
+    // Copies an object or template with its hierarchy; references inside it point to the copies.
+    GameObject* Instantiate(GameObject* original, Transform* parent = nullptr);
+    GameObject* Instantiate(GameObject* original, const glm::vec3& position, const glm::quat& rotation,
+                            Transform* parent = nullptr);
+    // Deferred to the end of the frame (or after `delay` game seconds); references read empty at once.
+    void Destroy(GameObject* object, float delay = 0);
+    void Destroy(Component* component);
+    // Keeps the object's root alive across scene replacements.
+    void DontDestroyOnLoad(GameObject* object);
+
+    // Active objects of the loaded scene, then persistent ones, in scene order.
+    template <class T> T* FindObjectOfType() const {
+        T* found = nullptr;
+        ForEachLiveObject([&](GameObject& o) {
+            if (found || !o.activeInHierarchy()) return;
+            found = o.GetComponent<T>();
+        });
+        return found;
+    }
+    template <class T> std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        ForEachLiveObject([&](GameObject& o) {
+            if (o.activeInHierarchy())
+                for (T* c : o.GetComponents<T>()) out.push_back(c);
+        });
+        return out;
+    }
+    // Every object of the scene then the persistent ones, depth first, inactive ones included.
+    void ForEachLiveObject(const std::function<void(GameObject&)>& f) const;
+    const std::vector<GameObject*>& sceneRoots() const { return sceneRoots_; }
+    const std::vector<GameObject*>& persistentRoots() const { return persistentRoots_; }
+
+    // Scenes -------------------------------------------------------------------------------
+    // The build's scene list (assets/scenes.json).
+    const std::vector<std::string>& buildScenes() const { return buildScenes_; }
+    // Replaces the loaded scene at the end of this frame.
+    void LoadScene(const std::string& name);
+    void LoadScene(int buildIndex);
+    std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(const std::string& name);
+    std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(int buildIndex);
+    // Replaces the scene now, outside any frame (tests, tools). Returns false on a load error.
+    bool LoadSceneImmediate(const std::string& name);
+    // Puts the roots in place as the loaded scene (a scene built in code), replacing the old one.
+    void ReplaceSceneInternal(const std::string& name, int buildIndex, std::vector<GameObject*> roots);
+    const std::string& activeSceneName() const { return sceneName_; }
+    int activeSceneBuildIndex() const { return sceneBuildIndex_; }
+    // Raised after a scene has been put in place and created.
+    Signal<const std::string&> sceneLoaded;
+
+    // Templates (assets/templates/NAME.json), loaded once and kept; null with errors logged.
+    GameObject* Template(const std::string& name);
+    SceneData& data() { return data_; }
+    const std::string& assetsDir() const { return assetsDir_; }
+
+    // Time, input, scheduling ------------------------------------------------------------------
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Input& input() { return input_; }
+    Scheduler& scheduler() { return scheduler_; }
+    MainThreadQueue& mainThread() { return mainThread_; }
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    void SetScreenSize(int w, int h) {
+        screenWidth_ = w;
+        screenHeight_ = h;
+    }
+
+    // The application goes to the background (true) or comes back (false).
+    void SetApplicationPaused(bool paused);
+    bool applicationPaused() const { return paused_; }
+    Signal<bool> applicationPause;
+    // Raised once when the application quits (the app layer calls Quit on the way out).
+    void Quit();
+    Signal<> quitting;
+
+    template <class T> T& GetSystem() {
+        auto it = systemIndex_.find(typeid(T));
+        if (it != systemIndex_.end()) return static_cast<T&>(*systems_[it->second]);
+        systems_.push_back(std::make_unique<T>(*this));
+        systemIndex_[typeid(T)] = systems_.size() - 1;
+        return static_cast<T&>(*systems_.back());
+    }
+    template <class T> T* FindSystem() const {
+        auto it = systemIndex_.find(typeid(T));
+        return it == systemIndex_.end() ? nullptr : static_cast<T*>(systems_[it->second].get());
+    }
+
+    // Engine only ------------------------------------------------------------------------
+    GameObject* NewObjectInternal(const std::string& name);
+    // Frees a detached or template tree that never took part in a scene.
+    void DiscardDetachedInternal(GameObject* root);
+    void OnComponentAttachedInternal(Component& c);
+    void OnActiveChangedInternal(GameObject& o, bool wasActive);
+    void OnParentChangedInternal(GameObject& o, bool wasActive);
+    void OnComponentEnabledChangedInternal(Component& c);
+    void DeliverTriggerInternal(GameObject& o, Collider& other);
+    uint64_t NextOrderInternal() { return ++nextOrder_; }
+    void RunStartsInternal();
+    size_t liveObjectCountInternal() const { return objects_.size(); }
+
+private:
+    GameObject* CopyDetached(GameObject* original, Transform* parent);
+    void Activate(GameObject& o);
+    void Deactivate(GameObject& o);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void AddToLists(Component& c);
+    void RemoveFromLists(Component& c);
+    void RunList(std::vector<Component*>& list, std::vector<Component*>& pending, void (Component::*moment)());
+    void ProcessDestroys();
+    void ProcessSceneChange();
+    void DestroyNow(GameObject* o);
+    void Adopt(const std::vector<GameObject*>& roots, GameObject::Home home);
+    void AssignOrder(GameObject& o);
+    void RemoveRoot(GameObject* o);
+    void AddRoot(GameObject* o);
+    std::shared_ptr<AsyncSceneLoad> BuildScene(const std::string& name, int buildIndex);
+
+    std::string assetsDir_;
+    SceneData data_;
+    std::vector<std::string> buildScenes_;
+    std::string sceneName_;
+    int sceneBuildIndex_ = -1;
+
+    Time time_;
+    Input input_;
+    MainThreadQueue mainThread_;
+    Scheduler scheduler_;
+    double fixedAccumulator_ = 0;
+    int screenWidth_ = 540, screenHeight_ = 960;
+    bool paused_ = false;
+    bool quit_ = false;
+
+    std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> sceneRoots_;
+    std::vector<GameObject*> persistentRoots_;
+    std::unordered_map<std::string, GameObject*> templates_;
+    uint64_t nextOrder_ = 0;
+
+    std::vector<Component*> startQueue_;
+    std::vector<Component*> update_, updatePending_;
+    std::vector<Component*> late_, latePending_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    struct TimedDestroy {
+        Ref<GameObject> object;
+        double due;
+    };
+    std::vector<TimedDestroy> timedDestroys_;
+    std::shared_ptr<AsyncSceneLoad> pendingScene_;
+    std::vector<std::shared_ptr<AsyncSceneLoad>> heldScenes_;
+
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::unordered_map<std::type_index, size_t> systemIndex_;
+};
+
+} // namespace br
