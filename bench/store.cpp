@@ -2,6 +2,8 @@
 // cheap enough for any frame; a flush is a disk sync and belongs to level ends and purchases.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -36,56 +38,57 @@ struct BenchStore {
     }
 };
 
-// Share of one frame taken by one iteration, in percent.
-void ReportFrameShare(benchmark::State& state) {
-    state.counters["frame%"] = benchmark::Counter(
-        kFrameSeconds / 100.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+// Times the loop body and reports the share of one frame an iteration takes, in percent (the
+// library's own rate counters print as times, which reads wrongly here).
+template <class F> void RunTimed(benchmark::State& state, F&& body) {
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        body();
+    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    double perIteration =
+        elapsed.count() / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["frame%"] = 100.0 * perIteration / kFrameSeconds;
 }
 
 void BM_GetInt(benchmark::State& state) {
     BenchStore b;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(b.store->GetInt("cash", 50));
-    ReportFrameShare(state);
+    RunTimed(state, [&] { benchmark::DoNotOptimize(b.store->GetInt("cash", 50)); });
 }
 BENCHMARK(BM_GetInt)->UseRealTime();
 
 void BM_GetIntAbsent(benchmark::State& state) {
     BenchStore b;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(b.store->GetInt("RateUs"));
-    ReportFrameShare(state);
+    RunTimed(state, [&] { benchmark::DoNotOptimize(b.store->GetInt("RateUs")); });
 }
 BENCHMARK(BM_GetIntAbsent)->UseRealTime();
 
+// The way game code reads a composite key: building it, then going through the slot.
 void BM_PlayerPrefsGetComposite(benchmark::State& state) {
     BenchStore b;
     br::PlayerPrefs::Use(b.store.get());
     int i = 0;
-    for (auto _ : state)
+    RunTimed(state, [&] {
         benchmark::DoNotOptimize(br::PlayerPrefs::GetInt(br::IndexedKey("knifeStatus", i++ & 63)));
+    });
     br::PlayerPrefs::Use(nullptr);
-    ReportFrameShare(state);
 }
 BENCHMARK(BM_PlayerPrefsGetComposite)->UseRealTime();
 
 void BM_SetInt(benchmark::State& state) {
     BenchStore b;
     int i = 0;
-    for (auto _ : state)
-        b.store->SetInt("cash", i++);
-    ReportFrameShare(state);
+    RunTimed(state, [&] { b.store->SetInt("cash", i++); });
 }
 BENCHMARK(BM_SetInt)->UseRealTime();
 
+// A flushing write (level, cash, doll parts): dominated by the disk sync of the log.
 void BM_SetIntAndFlush(benchmark::State& state) {
     BenchStore b;
     int i = 0;
-    for (auto _ : state) {
+    RunTimed(state, [&] {
         b.store->SetInt("cash", i++);
         b.store->Flush();
-    }
-    ReportFrameShare(state);
+    });
 }
 BENCHMARK(BM_SetIntAndFlush)->UseRealTime();
 
