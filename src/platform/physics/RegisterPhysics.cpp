@@ -1,0 +1,9 @@
+#include "platform/physics/RegisterPhysics.h"
+
+#include "platform/engine/TypeRegistry.h"
+
+namespace br {
+
+void RegisterPhysicsTypes(TypeRegistry& /*registry*/) {}
+
+} // namespace br

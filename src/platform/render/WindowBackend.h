@@ -1,0 +1,24 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace br {
+
+class World;
+
+struct WindowOptions {
+    int width = 540;
+    int height = 960;
+    std::string title = "Bladerail";
+    std::string screenshotPath; // when set: run `frames` frames, write the last one as PNG, stop
+    int frames = 1;
+    float fixedFrameTime = 0;   // > 0: every frame advances this much (screenshots are repeatable)
+    // Runs before each frame (the autoplayer taps through it); return false to stop.
+    std::function<bool()> beforeFrame;
+};
+
+// Opens the game window with an OpenGL 3.3 core context and runs frames until the window closes
+// (or the screenshot is written). Returns the process exit code.
+int RunWindowed(World& world, const WindowOptions& options);
+
+} // namespace br

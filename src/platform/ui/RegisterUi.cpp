@@ -1,0 +1,9 @@
+#include "platform/ui/RegisterUi.h"
+
+#include "platform/engine/TypeRegistry.h"
+
+namespace br {
+
+void RegisterUiTypes(TypeRegistry& /*registry*/) {}
+
+} // namespace br
