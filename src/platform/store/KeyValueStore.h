@@ -32,7 +32,7 @@ class KeyValueStore {
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
     // Player preferences. A key holds one value with its kind; a read of the other kind, or of an
-    // absent key, returns the default (as with Unity's PlayerPrefs). About a microsecond.
+    // absent key, returns the default. About two microseconds.
     int GetInt(std::string_view key, int defaultValue = 0);
     // Replaces the key's value and kind; visible at once, on disk at the next commit.
     void SetInt(std::string_view key, int value);

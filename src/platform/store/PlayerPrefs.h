@@ -6,7 +6,7 @@ namespace br {
 
 class KeyValueStore;
 
-// The game's entry to the player preferences of the current store, Unity's PlayerPrefs in shape.
+// The game's entry to the player preferences of the installed store.
 // With no store installed, reads return their defaults and writes are dropped (one warning).
 // Main thread only, like the game code that calls it.
 class PlayerPrefs {
