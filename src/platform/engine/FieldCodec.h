@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "platform/engine/Color.h"
+// GameObject.h pulls in the registry at its end, which needs this header complete first.
+#define BR_FIELD_CODEC_IN_PROGRESS
 #include "platform/engine/GameObject.h"
+#undef BR_FIELD_CODEC_IN_PROGRESS
 #include "platform/engine/Ref.h"
 
 namespace br {
@@ -231,4 +234,20 @@ template <class V> struct FieldCodec<std::vector<V>> {
     }
 };
 
+// The object a reference field (or entry `index` of a list of references) points at; null for
+// other field types. Scenario paths such as "@Type.field[1]" follow it.
+template <class V> GameObject* RefTargetOf(const V&, int) { return nullptr; }
+template <class T> GameObject* RefTargetOf(const Ref<T>& r, int) {
+    T* t = r.Get();
+    if (!t) return nullptr;
+    if constexpr (std::is_same_v<T, GameObject>) return t;
+    else return &t->gameObject();
+}
+template <class T> GameObject* RefTargetOf(const std::vector<Ref<T>>& v, int index) {
+    if (index < 0 || index >= static_cast<int>(v.size())) return nullptr;
+    return RefTargetOf(v[static_cast<size_t>(index)], 0);
+}
+
 } // namespace br
+
+#include "platform/engine/TypeRegistry.h"

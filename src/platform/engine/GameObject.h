@@ -129,4 +129,7 @@ private:
 
 } // namespace br
 
+// Defines TypeInfoOf, which AddComponent needs wherever it is used.
+#ifndef BR_FIELD_CODEC_IN_PROGRESS
 #include "platform/engine/TypeRegistry.h"
+#endif

@@ -170,13 +170,13 @@ private:
             ids_[s] = &o;
             o.SetDataId(s);
         }
-        bool active;
+        bool active = true;
         ReadValue(spec, "active", path, active, has);
         if (has) o.SetActive(active);
-        glm::vec3 v;
+        glm::vec3 v{0};
         ReadValue(spec, "position", path, v, has);
         if (has) o.transform().SetLocalPosition(v);
-        glm::quat q;
+        glm::quat q{1, 0, 0, 0};
         ReadValue(spec, "rotation", path, q, has);
         if (has) o.transform().SetLocalRotation(q);
         ReadValue(spec, "scale", path, v, has);

@@ -47,6 +47,8 @@ struct FieldInfo {
     std::function<std::string(Component*, const nlohmann::json&, RefResolver&)> set;
     // Copies the field for a template copy, mapping references inside the copied hierarchy.
     std::function<void(Component&, const Component&, const RefRemap&)> copy;
+    // For reference fields: the object referenced (entry `index` of a list); null otherwise.
+    std::function<GameObject*(const Component*, int index)> refTarget;
 };
 
 struct TypeInfo {
@@ -124,6 +126,7 @@ public:
         f.copy = [member](Component& dst, const Component& src, const RefRemap& remap) {
             FieldCodec<V>::Copy(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member, remap);
         };
+        f.refTarget = [member](const Component* c, int i) { return RefTargetOf(static_cast<const T*>(c)->*member, i); };
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -155,6 +158,7 @@ public:
         f.set = [variable](Component*, const nlohmann::json& j, RefResolver& r) {
             return FieldCodec<V>::Set(*variable, j, r);
         };
+        f.refTarget = [variable](const Component*, int i) { return RefTargetOf(*variable, i); };
         info_.fields.push_back(std::move(f));
         return *this;
     }

@@ -98,6 +98,8 @@ public:
     // Templates (assets/templates/NAME.json), loaded once and kept; null with errors logged.
     GameObject* Template(const std::string& name);
     SceneData& data() { return data_; }
+    // Deployment and stand-in settings (assets/settings.json or --config); {} when none.
+    nlohmann::json& settings() { return settings_; }
     const std::string& assetsDir() const { return assetsDir_; }
 
     // Time, input, scheduling ------------------------------------------------------------------
@@ -166,6 +168,7 @@ private:
 
     std::string assetsDir_;
     SceneData data_;
+    nlohmann::json settings_ = nlohmann::json::object();
     std::vector<std::string> buildScenes_;
     std::string sceneName_;
     int sceneBuildIndex_ = -1;

@@ -1,0 +1,118 @@
+#include "platform/app/Application.h"
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+
+#include "platform/app/CommandLine.h"
+#include "platform/app/Runtime.h"
+#include "platform/app/ScenarioRunner.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneData.h"
+#include "platform/render/WindowBackend.h"
+
+namespace br {
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+
+int Validate(const CommandLine& cl, const AppHooks& hooks) {
+    RegisterAllTypes(hooks);
+    World world;
+    (void)cl;
+    Log::SetEchoToStderr(false);
+    std::vector<DataError> errors = world.data().ValidateAll();
+    Log::SetEchoToStderr(true);
+    for (const DataError& e : errors) std::cerr << e.ToString() << "\n";
+    if (!errors.empty()) {
+        std::cerr << "validate: " << errors.size() << " fault(s)\n";
+        return 1;
+    }
+    std::cout << "validate: every data file loads (" << world.buildScenes().size() << " scenes)\n";
+    return 0;
+}
+
+void Boot(World& world) {
+    if (world.buildScenes().empty()) {
+        Log::Error("the build's scene list (assets/scenes.json) is empty");
+        return;
+    }
+    world.LoadSceneImmediate(world.buildScenes().front());
+}
+
+} // namespace
+
+int RunApplication(int argc, char** argv, const AppHooks& hooks) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto parsed = CommandLine::Parse(args, error);
+    if (!parsed) {
+        std::cerr << "bladerail: " << error << "\n\n" << CommandLine::Usage();
+        return 2;
+    }
+    const CommandLine& cl = *parsed;
+    if (cl.help) {
+        std::cout << CommandLine::Usage();
+        return 0;
+    }
+    if (cl.validate) return Validate(cl, hooks);
+    if (!cl.scenario.empty()) {
+        ScenarioOptions so;
+        so.dataDir = cl.dataDir;
+        so.seed = cl.seed;
+        so.configPath = cl.config;
+        return RunScenarioFile(cl.scenario, so, hooks);
+    }
+
+    RuntimeOptions ro;
+    ro.dataDir = cl.dataDir;
+    ro.configPath = cl.config;
+    ro.seed = cl.seed.value_or(1);
+    auto runtime = Runtime::Create(ro, hooks, error);
+    if (!runtime) {
+        std::cerr << "bladerail: " << error << "\n";
+        return 1;
+    }
+    World& world = runtime->world();
+    std::function<bool()> bot;
+    if (cl.bot) {
+        if (!hooks.makeBot) {
+            std::cerr << "bladerail: this build has no autoplayer\n";
+            return 1;
+        }
+        bot = hooks.makeBot(world, 1e9, 0);
+    }
+    Boot(world);
+
+    if (cl.headless) {
+        std::signal(SIGINT, [](int) { interrupted = 1; });
+        std::signal(SIGTERM, [](int) { interrupted = 1; });
+        world.SetScreenSize(cl.width, cl.height);
+        for (int i = 0; (cl.frames < 0 || i < cl.frames) && !interrupted; ++i) {
+            if (bot && !bot()) break;
+            world.Frame(kHeadlessFrameTime);
+        }
+        world.Quit();
+        return 0;
+    }
+
+    WindowOptions wo;
+    wo.width = cl.width;
+    wo.height = cl.height;
+    wo.beforeFrame = bot;
+    if (!cl.screenshot.empty()) {
+        wo.screenshotPath = cl.screenshot;
+        wo.frames = cl.frames > 0 ? cl.frames : 1;
+        wo.fixedFrameTime = kHeadlessFrameTime;
+    } else if (cl.frames > 0) {
+        wo.frames = cl.frames;
+    } else {
+        wo.frames = -1;
+    }
+    int code = RunWindowed(world, wo);
+    world.Quit();
+    return code;
+}
+
+} // namespace br

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace br {
+
+// The options of the one binary. Parse failures give a message for the user, never a crash.
+struct CommandLine {
+    bool headless = false;
+    bool bot = false;
+    bool validate = false;
+    bool help = false;
+    std::string scenario;
+    std::string screenshot;
+    int frames = -1; // -1: not given
+    std::string dataDir;
+    std::string config;
+    std::optional<uint32_t> seed;
+    int width = 540, height = 960;
+
+    // Returns nullopt and sets `error` for an unknown option or a bad value.
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+    static const char* Usage();
+};
+
+} // namespace br

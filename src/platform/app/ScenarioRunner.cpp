@@ -1,0 +1,396 @@
+#include "platform/app/ScenarioRunner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "platform/app/Runtime.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/ServiceEventLog.h"
+#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/World.h"
+#include "platform/store/AppPreferences.h"
+#include "platform/store/PlayerPrefs.h"
+
+namespace br {
+
+using nlohmann::json;
+
+namespace {
+constexpr int kMaxWaitFrames = 2'000'000;
+
+// A fresh data folder for one run, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "bladerail-scenario-XXXXXX").string();
+        if (char* p = mkdtemp(tmpl.data())) path_ = p;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+} // namespace
+
+ScenarioRun::ScenarioRun(Runtime& runtime, const AppHooks& hooks, float dt)
+    : runtime_(runtime), hooks_(hooks), dt_(dt), paths_(runtime.world()) {
+    eventSub_ = ServiceEventLog::Recorded().Add([this](const ServiceEvent& e) {
+        events_.push_back({{"sink", e.sink},
+                           {"name", e.name},
+                           {"params", e.params},
+                           {"frame", world().time().frameCount},
+                           {"time", world().time().time}});
+    });
+    logSink_ = Log::AddSink([this](LogLevel level, const std::string& text) {
+        log_.push_back({{"level", LogLevelName(level)}, {"text", text}, {"frame", world().time().frameCount}});
+    });
+}
+
+ScenarioRun::~ScenarioRun() {
+    ServiceEventLog::Recorded().Remove(eventSub_);
+    Log::RemoveSink(logSink_);
+}
+
+World& ScenarioRun::world() { return runtime_.world(); }
+
+void ScenarioRun::RunFrames(int n) {
+    for (int i = 0; i < n; ++i) {
+        world().Frame(dt_);
+        ++frames_;
+    }
+}
+
+bool ScenarioRun::RunFor(double seconds, std::string& error) {
+    double target = world().time().time + seconds;
+    int guard = 0;
+    while (world().time().time + 1e-6 < target) {
+        if (++guard > kMaxWaitFrames) {
+            error = "game time does not advance (time scale " + std::to_string(world().time().timeScale) + ")";
+            return false;
+        }
+        RunFrames(1);
+    }
+    return true;
+}
+
+void ScenarioRun::TapScreen(float x, float y) {
+    glm::vec2 p(x * static_cast<float>(world().screenWidth()), y * static_cast<float>(world().screenHeight()));
+    world().input().Press(p);
+    RunFrames(1);
+    world().input().Release(p);
+    RunFrames(1);
+}
+
+json ScenarioRun::Report() const {
+    return {{"ok", true},      {"error", nullptr}, {"frames", frames_}, {"time", runtime_.world().time().time},
+            {"results", json::array()}, {"events", events_}, {"log", log_}};
+}
+
+Component* ScenarioRun::FindComponent(const json& v, GameObject*& object, std::string& error) {
+    if (!v.is_object() || !v.contains("object") || !v["object"].is_string()) {
+        error = "needs \"object\": a path";
+        return nullptr;
+    }
+    std::string path = v["object"].get<std::string>();
+    object = paths_.ResolveObject(path, error);
+    if (!object) return nullptr;
+    std::string typeName;
+    if (v.contains("component")) {
+        if (!v["component"].is_string()) {
+            error = "\"component\" must be a type name";
+            return nullptr;
+        }
+        typeName = v["component"].get<std::string>();
+    } else if (path.size() > 1 && path[0] == '@' && path.find_first_of("./[") == std::string::npos) {
+        typeName = path.substr(1);
+    } else {
+        error = "needs \"component\" (it may be left out only for a plain \"@Type\" path)";
+        return nullptr;
+    }
+    const TypeInfo* type = TypeRegistry::Get().Find(typeName);
+    if (!type) {
+        error = "unknown component type \"" + typeName + "\"";
+        return nullptr;
+    }
+    Component* c = object->GetComponentByType(*type);
+    if (!c) error = "\"" + object->name() + "\" has no " + typeName;
+    return c;
+}
+
+json ScenarioRun::Get(const json& v, std::string& error) {
+    if (v.is_object() && v.contains("pref")) {
+        if (!v["pref"].is_string()) {
+            error = "\"pref\" must be a key";
+            return nullptr;
+        }
+        std::string key = v["pref"].get<std::string>();
+        std::string type = v.value("type", "int");
+        if (type == "int") return PlayerPrefs::GetInt(key, 0);
+        if (type == "float") return PlayerPrefs::GetFloat(key, 0);
+        if (type == "has") return PlayerPrefs::HasKey(key);
+        error = "\"type\" must be int, float or has";
+        return nullptr;
+    }
+    GameObject* o = nullptr;
+    Component* c = FindComponent(v, o, error);
+    if (!c) return nullptr;
+    if (!v.contains("field") || !v["field"].is_string()) {
+        error = "needs \"field\"";
+        return nullptr;
+    }
+    const FieldInfo* f = c->type().FindField(v["field"].get<std::string>());
+    if (!f) {
+        error = "unknown field \"" + v["field"].get<std::string>() + "\" on " + c->type().name;
+        return nullptr;
+    }
+    return f->get(c);
+}
+
+json ScenarioRun::Set(const json& v, std::string& error) {
+    GameObject* o = nullptr;
+    Component* c = FindComponent(v, o, error);
+    if (!c) return nullptr;
+    if (!v.contains("field") || !v["field"].is_string() || !v.contains("value")) {
+        error = "needs \"field\" and \"value\"";
+        return nullptr;
+    }
+    const FieldInfo* f = c->type().FindField(v["field"].get<std::string>());
+    if (!f) {
+        error = "unknown field \"" + v["field"].get<std::string>() + "\" on " + c->type().name;
+        return nullptr;
+    }
+    error = f->set(c, v["value"], paths_);
+    return nullptr;
+}
+
+json ScenarioRun::Call(const json& v, std::string& error) {
+    GameObject* o = nullptr;
+    Component* c = FindComponent(v, o, error);
+    if (!c) return nullptr;
+    if (!v.contains("method") || !v["method"].is_string()) {
+        error = "needs \"method\"";
+        return nullptr;
+    }
+    const MethodInfo* m = c->type().FindMethod(v["method"].get<std::string>());
+    if (!m) {
+        error = "unknown method \"" + v["method"].get<std::string>() + "\" on " + c->type().name;
+        return nullptr;
+    }
+    json args = v.value("args", json::array());
+    if (!args.is_array() || args.size() > 1 || (m->arg != ArgKind::None && args.empty())) {
+        error = "method \"" + m->name + "\" takes " +
+                (m->arg == ArgKind::None ? std::string("no argument") : std::string("one ") + ArgKindName(m->arg) + " argument");
+        return nullptr;
+    }
+    MethodArg arg;
+    if (m->arg != ArgKind::None) {
+        error = ReadMethodArg(m->arg, args[0], paths_, arg);
+        if (!error.empty()) return nullptr;
+    } else if (!args.empty()) {
+        error = "method \"" + m->name + "\" takes no argument";
+        return nullptr;
+    }
+    m->invoke(*c, arg);
+    return nullptr;
+}
+
+json ScenarioRun::RunStep(const json& step, std::string& error) {
+    if (!step.is_object() || step.size() != 1) {
+        error = "a step is an object with exactly one key";
+        return nullptr;
+    }
+    const std::string& kind = step.begin().key();
+    const json& v = step.begin().value();
+
+    if (auto it = hooks_.scenarioSteps.find(kind); it != hooks_.scenarioSteps.end()) return it->second(*this, v, error);
+
+    if (kind == "prefs" || kind == "appPrefs") {
+        if (!v.is_object()) {
+            error = "expected {\"KEY\": {\"int\": 3}, ...}";
+            return nullptr;
+        }
+        bool app = kind == "appPrefs";
+        for (auto& [key, val] : v.items()) {
+            if (val.is_object() && val.size() == 1 && val.contains("int") && val["int"].is_number_integer()) {
+                app ? AppPreferences::SetInt(key, val["int"].get<int>()) : PlayerPrefs::SetInt(key, val["int"].get<int>());
+            } else if (!app && val.is_object() && val.size() == 1 && val.contains("float") && val["float"].is_number()) {
+                PlayerPrefs::SetFloat(key, val["float"].get<float>());
+            } else if (app && val.is_object() && val.size() == 1 && val.contains("text") && val["text"].is_string()) {
+                AppPreferences::SetString(key, val["text"].get<std::string>());
+            } else {
+                error = "key \"" + key + "\": expected " + (app ? "{\"text\": ...} or {\"int\": n}" : "{\"int\": n} or {\"float\": x}");
+                return nullptr;
+            }
+        }
+        return nullptr;
+    }
+    if (kind == "boot") {
+        if (world().buildScenes().empty()) {
+            error = "the build's scene list is empty";
+            return nullptr;
+        }
+        if (!world().LoadSceneImmediate(world().buildScenes().front())) error = "the first scene could not be loaded";
+        return nullptr;
+    }
+    if (kind == "load") {
+        if (!v.is_string()) {
+            error = "expected a scene name";
+            return nullptr;
+        }
+        if (!world().LoadSceneImmediate(v.get<std::string>())) error = "scene \"" + v.get<std::string>() + "\" could not be loaded";
+        return nullptr;
+    }
+    if (kind == "wait") {
+        if (!v.is_number() || v.get<double>() < 0) {
+            error = "expected seconds";
+            return nullptr;
+        }
+        RunFor(v.get<double>(), error);
+        return nullptr;
+    }
+    if (kind == "frames") {
+        if (!v.is_number_integer() || v.get<int>() < 0) {
+            error = "expected a number of frames";
+            return nullptr;
+        }
+        RunFrames(v.get<int>());
+        return nullptr;
+    }
+    if (kind == "tapScreen") {
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
+            error = "expected [x, y] from 0 to 1";
+            return nullptr;
+        }
+        TapScreen(v[0].get<float>(), v[1].get<float>());
+        return nullptr;
+    }
+    if (kind == "get") return Get(v, error);
+    if (kind == "set") return Set(v, error);
+    if (kind == "call") return Call(v, error);
+    if (kind == "active" || kind == "exists") {
+        if (!v.is_string()) {
+            error = "expected an object path";
+            return nullptr;
+        }
+        std::string ignored;
+        GameObject* o = paths_.ResolveObject(v.get<std::string>(), ignored);
+        return kind == "exists" ? json(o != nullptr) : json(o && o->activeInHierarchy());
+    }
+    if (kind == "scene") return world().activeSceneName();
+    if (kind == "pause") {
+        if (!v.is_boolean()) {
+            error = "expected true or false";
+            return nullptr;
+        }
+        world().SetApplicationPaused(v.get<bool>());
+        return nullptr;
+    }
+    if (kind == "services") {
+        if (!hooks_.applyServices) {
+            error = "this build has no service stand-ins to configure";
+            return nullptr;
+        }
+        hooks_.applyServices(world(), v, error);
+        return nullptr;
+    }
+    error = "unknown step \"" + kind + "\"";
+    return nullptr;
+}
+
+json RunScenario(const json& doc, const ScenarioOptions& options, const AppHooks& hooks) {
+    auto fail = [](const std::string& message) {
+        return json{{"ok", false},           {"error", message},         {"frames", 0}, {"time", 0},
+                    {"results", json::array()}, {"events", json::array()}, {"log", json::array()}};
+    };
+    if (!doc.is_object() || !doc.contains("steps") || !doc["steps"].is_array()) return fail("a scenario needs a \"steps\" list");
+    for (auto& [k, v] : doc.items())
+        if (k != "dt" && k != "seed" && k != "services" && k != "steps" && k[0] != '_') return fail("unknown key \"" + k + "\"");
+    float dt = 1.0f / 60.0f;
+    if (doc.contains("dt")) {
+        if (!doc["dt"].is_number() || doc["dt"].get<double>() <= 0 || doc["dt"].get<double>() > 1.0 / 3.0)
+            return fail("\"dt\" must be a frame time in seconds, above 0 and at most 1/3");
+        dt = doc["dt"].get<float>();
+    }
+    uint32_t seed = 1;
+    if (doc.contains("seed")) {
+        if (!doc["seed"].is_number_unsigned()) return fail("\"seed\" must be a whole number from 0");
+        seed = doc["seed"].get<uint32_t>();
+    }
+    if (options.seed) seed = *options.seed;
+
+    TempDir temp;
+    RuntimeOptions ro;
+    ro.dataDir = options.dataDir.empty() ? temp.path() : options.dataDir;
+    ro.configPath = options.configPath;
+    ro.seed = seed;
+    ro.assetsDir = options.assetsDir;
+    std::string error;
+    auto runtime = Runtime::Create(ro, hooks, error);
+    if (!runtime) return fail(error);
+
+    json report;
+    {
+        ScenarioRun run(*runtime, hooks, dt);
+        json results = json::array();
+        std::string stepError;
+        if (doc.contains("services") && !doc["services"].empty()) {
+            if (!hooks.applyServices) stepError = "services: this build has no service stand-ins to configure";
+            else {
+                hooks.applyServices(runtime->world(), doc["services"], stepError);
+                if (!stepError.empty()) stepError = "services: " + stepError;
+            }
+        }
+        const json& steps = doc["steps"];
+        for (size_t i = 0; i < steps.size() && stepError.empty(); ++i) {
+            std::string err;
+            json value = run.RunStep(steps[i], err);
+            if (!err.empty()) {
+                std::string kind = steps[i].is_object() && !steps[i].empty() ? steps[i].begin().key() : "?";
+                stepError = "step " + std::to_string(i) + " (" + kind + "): " + err;
+                break;
+            }
+            if (!value.is_null() || (steps[i].is_object() && !steps[i].empty() &&
+                                     (steps[i].begin().key() == "get" || steps[i].begin().key() == "click")))
+                results.push_back({{"step", i}, {"value", value}});
+        }
+        report = run.Report();
+        report["results"] = results;
+        if (!stepError.empty()) {
+            report["ok"] = false;
+            report["error"] = stepError;
+        }
+    }
+    return report;
+}
+
+int RunScenarioFile(const std::string& path, const ScenarioOptions& options, const AppHooks& hooks) {
+    std::ifstream in(path);
+    json report;
+    if (!in) {
+        report = RunScenario(json(), options, hooks);
+        report["error"] = "cannot open the scenario file " + path;
+    } else {
+        json doc;
+        try {
+            doc = json::parse(in, nullptr, true, true);
+            Log::SetEchoToStderr(false);
+            report = RunScenario(doc, options, hooks);
+            Log::SetEchoToStderr(true);
+        } catch (const json::parse_error& e) {
+            report = RunScenario(json(), options, hooks);
+            report["error"] = path + ": not valid JSON: " + e.what();
+        }
+    }
+    std::cout << report.dump(2) << std::endl;
+    return report["ok"].get<bool>() ? 0 : 1;
+}
+
+} // namespace br
