@@ -3,7 +3,8 @@
 //   "_expect": { "ok": true,
 //                "results": { "3": 150, "5": true },          step index -> value
 //                "events": [ {"sink": "cloud", "name": "LevelStart_1"} ],  in this order
-//                "log": [ "text that some line contains" ] }
+//                "log": [ "text that some line contains" ], "frames": 53 }
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -67,7 +68,10 @@ int main(int argc, char** argv) {
     if (expect.contains("error") && report["error"].is_string() &&
         report["error"].get<std::string>().find(expect["error"].get<std::string>()) == std::string::npos)
         fail("error " + report["error"].dump() + " does not mention " + expect["error"].dump());
-    for (auto& [step, want] : expect.value("results", json::object()).items()) {
+    if (expect.contains("frames") && report["frames"] != expect["frames"])
+        fail("frames: want " + expect["frames"].dump() + ", got " + report["frames"].dump());
+    const json wantResults = expect.value("results", json::object());
+    for (auto& [step, want] : wantResults.items()) {
         bool found = false;
         for (auto& r : report["results"])
             if (std::to_string(r["step"].get<int>()) == step) {
@@ -77,12 +81,14 @@ int main(int argc, char** argv) {
         if (!found) fail("step " + step + " yielded no result");
     }
     size_t at = 0;
-    for (auto& want : expect.value("events", json::array())) {
+    const json wantEvents = expect.value("events", json::array());
+    for (auto& want : wantEvents) {
         while (at < report["events"].size() && !Matches(want, report["events"][at])) ++at;
         if (at == report["events"].size()) fail("event " + want.dump() + " not seen (in order)");
         else ++at;
     }
-    for (auto& want : expect.value("log", json::array())) {
+    const json wantLog = expect.value("log", json::array());
+    for (auto& want : wantLog) {
         bool seen = false;
         for (auto& l : report["log"])
             if (l["text"].get<std::string>().find(want.get<std::string>()) != std::string::npos) seen = true;

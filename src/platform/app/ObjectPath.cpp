@@ -86,7 +86,7 @@ GameObject* ObjectPath::ResolveObject(const std::string& path, std::string& erro
                 error = "unknown field \"" + fieldName + "\" on " + type->name;
                 return nullptr;
             }
-            if (!f->refTarget) {
+            if (!f->isReference || !f->refTarget) {
                 error = "field \"" + fieldName + "\" of " + type->name + " is not a reference";
                 return nullptr;
             }

@@ -7,6 +7,7 @@
 #include "platform/audio/RegisterAudio.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Rotator.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/motion/RegisterMotion.h"
 #include "platform/physics/RegisterPhysics.h"
@@ -23,6 +24,7 @@ void RegisterAllTypes(const AppHooks& hooks) {
     if (done) return;
     done = true;
     TypeRegistry& r = TypeRegistry::Get();
+    RegisterEngineTypes(r);
     RegisterPhysicsTypes(r);
     RegisterRenderTypes(r);
     RegisterUiTypes(r);

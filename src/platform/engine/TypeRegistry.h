@@ -154,6 +154,7 @@ public:
         f.name = std::move(name);
         f.typeName = FieldCodec<V>::Name();
         f.isStatic = true;
+        f.isReference = FieldCodec<V>::kReference;
         f.get = [variable](const Component*) { return FieldCodec<V>::Get(*variable); };
         f.set = [variable](Component*, const nlohmann::json& j, RefResolver& r) {
             return FieldCodec<V>::Set(*variable, j, r);
