@@ -1,0 +1,149 @@
+#include "platform/ui/Font.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <stb/stb_rect_pack.h>
+#include <stb/stb_truetype.h>
+
+#include "platform/engine/Log.h"
+
+namespace br {
+namespace {
+
+std::string& Directory() {
+    static std::string dir = "/usr/share/fonts/truetype/dejavu";
+    return dir;
+}
+
+std::map<std::string, std::unique_ptr<Font>>& Loaded() {
+    static std::map<std::string, std::unique_ptr<Font>> fonts;
+    return fonts;
+}
+
+// Printable ASCII, Latin-1 and the few typographic marks game texts use.
+std::vector<int> Codepoints() {
+    std::vector<int> cps;
+    for (int c = 32; c < 127; ++c) cps.push_back(c);
+    for (int c = 160; c < 256; ++c) cps.push_back(c);
+    for (int c : {0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2605, 0x2713, 0xFFFD}) cps.push_back(c);
+    return cps;
+}
+
+} // namespace
+
+struct Font::Impl {
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+};
+
+Font::~Font() = default;
+
+void Font::SetDirectory(const std::string& dir) {
+    Directory() = dir;
+    Loaded().clear();
+}
+
+Font* Font::Get(const std::string& name) {
+    auto& fonts = Loaded();
+    if (auto it = fonts.find(name); it != fonts.end()) return it->second.get();
+    std::string path = Directory() + "/" + name + ".ttf";
+    std::ifstream in(path, std::ios::binary);
+    std::unique_ptr<Font> font(new Font());
+    font->impl_ = std::make_unique<Impl>();
+    if (in) font->impl_->data.assign(std::istreambuf_iterator<char>(in), {});
+    if (font->impl_->data.empty() || !stbtt_InitFont(&font->impl_->info, font->impl_->data.data(), 0)) {
+        Log::Warning("font \"" + path + "\" cannot be read");
+        fonts[name] = nullptr;
+        return nullptr;
+    }
+    return (fonts[name] = std::move(font)).get();
+}
+
+const Font::Glyph* Font::Atlas::Find(uint32_t codepoint) const {
+    if (auto it = glyphs.find(codepoint); it != glyphs.end()) return &it->second;
+    if (auto it = glyphs.find('?'); it != glyphs.end()) return &it->second;
+    return nullptr;
+}
+
+const Font::Atlas& Font::AtlasFor(int pixelSize) {
+    if (auto it = atlases_.find(pixelSize); it != atlases_.end()) return *it->second;
+    auto atlas = std::make_unique<Atlas>();
+    atlas->pixelSize = pixelSize;
+    const stbtt_fontinfo& info = impl_->info;
+    float scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelSize));
+    int asc = 0, desc = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
+    atlas->ascent = asc * scale;
+    atlas->descent = desc * scale;
+    atlas->lineGap = gap * scale;
+
+    std::vector<int> cps = Codepoints();
+    std::vector<stbtt_packedchar> packed(cps.size());
+    stbtt_pack_range range{};
+    range.font_size = STBTT_POINT_SIZE(static_cast<float>(pixelSize));
+    range.array_of_unicode_codepoints = cps.data();
+    range.num_chars = static_cast<int>(cps.size());
+    range.chardata_for_range = packed.data();
+    // The smallest square atlas the glyphs fit in.
+    int side = 128;
+    std::vector<unsigned char> alpha;
+    for (;; side *= 2) {
+        alpha.assign(static_cast<size_t>(side) * side, 0);
+        stbtt_pack_context ctx;
+        if (!stbtt_PackBegin(&ctx, alpha.data(), side, side, 0, 1, nullptr)) break;
+        int ok = stbtt_PackFontRanges(&ctx, impl_->data.data(), 0, &range, 1);
+        stbtt_PackEnd(&ctx);
+        if (ok || side >= 4096) break;
+    }
+    auto tex = std::make_shared<Texture>();
+    tex->width = tex->height = side;
+    tex->rgba.resize(alpha.size() * 4);
+    for (size_t i = 0; i < alpha.size(); ++i) {
+        tex->rgba[i * 4 + 0] = tex->rgba[i * 4 + 1] = tex->rgba[i * 4 + 2] = 255;
+        tex->rgba[i * 4 + 3] = alpha[i];
+    }
+    atlas->texture = tex;
+    for (size_t i = 0; i < cps.size(); ++i) {
+        const stbtt_packedchar& p = packed[i];
+        Glyph g;
+        g.min = {p.xoff, p.yoff};
+        g.max = {p.xoff2, p.yoff2};
+        g.uvMin = {p.x0 / static_cast<float>(side), p.y0 / static_cast<float>(side)};
+        g.uvMax = {p.x1 / static_cast<float>(side), p.y1 / static_cast<float>(side)};
+        g.advance = p.xadvance;
+        atlas->glyphs[static_cast<uint32_t>(cps[i])] = g;
+    }
+    return *(atlases_[pixelSize] = std::move(atlas));
+}
+
+float Font::Kerning(uint32_t a, uint32_t b, int pixelSize) const {
+    const stbtt_fontinfo& info = impl_->info;
+    float scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelSize));
+    return stbtt_GetCodepointKernAdvance(&info, static_cast<int>(a), static_cast<int>(b)) * scale;
+}
+
+std::vector<uint32_t> DecodeUtf8(const std::string& text) {
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < text.size();) {
+        auto c = static_cast<unsigned char>(text[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || i + extra >= text.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            auto n = static_cast<unsigned char>(text[i + k]);
+            if ((n >> 6) != 2) ok = false;
+            cp = (cp << 6) | (n & 0x3F);
+        }
+        out.push_back(ok ? cp : 0xFFFD);
+        i += ok ? extra + 1 : 1;
+    }
+    return out;
+}
+
+} // namespace br

@@ -1,0 +1,134 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "platform/engine/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/PointerHandlers.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiPainter.h"
+
+namespace br {
+namespace {
+
+// The first object from `from` upwards with an enabled component handling H.
+template <class H> GameObject* HandlerObject(GameObject* from) {
+    for (Transform* t = from ? &from->transform() : nullptr; t; t = t->parent())
+        for (auto& c : t->gameObject().componentsInternal())
+            if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled()) return &t->gameObject();
+    return nullptr;
+}
+
+// Every enabled handler of H on the object gets the event, in component order.
+template <class H, class F> void Send(GameObject* o, F&& f) {
+    if (!o) return;
+    std::vector<Ref<Component>> targets;
+    for (auto& c : o->componentsInternal())
+        if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled()) targets.emplace_back(c.get());
+    for (auto& t : targets)
+        if (Component* c = t.Get()) f(*dynamic_cast<H*>(c));
+}
+
+void CollectCanvases(GameObject& o, std::vector<Canvas*>& out) {
+    if (!o.activeSelf()) return;
+    if (Canvas* c = o.GetComponent<Canvas>(); c && c->enabled()) {
+        out.push_back(c);
+        return;
+    }
+    for (Transform* ch : o.transform().children()) CollectCanvases(ch->gameObject(), out);
+}
+
+} // namespace
+
+void UiSystem::Render() {
+    DispatchPointer();
+    BuildBatch();
+}
+
+void UiSystem::BuildBatch() {
+    batch_.Clear();
+    Traverse(&batch_, nullptr);
+}
+
+void UiSystem::Traverse(UiBatch* batch, std::vector<Hit>* hits) {
+    std::vector<Canvas*> canvases;
+    for (GameObject* r : world().sceneRoots())
+        if (r->IsAlive()) CollectCanvases(*r, canvases);
+    for (GameObject* r : world().persistentRoots())
+        if (r->IsAlive()) CollectCanvases(*r, canvases);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* c : canvases) VisitObject(c->gameObject(), {}, true, 1, true, true, batch, hits);
+}
+
+void UiSystem::VisitObject(GameObject& o, const WidgetLayout& parent, bool isRoot, float alpha, bool interactable,
+                           bool blocks, UiBatch* batch, std::vector<Hit>* hits) {
+    if (!o.activeSelf() || !o.IsAlive()) return;
+    WidgetLayout layout = isRoot ? UiLayout::OfCanvas(*o.GetComponent<Canvas>(), world().screenWidth(),
+                                                      world().screenHeight())
+                                 : UiLayout::OfChild(parent, o);
+    for (CanvasGroup* g : o.GetComponents<CanvasGroup>()) {
+        if (!g->enabled()) continue;
+        if (g->ignoreParentGroups) {
+            alpha = g->alpha;
+            interactable = g->interactable;
+            blocks = g->blocksRaycasts;
+        } else {
+            alpha *= g->alpha;
+            interactable = interactable && g->interactable;
+            blocks = blocks && g->blocksRaycasts;
+        }
+    }
+    for (Selectable* s : o.GetComponents<Selectable>())
+        if (s->enabled()) s->ApplyLook(interactable);
+    for (Graphic* g : o.GetComponents<Graphic>()) {
+        if (!g->enabled()) continue;
+        if (batch && alpha > 0) {
+            UiPainter painter(*batch, layout);
+            g->Draw(painter, g->DrawColor(alpha));
+        }
+        if (hits && g->raycastTarget && blocks) hits->push_back({g, layout});
+    }
+    auto children = o.transform().children();
+    for (Transform* ch : children) VisitObject(ch->gameObject(), layout, false, alpha, interactable, blocks, batch, hits);
+}
+
+std::vector<UiSystem::Hit> UiSystem::RaycastAll(glm::vec2 screen) {
+    std::vector<Hit> all, under;
+    Traverse(nullptr, &all);
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (it->layout.ContainsScreenPoint(screen)) under.push_back(*it);
+    return under;
+}
+
+GameObject* UiSystem::Raycast(glm::vec2 screen) {
+    std::vector<Hit> under = RaycastAll(screen);
+    return under.empty() ? nullptr : &under.front().graphic->gameObject();
+}
+
+void UiSystem::DispatchPointer() {
+    const PointerState& p = world().input().Pointer();
+    if (p.pressedThisFrame) {
+        GameObject* hit = Raycast(p.position);
+        GameObject* press = HandlerObject<PointerDownHandler>(hit);
+        GameObject* click = HandlerObject<PointerClickHandler>(hit);
+        PointerEventData e{p.position, press};
+        Send<PointerDownHandler>(press, [&](PointerDownHandler& h) { h.OnPointerDown(e); });
+        // Without a press handler the click handler takes the press (and so can be clicked).
+        pressedObject_ = press ? press : click;
+    }
+    if (p.releasedThisFrame) {
+        GameObject* pressed = pressedObject_.Get();
+        PointerEventData e{p.position, pressed};
+        Send<PointerUpHandler>(pressed, [&](PointerUpHandler& h) { h.OnPointerUp(e); });
+        GameObject* click = HandlerObject<PointerClickHandler>(Raycast(p.position));
+        if (pressed && click == pressed)
+            Send<PointerClickHandler>(click, [&](PointerClickHandler& h) { h.OnPointerClick(e); });
+        pressedObject_.Reset();
+    }
+}
+
+} // namespace br

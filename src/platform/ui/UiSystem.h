@@ -1,0 +1,52 @@
+#pragma once
+#include <glm/vec2.hpp>
+#include <vector>
+
+#include "platform/engine/EngineSystem.h"
+#include "platform/engine/Ref.h"
+#include "platform/render/UiBatch.h"
+#include "platform/ui/UiRect.h"
+
+namespace br {
+
+class Canvas;
+class Component;
+class GameObject;
+class Graphic;
+
+// The interface of one world: every frame it hands pointer presses and releases to the widgets
+// under the pointer, then draws every canvas into the frame's draw list (the renderer puts it over
+// the 3D view). Made by the first Canvas. The pointer is only read, never consumed.
+class UiSystem : public EngineSystem {
+public:
+    explicit UiSystem(World& world) : EngineSystem(world) {}
+
+    // Step 9: pointer events of this frame, then the draw list.
+    void Render() override;
+
+    // Sends this frame's pointer press and release to the widgets (Render does it first).
+    void DispatchPointer();
+    // Rebuilds the draw list from the hierarchy as it is now.
+    void BuildBatch();
+    const UiBatch& batch() const { return batch_; }
+
+    // A graphic that takes taps, with where it is on screen.
+    struct Hit {
+        Graphic* graphic;
+        WidgetLayout layout;
+    };
+    // Every tap-taking graphic under a window point, topmost first.
+    std::vector<Hit> RaycastAll(glm::vec2 screen);
+    // The topmost tap-taking graphic's object under a window point, or null.
+    GameObject* Raycast(glm::vec2 screen);
+
+private:
+    void Traverse(UiBatch* batch, std::vector<Hit>* hits);
+    void VisitObject(GameObject& o, const WidgetLayout& parent, bool isRoot, float alpha, bool interactable,
+                     bool blocks, UiBatch* batch, std::vector<Hit>* hits);
+
+    UiBatch batch_;
+    Ref<GameObject> pressedObject_; // took the press: gets the release, and the click if released over it
+};
+
+} // namespace br
