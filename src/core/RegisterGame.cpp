@@ -3,6 +3,8 @@
 #include "core/GameManager.h"
 #include "core/UserData.h"
 #include "platform/engine/TypeRegistry.h"
+#include "telemetry/AnalyticsManager.h"
+#include "telemetry/Firebasecall.h"
 
 namespace br {
 
@@ -10,6 +12,8 @@ void RegisterGameTypes() {
     TypeRegistry& r = TypeRegistry::Get();
     r.Add<UserData>("UserData");
     r.Add<GameManager>("GameManager");
+    r.Add<Firebasecall>("Firebasecall");
+    r.Add<AnalyticsManager>("AnalyticsManager");
 }
 
 } // namespace br

@@ -8,6 +8,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Rotator.h"
+#include "platform/engine/ServiceEventLog.h"
+#include "platform/services/Services.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/motion/RegisterMotion.h"
 #include "platform/physics/RegisterPhysics.h"
@@ -58,6 +60,14 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeOptions& options, const Ap
         return nullptr;
     }
     Random::InitState(options.seed);
+    // Fresh service stand-ins for the run; every call they receive also goes to a JSON-lines log.
+    Services::InstallStandIns();
+    rt->serviceLog_ = std::make_unique<std::ofstream>(rt->dataDir_ + "/services.jsonl", std::ios::app);
+    std::ofstream* log = rt->serviceLog_.get();
+    rt->serviceLogSub_ = ServiceEventLog::Recorded().Add([log](const ServiceEvent& e) {
+        (*log) << nlohmann::json{{"sink", e.sink}, {"name", e.name}, {"params", e.params}}.dump() << "\n";
+        log->flush();
+    });
     // Unflushed writes reach the disk whenever the application pauses or quits.
     KeyValueStore* store = rt->store_.get();
     rt->world_->applicationPause.Add([store](bool paused) {
@@ -70,6 +80,7 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeOptions& options, const Ap
 
 Runtime::~Runtime() {
     if (world_) world_->Quit();
+    ServiceEventLog::Recorded().Remove(serviceLogSub_);
     world_.reset();
     PlayerPrefs::Use(previousStore_);
     store_.reset();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,8 @@ private:
     std::unique_ptr<KeyValueStore> store_;
     KeyValueStore* previousStore_ = nullptr;
     std::unique_ptr<World> world_;
+    int serviceLogSub_ = 0;
+    std::unique_ptr<std::ofstream> serviceLog_;
 };
 
 // Registers every component type of the platform layers, then the game's; runs once per process.

@@ -1,0 +1,26 @@
+#pragma once
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/services/Analytics.h"
+
+namespace br {
+
+// The outside services the game talks to, process-wide like the vendors' SDKs. The desktop build
+// installs stand-ins that record every call (ServiceEventLog and the JSON-lines log in the data
+// folder); an Android build installs the vendors' SDKs behind the same interfaces.
+class Services {
+public:
+    static GameAnalytics& Game();
+    static CloudAnalytics& Cloud();
+    static Attribution& Tracker();
+
+    static void Install(std::unique_ptr<GameAnalytics> s);
+    static void Install(std::unique_ptr<CloudAnalytics> s);
+    static void Install(std::unique_ptr<Attribution> s);
+    // Puts fresh stand-ins in place (a new run or a test).
+    static void InstallStandIns();
+};
+
+} // namespace br

@@ -1,0 +1,101 @@
+// Desktop stand-ins of the analytics and attribution services: they accept every call and record
+// it, as the real SDKs would send it on.
+#include "platform/engine/ServiceEventLog.h"
+#include "platform/services/Services.h"
+
+namespace br {
+namespace {
+
+using nlohmann::json;
+
+class GameAnalyticsStandIn : public GameAnalytics {
+public:
+    void Initialize() override {
+        initialized_ = true;
+        ServiceEventLog::Record("game_analytics", "initialize");
+    }
+    bool initialized() const override { return initialized_; }
+    void NewDesignEvent(const std::string& name) override { ServiceEventLog::Record("design", name); }
+    void NewProgressionEvent(GAProgressionStatus status, const std::string& name) override {
+        ServiceEventLog::Record("progression", name, {{"status", NameOf(status)}});
+    }
+    void NewAdEvent(GAAdAction action, GAAdType type, const std::string& sdk, const std::string& placement) override {
+        ServiceEventLog::Record("ad_event", std::string(NameOf(action)) + sdk + NameOf(type) + placement,
+                                {{"action", NameOf(action)}, {"kind", NameOf(type)}, {"sdk", sdk}, {"placement", placement}});
+    }
+
+private:
+    bool initialized_ = false;
+};
+
+const char* ConsentName(ConsentStatus s) { return s == ConsentStatus::Granted ? "granted" : "denied"; }
+
+class CloudAnalyticsStandIn : public CloudAnalytics {
+public:
+    void LogEvent(const std::string& name, const json& parameters) override {
+        if (collection_) ServiceEventLog::Record("cloud", name, parameters);
+    }
+    void SetConsent(const std::map<ConsentType, ConsentStatus>& consent) override {
+        json p = json::object();
+        auto put = [&](ConsentType t, const char* key) {
+            auto it = consent.find(t);
+            if (it != consent.end()) p[key] = ConsentName(it->second);
+        };
+        put(ConsentType::AnalyticsStorage, "analytics_storage");
+        put(ConsentType::AdStorage, "ad_storage");
+        put(ConsentType::AdUserData, "ad_user_data");
+        put(ConsentType::AdPersonalization, "ad_personalization");
+        ServiceEventLog::Record("cloud_consent", "consent", p);
+    }
+    void SetUserProperty(const std::string& name, const std::string& value) override {
+        ServiceEventLog::Record("cloud_property", name, {{"value", value}});
+    }
+    void SetAnalyticsCollectionEnabled(bool enabled) override {
+        collection_ = enabled;
+        ServiceEventLog::Record("cloud_collection", enabled ? "enabled" : "disabled");
+    }
+
+private:
+    bool collection_ = true;
+};
+
+class AttributionStandIn : public Attribution {
+public:
+    void TrackAdRevenue(const Revenue& r) override {
+        auto orNull = [](const std::string& s) { return s.empty() ? json(nullptr) : json(s); };
+        ServiceEventLog::Record("attribution_revenue", r.source,
+                                {{"source", r.source},
+                                 {"revenue", r.revenue},
+                                 {"currency", r.currency},
+                                 {"network", orNull(r.network)},
+                                 {"unit", orNull(r.unit)}});
+    }
+    void TrackThirdPartySharing(const std::vector<SharingOption>& options) override {
+        json list = json::array();
+        for (auto& o : options) list.push_back({{"partner", o.partner}, {"key", o.key}, {"value", o.value}});
+        ServiceEventLog::Record("attribution_sharing", "third_party_sharing", {{"options", list}});
+    }
+};
+
+struct Slots {
+    std::unique_ptr<GameAnalytics> game = std::make_unique<GameAnalyticsStandIn>();
+    std::unique_ptr<CloudAnalytics> cloud = std::make_unique<CloudAnalyticsStandIn>();
+    std::unique_ptr<Attribution> attribution = std::make_unique<AttributionStandIn>();
+};
+
+Slots& S() {
+    static Slots slots;
+    return slots;
+}
+
+} // namespace
+
+GameAnalytics& Services::Game() { return *S().game; }
+CloudAnalytics& Services::Cloud() { return *S().cloud; }
+Attribution& Services::Tracker() { return *S().attribution; }
+void Services::Install(std::unique_ptr<GameAnalytics> s) { S().game = std::move(s); }
+void Services::Install(std::unique_ptr<CloudAnalytics> s) { S().cloud = std::move(s); }
+void Services::Install(std::unique_ptr<Attribution> s) { S().attribution = std::move(s); }
+void Services::InstallStandIns() { S() = Slots(); }
+
+} // namespace br
