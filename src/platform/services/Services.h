@@ -4,6 +4,8 @@
 #include <string>
 
 #include "platform/services/Analytics.h"
+#include "platform/services/Browser.h"
+#include "platform/services/DailyRewardCalendar.h"
 
 namespace br {
 
@@ -15,10 +17,17 @@ public:
     static GameAnalytics& Game();
     static CloudAnalytics& Cloud();
     static Attribution& Tracker();
+    // The system browser (desktop: a recording stand-in, see Browser.h).
+    static Browser& Web();
+    // The daily-reward calendar; its state is in the player preferences, not in the object.
+    static DailyRewardCalendar& Calendar();
 
     static void Install(std::unique_ptr<GameAnalytics> s);
     static void Install(std::unique_ptr<CloudAnalytics> s);
     static void Install(std::unique_ptr<Attribution> s);
+    // Null puts the default back (the non-launching stand-in, the calendar on the local date).
+    static void Install(std::unique_ptr<Browser> s);
+    static void Install(std::unique_ptr<DailyRewardCalendar> s);
     // Puts fresh stand-ins in place (a new run or a test).
     static void InstallStandIns();
 };
