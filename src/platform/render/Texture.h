@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include "platform/engine/FieldCodec.h"
 
 namespace br {
 
@@ -13,10 +16,23 @@ struct Texture {
     std::vector<uint8_t> rgba; // width * height * 4, rows from the top
     uint64_t version = 1;      // bump after changing the pixels
     bool smooth = true;        // linear filtering, else nearest
+    bool repeat = true;        // wraps beyond 0..1, else clamps at the edge
+    std::string source;        // how data names it (a PNG path or a pattern); "" when made in code
     uint32_t glIdInternal = 0;
     uint64_t uploadedVersionInternal = 0;
+    uint64_t glContextInternal = 0; // which GL context glIdInternal belongs to
 };
 
 using TexturePtr = std::shared_ptr<Texture>;
+
+// Texture fields of components (an enemy's hit texture) are written like material textures (a PNG
+// path under assets/ or a pattern object, see TextureLibrary) and load from the game's assets folder.
+template <> struct FieldCodec<TexturePtr> {
+    static constexpr bool kReference = false;
+    static const char* Name() { return "texture"; }
+    static nlohmann::json Get(const TexturePtr& t);
+    static std::string Set(TexturePtr& t, const nlohmann::json& j, RefResolver&);
+    static void Copy(TexturePtr& d, const TexturePtr& s, const RefRemap&) { d = s; }
+};
 
 } // namespace br

@@ -1,12 +1,174 @@
 #include "platform/render/WindowBackend.h"
 
+#include <SDL.h>
+#include <chrono>
+#include <epoxy/gl.h>
+
 #include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/ImageFile.h"
+#include "platform/render/RenderSystem.h"
 
 namespace br {
 
-int RunWindowed(World&, const WindowOptions&) {
-    Log::Error("this build has no window backend yet; use --headless");
-    return 1;
+namespace {
+
+// Turns SDL's events into the world's pointer, pause and quit. The pointer is the first finger
+// while one is down, else the left mouse button; positions are drawable pixels.
+class EventPump {
+public:
+    EventPump(World& world, SDL_Window* window) : world_(world), window_(window) {}
+
+    // False once the window was asked to close.
+    bool Pump() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT: return false;
+            case SDL_APP_WILLENTERBACKGROUND: world_.SetApplicationPaused(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: world_.SetApplicationPaused(false); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                // Touches also arrive as mouse events; the finger events below handle those.
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_ >= 0) break;
+                if (e.type == SDL_MOUSEBUTTONDOWN) world_.input().Press(FromWindow(e.button.x, e.button.y));
+                else world_.input().Release(FromWindow(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID && finger_ < 0) world_.input().Move(FromWindow(e.motion.x, e.motion.y));
+                break;
+            case SDL_FINGERDOWN:
+                if (finger_ < 0) {
+                    finger_ = e.tfinger.fingerId;
+                    world_.input().Press(FromTouch(e.tfinger.x, e.tfinger.y));
+                }
+                break;
+            case SDL_FINGERMOTION:
+                if (e.tfinger.fingerId == finger_) world_.input().Move(FromTouch(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                if (e.tfinger.fingerId == finger_) {
+                    finger_ = -1;
+                    world_.input().Release(FromTouch(e.tfinger.x, e.tfinger.y));
+                }
+                break;
+            default: break;
+            }
+        }
+        return true;
+    }
+
+    void UpdateSize() {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+        world_.SetScreenSize(w, h);
+    }
+
+private:
+    glm::vec2 FromWindow(int x, int y) const {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        return {static_cast<float>(x) * static_cast<float>(world_.screenWidth()) / static_cast<float>(std::max(1, ww)),
+                static_cast<float>(y) * static_cast<float>(world_.screenHeight()) / static_cast<float>(std::max(1, wh))};
+    }
+    glm::vec2 FromTouch(float x, float y) const {
+        return {x * static_cast<float>(world_.screenWidth()), y * static_cast<float>(world_.screenHeight())};
+    }
+
+    World& world_;
+    SDL_Window* window_;
+    SDL_FingerID finger_ = -1;
+};
+
+} // namespace
+
+int RunWindowed(World& world, const WindowOptions& options) {
+    bool screenshot = !options.screenshotPath.empty();
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("cannot start the window system: ") + SDL_GetError());
+        return 1;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // Drawing happens in an offscreen picture; the window needs colour only.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          options.width, options.height, flags);
+    if (!window) {
+        Log::Error(std::string("cannot open the window: ") + SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        Log::Error(std::string("cannot make an OpenGL 3.3 context: ") + SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+    // Screenshots run as fast as they can; play waits for the display.
+    SDL_GL_SetSwapInterval(screenshot || options.fixedFrameTime > 0 ? 0 : 1);
+
+    std::string error;
+    auto device = GlRenderer::Create(world.assetsDir(), 4, false, error);
+    if (!device) {
+        Log::Error("cannot set up the renderer: " + error);
+        SDL_GL_DeleteContext(context);
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+    GlRenderer* gl = device.get();
+    RenderSystem& render = world.GetSystem<RenderSystem>();
+    render.SetDeviceInternal(std::move(device));
+
+    EventPump pump(world, window);
+    pump.UpdateSize();
+    bool quitRequested = false;
+    int quitHandler = world.quitting.Add([&] { quitRequested = true; });
+
+    int exitCode = 0;
+    auto last = std::chrono::steady_clock::now();
+    for (int frame = 0;; ++frame) {
+        if (!pump.Pump()) break;
+        if (options.beforeFrame && !options.beforeFrame()) break;
+        auto now = std::chrono::steady_clock::now();
+        float dt = options.fixedFrameTime > 0 ? options.fixedFrameTime
+                                              : std::chrono::duration<float>(now - last).count();
+        last = now;
+        world.Frame(dt);
+        if (quitRequested) break;
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        gl->Present(w, h);
+        if (screenshot && frame + 1 >= options.frames) {
+            std::vector<uint8_t> rgba;
+            int pw = 0, ph = 0;
+            gl->ReadFrame(rgba, pw, ph);
+            if (!WritePng(options.screenshotPath, pw, ph, rgba, error)) {
+                Log::Error(error);
+                exitCode = 1;
+            }
+            break;
+        }
+        SDL_GL_SwapWindow(window);
+    }
+    world.quitting.Remove(quitHandler);
+    world.Quit();
+    // The GPU side goes before its context does; the world keeps working headless.
+    render.SetDeviceInternal(nullptr);
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return exitCode;
 }
 
 } // namespace br

@@ -1,0 +1,38 @@
+#pragma once
+// Engine only: gathers one view's draws from the renderers, culling what neither the camera nor
+// the sun's shadow sees.
+#include <glm/vec4.hpp>
+
+#include "platform/render/Bounds.h"
+#include "platform/render/FrameData.h"
+
+namespace br {
+
+class FrameBuilder {
+public:
+    // `frame.view` and `frame.lighting` must be filled before renderers add to it.
+    explicit FrameBuilder(FrameData& frame);
+
+    const FrameView& view() const { return frame_.view; }
+    // Adds a mesh with its world bone matrices (one per bone of the mesh); skipped when its
+    // world bounds are outside the view and outside the shadow box.
+    void AddMesh(const Mesh& mesh, const glm::mat4* bones, uint32_t boneCount, const Material& material,
+                 bool castShadows, const Bounds& worldBounds);
+    // CPU geometry: append triangles to the returned list, then close the batch.
+    std::vector<MeshVertex>& transient() { return frame_.transient; }
+    uint32_t TransientMark() const { return static_cast<uint32_t>(frame_.transient.size()); }
+    void CloseTransient(uint32_t mark, const Material& material, const Texture* texture, glm::vec3 center);
+    bool InView(const Bounds& b) const { return Inside(viewPlanes_, b); }
+    // Sorts the see-through draws far to near; call once after every renderer has added.
+    void Finish();
+
+private:
+    static bool Inside(const glm::vec4 (&planes)[6], const Bounds& b);
+    static void Planes(const glm::mat4& m, glm::vec4 (&out)[6]);
+
+    FrameData& frame_;
+    glm::vec4 viewPlanes_[6];
+    glm::vec4 shadowPlanes_[6];
+};
+
+} // namespace br

@@ -1,0 +1,398 @@
+#include "platform/render/GlRenderer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat4x4.hpp>
+
+#include "platform/render/ColorSpace.h"
+#include "platform/render/FrameData.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/TextureLibrary.h"
+#include "platform/render/UiBatch.h"
+
+namespace br {
+
+namespace {
+
+struct UiVertex {
+    glm::vec2 position;
+    glm::vec2 uv;
+    uint8_t color[4];
+};
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+GLuint MakeSampler(GLint minFilter, GLint magFilter, GLint wrap) {
+    GLuint s = 0;
+    glGenSamplers(1, &s);
+    glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, minFilter);
+    glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, magFilter);
+    glSamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap);
+    glSamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap);
+    return s;
+}
+
+} // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(const std::string& assetsDir, int samples, bool gles, std::string& error) {
+    std::unique_ptr<GlRenderer> r(new GlRenderer());
+    static std::atomic<uint64_t> contexts{0};
+    r->serial_ = ++contexts;
+    r->assetsDir_ = assetsDir;
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    r->samples_ = std::clamp(samples, 0, static_cast<int>(maxSamples));
+    if (!r->surface_.Load(assetsDir, "surface", gles, error) || !r->depth_.Load(assetsDir, "depth", gles, error) ||
+        !r->sky_.Load(assetsDir, "sky", gles, error) || !r->ui_.Load(assetsDir, "ui", gles, error))
+        return nullptr;
+
+    glGenVertexArrays(1, &r->emptyVao_);
+    glGenVertexArrays(1, &r->streamVao_);
+    glGenBuffers(1, &r->streamVbo_);
+    glBindVertexArray(r->streamVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, r->streamVbo_);
+    VertexLayout();
+    glGenVertexArrays(1, &r->uiVao_);
+    glGenBuffers(1, &r->uiVbo_);
+    glBindVertexArray(r->uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, r->uiVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glBindVertexArray(0);
+
+    r->repeatSampler_ = MakeSampler(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_REPEAT);
+    r->clampSampler_ = MakeSampler(GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE);
+    r->nearestRepeat_ = MakeSampler(GL_NEAREST, GL_NEAREST, GL_REPEAT);
+    r->nearestClamp_ = MakeSampler(GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE);
+
+    glGenTextures(1, &r->shadowMap_);
+    glBindTexture(GL_TEXTURE_2D, r->shadowMap_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, r->shadowSize_, r->shadowSize_, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &r->shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, r->shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, r->shadowMap_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    r->white_ = TextureLibrary::White();
+    return r;
+}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [id, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+    }
+    GLuint samplers[] = {repeatSampler_, clampSampler_, nearestRepeat_, nearestClamp_};
+    glDeleteSamplers(4, samplers);
+    glDeleteTextures(1, &shadowMap_);
+    glDeleteFramebuffers(1, &shadowFbo_);
+    GLuint vaos[] = {emptyVao_, streamVao_, uiVao_};
+    glDeleteVertexArrays(3, vaos);
+    GLuint vbos[] = {streamVbo_, uiVbo_};
+    glDeleteBuffers(2, vbos);
+}
+
+void GlRenderer::VertexLayout() {
+    auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
+    GLsizei stride = sizeof(MeshVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(MeshVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_FALSE, stride, at(offsetof(MeshVertex, bone)));
+}
+
+const GlRenderer::GpuMesh& GlRenderer::MeshFor(const Mesh& mesh) {
+    auto it = meshes_.find(mesh.id);
+    if (it != meshes_.end()) return it->second;
+    // Meshes never change once built, so one upload serves for good.
+    GpuMesh g;
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(),
+                 GL_STATIC_DRAW);
+    VertexLayout();
+    g.count = static_cast<GLsizei>(mesh.vertices.size());
+    return meshes_.emplace(mesh.id, g).first->second;
+}
+
+GLuint GlRenderer::TextureFor(const Texture& t) {
+    auto& tex = const_cast<Texture&>(t); // only the GPU bookkeeping fields change
+    bool fresh = tex.glContextInternal != serial_ || !tex.glIdInternal;
+    if (fresh) {
+        glGenTextures(1, &tex.glIdInternal);
+        tex.glContextInternal = serial_;
+        tex.uploadedVersionInternal = 0;
+    }
+    if (tex.uploadedVersionInternal != tex.version) {
+        glBindTexture(GL_TEXTURE_2D, tex.glIdInternal);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        bool ok = tex.rgba.size() == static_cast<size_t>(tex.width) * static_cast<size_t>(tex.height) * 4 && tex.width > 0;
+        static const uint8_t kWhite[4] = {255, 255, 255, 255};
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, ok ? tex.width : 1, ok ? tex.height : 1, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     ok ? tex.rgba.data() : kWhite);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        tex.uploadedVersionInternal = tex.version;
+    }
+    return tex.glIdInternal;
+}
+
+void GlRenderer::SetBlend(int blendMode) {
+    auto mode = static_cast<BlendMode>(blendMode);
+    if (mode == BlendMode::Opaque) {
+        glDisable(GL_BLEND);
+        return;
+    }
+    glEnable(GL_BLEND);
+    if (mode == BlendMode::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GlRenderer::ShadowPass(const FrameData& frame) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE); // thin parts (blades, planks) cast from both sides
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    depth_.Use();
+    glUniformMatrix4fv(depth_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(frame.lighting.lightViewProjection));
+    DrawItems(frame, frame.opaque, true, depth_);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::SkyPass(const FrameData& frame) {
+    const Material& s = *frame.lighting.sky;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    sky_.Use();
+    glm::mat4 inv = glm::inverse(frame.view.viewProjection);
+    glUniformMatrix4fv(sky_.Uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(sky_.Uniform("uCameraPosition"), 1, glm::value_ptr(frame.view.position));
+    glUniform3f(sky_.Uniform("uTop"), s.skyTop.r, s.skyTop.g, s.skyTop.b);
+    glUniform3f(sky_.Uniform("uHorizon"), s.skyHorizon.r, s.skyHorizon.g, s.skyHorizon.b);
+    glUniform3f(sky_.Uniform("uBottom"), s.skyBottom.r, s.skyBottom.g, s.skyBottom.b);
+    glUniform1f(sky_.Uniform("uExponent"), std::max(0.05f, s.skyExponent));
+    glUniform3fv(sky_.Uniform("uSunDirection"), 1, glm::value_ptr(frame.lighting.sunDirection));
+    glUniform3f(sky_.Uniform("uSunColor"), s.sunColor.r, s.sunColor.g, s.sunColor.b);
+    glUniform1f(sky_.Uniform("uSunSize"), s.sunSize);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::SurfaceUniforms(const FrameData& frame) {
+    const FrameLighting& l = frame.lighting;
+    surface_.Use();
+    glUniformMatrix4fv(surface_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(frame.view.viewProjection));
+    glUniform3fv(surface_.Uniform("uCameraPosition"), 1, glm::value_ptr(frame.view.position));
+    glUniform3fv(surface_.Uniform("uSunDirection"), 1, glm::value_ptr(l.sunDirection));
+    glUniform3fv(surface_.Uniform("uSunColor"), 1, glm::value_ptr(l.sunColor));
+    glUniform3fv(surface_.Uniform("uAmbientSky"), 1, glm::value_ptr(l.ambientSky));
+    glUniform3fv(surface_.Uniform("uAmbientGround"), 1, glm::value_ptr(l.ambientGround));
+    bool shadows = l.shadows && !frame.offscreen;
+    glUniform1f(surface_.Uniform("uShadowOn"), shadows ? 1.0f : 0.0f);
+    glUniform1f(surface_.Uniform("uShadowStrength"), l.shadowStrength);
+    float texel = 2.0f / (std::max(1e-6f, std::abs(l.lightViewProjection[0][0])) * static_cast<float>(shadowSize_));
+    glUniform1f(surface_.Uniform("uShadowTexel"), texel);
+    glUniformMatrix4fv(surface_.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(l.lightViewProjection));
+    glUniform1f(surface_.Uniform("uFogOn"), l.fog && !frame.offscreen ? 1.0f : 0.0f);
+    glUniform3fv(surface_.Uniform("uFogColor"), 1, glm::value_ptr(l.fogColor));
+    glUniform2f(surface_.Uniform("uFogRange"), l.fogStart, l.fogEnd);
+    glUniform1i(surface_.Uniform("uMainTexture"), 0);
+    glUniform1i(surface_.Uniform("uShadowMap"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glBindSampler(1, 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderer::MaterialUniforms(const Material& m, const Texture* texture) {
+    glUniform4f(surface_.Uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+    glm::vec3 e = ToLinear(m.emission);
+    glUniform3fv(surface_.Uniform("uEmission"), 1, glm::value_ptr(e));
+    glUniform1f(surface_.Uniform("uGloss"), m.gloss);
+    glUniform1f(surface_.Uniform("uUnlit"), m.shader == MaterialShader::Lit ? 0.0f : 1.0f);
+    glUniform4f(surface_.Uniform("uTextureTransform"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                m.mainTextureOffset.y);
+    const Texture& t = texture ? *texture : *m.textureOrWhite();
+    glBindTexture(GL_TEXTURE_2D, TextureFor(t));
+    glBindSampler(0, t.smooth ? (t.repeat ? repeatSampler_ : clampSampler_) : (t.repeat ? nearestRepeat_ : nearestClamp_));
+    if (m.doubleSided) glDisable(GL_CULL_FACE);
+    else glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::DrawItems(const FrameData& frame, const std::vector<DrawItem>& items, bool shadowPass, GlProgram& program) {
+    GLint bones = program.Uniform("uBones");
+    const Material* current = nullptr;
+    for (const DrawItem& d : items) {
+        if (shadowPass ? !d.castShadows : !d.inView) continue;
+        if (!shadowPass && d.material != current) {
+            current = d.material;
+            MaterialUniforms(*current, nullptr);
+            SetBlend(static_cast<int>(current->blend));
+        }
+        glUniformMatrix4fv(bones, static_cast<GLsizei>(d.boneCount), GL_FALSE, glm::value_ptr(frame.bones[d.boneOffset]));
+        const GpuMesh& g = MeshFor(*d.mesh);
+        glBindVertexArray(g.vao);
+        glDrawArrays(GL_TRIANGLES, 0, g.count);
+    }
+}
+
+void GlRenderer::DrawTransient(const FrameData& frame) {
+    if (frame.transientBatches.empty()) return;
+    glBindVertexArray(streamVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+    // Orphaning the old storage lets the driver keep drawing from it while this frame's fills.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.transient.size() * sizeof(MeshVertex)), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(frame.transient.size() * sizeof(MeshVertex)),
+                    frame.transient.data());
+    glm::mat4 identity(1);
+    glUniformMatrix4fv(surface_.Uniform("uBones"), 1, GL_FALSE, glm::value_ptr(identity));
+    glDepthMask(GL_FALSE);
+    for (const TransientBatch& b : frame.transientBatches) {
+        MaterialUniforms(*b.material, b.texture);
+        glDisable(GL_CULL_FACE);
+        SetBlend(static_cast<int>(b.material->blend == BlendMode::Opaque ? BlendMode::Alpha : b.material->blend));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+    }
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::Draw(const FrameData& frame, GlTarget& target) {
+    bool shadows = frame.lighting.shadows && !frame.offscreen;
+    if (shadows) ShadowPass(frame);
+    target.Bind();
+    const glm::vec4& c = frame.lighting.clearColor;
+    glClearColor(c.r, c.g, c.b, c.a);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (frame.lighting.sky && !frame.offscreen) SkyPass(frame);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // The view mirrors Z (see Camera), so outward faces arrive clockwise.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    SurfaceUniforms(frame);
+    DrawItems(frame, frame.opaque, false, surface_);
+    glDepthMask(GL_FALSE);
+    DrawItems(frame, frame.transparent, false, surface_);
+    glDepthMask(GL_TRUE);
+    DrawTransient(frame);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::DrawFrame(const FrameData& frame) {
+    main_.Ensure(frame.view.width, frame.view.height, samples_);
+    Draw(frame, main_);
+}
+
+void GlRenderer::DrawOverlay(const UiBatch& batch, int width, int height) {
+    main_.Bind();
+    if (batch.order().empty()) return;
+    // One vertex list for the whole interface, drawn in runs that share a texture.
+    std::vector<UiVertex> verts;
+    struct Run {
+        const Texture* texture;
+        GLint first;
+        GLsizei count;
+    };
+    std::vector<Run> runs;
+    auto push = [&](const glm::vec2* corners, const glm::vec2* uvs, const int* order, int n, const Color& col,
+                    const TexturePtr& tex) {
+        const Texture* t = tex ? tex.get() : white_.get();
+        if (runs.empty() || runs.back().texture != t) runs.push_back({t, static_cast<GLint>(verts.size()), 0});
+        for (int i = 0; i < n; ++i) {
+            UiVertex v;
+            v.position = corners[order[i]];
+            v.uv = uvs[order[i]];
+            v.color[0] = ToByte(col.r);
+            v.color[1] = ToByte(col.g);
+            v.color[2] = ToByte(col.b);
+            v.color[3] = ToByte(col.a);
+            verts.push_back(v);
+        }
+        runs.back().count += n;
+    };
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    static const int kTri[3] = {0, 1, 2};
+    for (const UiBatch::Entry& e : batch.order()) {
+        if (e.triangle) {
+            const auto& t = batch.triangles()[e.index];
+            push(t.corners, t.uvs, kTri, 3, t.color, t.texture);
+        } else {
+            const auto& q = batch.quads()[e.index];
+            push(q.corners, q.uvs, kQuad, 6, q.color, q.texture);
+        }
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    ui_.Use();
+    glUniform2f(ui_.Uniform("uScreenSize"), static_cast<float>(std::max(1, width)), static_cast<float>(std::max(1, height)));
+    glUniform1i(ui_.Uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(UiVertex)), verts.data(), GL_STREAM_DRAW);
+    for (const Run& r : runs) {
+        glBindTexture(GL_TEXTURE_2D, TextureFor(*r.texture));
+        glBindSampler(0, r.texture->smooth ? clampSampler_ : nearestClamp_);
+        glDrawArrays(GL_TRIANGLES, r.first, r.count);
+    }
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+bool GlRenderer::DrawToPixels(const FrameData& frame, int width, int height, std::vector<uint8_t>& rgba) {
+    offscreen_.Ensure(width, height, samples_);
+    Draw(frame, offscreen_);
+    offscreen_.Resolve();
+    offscreen_.Read(rgba);
+    // Edges blended with the clear colour come out premultiplied; the interface wants straight alpha.
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        unsigned a = rgba[i + 3];
+        if (a == 0 || a == 255) continue;
+        for (int k = 0; k < 3; ++k) rgba[i + static_cast<size_t>(k)] = static_cast<uint8_t>(std::min(255u, rgba[i + static_cast<size_t>(k)] * 255u / a));
+    }
+    main_.Bind();
+    return glGetError() == GL_NO_ERROR;
+}
+
+void GlRenderer::Present(int windowWidth, int windowHeight) { main_.BlitToWindow(windowWidth, windowHeight); }
+
+void GlRenderer::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+    main_.Resolve();
+    main_.Read(rgba);
+    width = main_.width();
+    height = main_.height();
+}
+
+} // namespace br

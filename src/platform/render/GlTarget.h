@@ -1,0 +1,38 @@
+#pragma once
+// Engine only: an offscreen picture to draw into (multisampled when asked), with a plain copy
+// that can be read back or shown.
+#include <epoxy/gl.h>
+#include <vector>
+
+namespace br {
+
+class GlTarget {
+public:
+    GlTarget() = default;
+    ~GlTarget() { Release(); }
+    GlTarget(const GlTarget&) = delete;
+    GlTarget& operator=(const GlTarget&) = delete;
+
+    // (Re)creates the buffers when the size or sample count changed.
+    void Ensure(int width, int height, int samples);
+    // Binds the drawing buffers and sets the viewport.
+    void Bind() const;
+    // Copies the drawn picture (resolving the samples) into the plain copy.
+    void Resolve() const;
+    // Reads the plain copy, rows from the top.
+    void Read(std::vector<uint8_t>& rgba) const;
+    // Copies the drawn picture to the window's framebuffer at that size.
+    void BlitToWindow(int windowWidth, int windowHeight) const;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    void Release();
+
+    int width_ = 0, height_ = 0, samples_ = 0;
+    GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+    GLuint resolveFbo_ = 0, resolveColor_ = 0;
+};
+
+} // namespace br

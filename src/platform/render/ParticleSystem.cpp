@@ -1,0 +1,239 @@
+#include "platform/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+
+#include "platform/engine/GameObject.h"
+#include "platform/render/FrameBuilder.h"
+#include "platform/render/RenderAssets.h"
+
+namespace br {
+
+namespace {
+constexpr const char* kShapeNames[] = {"Point", "Sphere", "Hemisphere", "Cone", "Box"};
+constexpr const char* kSpaceNames[] = {"World", "Local"};
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+} // namespace
+
+std::span<const char* const> EnumNames(ParticleShape*) { return kShapeNames; }
+std::span<const char* const> EnumNames(SimulationSpace*) { return kSpaceNames; }
+
+std::string FieldCodec<ParticleBurst>::Set(ParticleBurst& b, const nlohmann::json& j, RefResolver&) {
+    if (!j.is_object() || !j.contains("count") || !j["count"].is_number_integer())
+        return "expected a burst {\"time\": seconds, \"count\": particles}, got " + detail::DescribeJson(j);
+    b.count = j["count"].get<int>();
+    b.time = j.contains("time") && j["time"].is_number() ? j["time"].get<float>() : 0.0f;
+    return {};
+}
+
+void ParticleSystem::Register(TypeBuilder<ParticleSystem>& t) {
+    t.Field("duration", &ParticleSystem::duration);
+    t.Field("looping", &ParticleSystem::looping);
+    t.Field("playOnAwake", &ParticleSystem::playOnAwake);
+    t.Field("startDelay", &ParticleSystem::startDelay);
+    t.Field("startLifetime", &ParticleSystem::startLifetime);
+    t.Field("startSpeed", &ParticleSystem::startSpeed);
+    t.Field("startSize", &ParticleSystem::startSize);
+    t.Field("startSpin", &ParticleSystem::startSpin);
+    t.Field("startColor", &ParticleSystem::startColor);
+    t.Field("endColor", &ParticleSystem::endColor);
+    t.Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime);
+    t.Field("gravityModifier", &ParticleSystem::gravityModifier);
+    t.Field("drag", &ParticleSystem::drag);
+    t.Field("rateOverTime", &ParticleSystem::rateOverTime);
+    t.Field("bursts", &ParticleSystem::bursts);
+    t.Field("shape", &ParticleSystem::shape);
+    t.Field("shapeRadius", &ParticleSystem::shapeRadius);
+    t.Field("shapeAngle", &ParticleSystem::shapeAngle);
+    t.Field("shapeBox", &ParticleSystem::shapeBox);
+    t.Field("simulationSpace", &ParticleSystem::simulationSpace);
+    t.Field("maxParticles", &ParticleSystem::maxParticles);
+    t.Field("randomSeed", &ParticleSystem::randomSeed);
+    t.Field("texture", &ParticleSystem::texture);
+    t.Method("Play", &ParticleSystem::Play);
+    t.Method("Stop", &ParticleSystem::Stop);
+    t.Method("Clear", &ParticleSystem::Clear);
+    t.Method("Emit", &ParticleSystem::Emit);
+}
+
+ParticleSystem::ParticleSystem() {
+    castShadows = false;
+    SetMaterialName("Particle");
+}
+
+void ParticleSystem::OnEnable() {
+    Renderer::OnEnable();
+    if (playOnAwake) Play();
+}
+
+void ParticleSystem::Play() {
+    playing_ = emitting_ = true;
+    cycleTime_ = 0;
+    rateCarry_ = 0;
+    delayLeft_ = startDelay;
+    // Bursts at time 0 go out at once, so a hit effect shows in the frame it is played.
+    for (const ParticleBurst& b : bursts)
+        if (b.time <= 0 && delayLeft_ <= 0) Emit(b.count);
+}
+
+void ParticleSystem::Stop() {
+    playing_ = emitting_ = false;
+}
+
+void ParticleSystem::Clear() { particles_.clear(); }
+
+float ParticleSystem::Random01() {
+    if (!seeded_) {
+        seeded_ = true;
+        rng_ = static_cast<uint32_t>(randomSeed) * 2654435761u + 1;
+    }
+    // xorshift32: cheap, and independent of the game's shared generator.
+    rng_ ^= rng_ << 13;
+    rng_ ^= rng_ >> 17;
+    rng_ ^= rng_ << 5;
+    return static_cast<float>(rng_ & 0xffffff) / 16777215.0f;
+}
+
+void ParticleSystem::EmitOne() {
+    if (static_cast<int>(particles_.size()) >= maxParticles) return;
+    glm::vec3 dir(0, 1, 0), pos(0);
+    float z = Random01() * 2 - 1, a = Random01() * glm::two_pi<float>();
+    glm::vec3 sphere(std::sqrt(1 - z * z) * std::cos(a), z, std::sqrt(1 - z * z) * std::sin(a));
+    switch (shape) {
+    case ParticleShape::Point: dir = sphere; break;
+    case ParticleShape::Sphere:
+        dir = sphere;
+        pos = sphere * shapeRadius * std::cbrt(Random01());
+        break;
+    case ParticleShape::Hemisphere:
+        dir = glm::vec3(sphere.x, std::abs(sphere.y), sphere.z);
+        pos = dir * shapeRadius * std::cbrt(Random01());
+        break;
+    case ParticleShape::Cone: {
+        float cosMax = std::cos(glm::radians(shapeAngle));
+        float c = 1 - Random01() * (1 - cosMax), s = std::sqrt(1 - c * c);
+        float b = Random01() * glm::two_pi<float>();
+        dir = glm::vec3(s * std::cos(b), c, s * std::sin(b));
+        float r = shapeRadius * std::sqrt(Random01());
+        pos = glm::vec3(std::cos(b) * r, 0, std::sin(b) * r);
+        break;
+    }
+    case ParticleShape::Box:
+        dir = glm::vec3(0, 1, 0);
+        pos = (glm::vec3(Random01(), Random01(), Random01()) - 0.5f) * shapeBox;
+        break;
+    }
+    Particle p;
+    p.velocity = dir * Between(startSpeed);
+    p.position = pos;
+    if (simulationSpace == SimulationSpace::World) {
+        p.position = transform().TransformPoint(pos);
+        p.velocity = transform().TransformDirection(p.velocity);
+    }
+    p.age = 0;
+    p.lifetime = std::max(0.01f, Between(startLifetime));
+    p.size = Between(startSize);
+    p.rotation = Random01() * 360;
+    p.spin = Between(startSpin);
+    particles_.push_back(p);
+}
+
+void ParticleSystem::Emit(int count) {
+    for (int i = 0; i < count; ++i) EmitOne();
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (dt <= 0) return;
+    // Age and move what is alive.
+    glm::vec3 gravity(0, -9.81f * gravityModifier, 0);
+    if (simulationSpace == SimulationSpace::Local)
+        gravity = glm::inverse(transform().rotation()) * gravity;
+    float keep = std::max(0.0f, 1 - drag * dt);
+    for (Particle& p : particles_) {
+        p.age += dt;
+        p.velocity = (p.velocity + gravity * dt) * keep;
+        p.position += p.velocity * dt;
+        p.rotation += p.spin * dt;
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+
+    if (emitting_) {
+        float step = dt;
+        if (delayLeft_ > 0) {
+            delayLeft_ -= dt;
+            if (delayLeft_ > 0) return;
+            step = -delayLeft_;
+            for (const ParticleBurst& b : bursts)
+                if (b.time <= 0) Emit(b.count);
+        }
+        float before = cycleTime_, after = cycleTime_ + step;
+        float d = std::max(duration, 0.01f);
+        for (const ParticleBurst& b : bursts)
+            if (b.time > before && b.time <= after) Emit(b.count);
+        rateCarry_ += rateOverTime * step;
+        int n = static_cast<int>(rateCarry_);
+        rateCarry_ -= static_cast<float>(n);
+        Emit(n);
+        cycleTime_ = after;
+        if (cycleTime_ >= d) {
+            if (looping) {
+                cycleTime_ = std::fmod(cycleTime_, d);
+                for (const ParticleBurst& b : bursts)
+                    if (b.time <= cycleTime_) Emit(b.count);
+            } else {
+                emitting_ = false;
+            }
+        }
+    }
+    if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+}
+
+Bounds ParticleSystem::bounds() {
+    Bounds b;
+    for (const Particle& p : particles_) {
+        glm::vec3 w = simulationSpace == SimulationSpace::World ? p.position : transform().TransformPoint(p.position);
+        b.Encapsulate(w - glm::vec3(p.size));
+        b.Encapsulate(w + glm::vec3(p.size));
+    }
+    return b;
+}
+
+void ParticleSystem::CollectInternal(FrameBuilder& builder) {
+    if (particles_.empty()) return;
+    Bounds b = bounds();
+    if (!builder.InView(b)) return;
+    const FrameView& v = builder.view();
+    std::vector<MeshVertex>& out = builder.transient();
+    uint32_t mark = builder.TransientMark();
+    bool local = simulationSpace == SimulationSpace::Local;
+    glm::mat4 toWorld = local ? transform().localToWorldMatrix() : glm::mat4(1);
+    static const glm::vec2 kCorner[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+    MeshVertex vert;
+    for (const Particle& p : particles_) {
+        float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+        Color c = Color::Lerp(startColor, endColor, t);
+        float half = 0.5f * p.size * (sizeOverLifetime.x + (sizeOverLifetime.y - sizeOverLifetime.x) * t);
+        glm::vec3 center = local ? glm::vec3(toWorld * glm::vec4(p.position, 1)) : p.position;
+        float r = glm::radians(p.rotation), cs = std::cos(r), sn = std::sin(r);
+        glm::vec3 ax = (v.right * cs + v.up * sn) * half, ay = (v.up * cs - v.right * sn) * half;
+        vert.color[0] = ToByte(c.r);
+        vert.color[1] = ToByte(c.g);
+        vert.color[2] = ToByte(c.b);
+        vert.color[3] = ToByte(c.a);
+        for (const glm::vec2& k : kCorner) {
+            vert.position = center + ax * k.x + ay * k.y;
+            vert.uv = {k.x * 0.5f + 0.5f, 0.5f - k.y * 0.5f};
+            out.push_back(vert);
+        }
+    }
+    static const TexturePtr soft = [] {
+        std::string error;
+        return RenderAssets::ForGame().textures().Get(nlohmann::json{{"pattern", "circle"}, {"size", 64}}, error);
+    }();
+    builder.CloseTransient(mark, *sharedMaterial(), texture ? texture.get() : soft.get(), b.center());
+}
+
+} // namespace br

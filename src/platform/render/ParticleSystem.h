@@ -1,0 +1,105 @@
+#pragma once
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <span>
+#include <vector>
+
+#include "platform/engine/Color.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
+
+namespace br {
+
+enum class ParticleShape { Point, Sphere, Hemisphere, Cone, Box };
+std::span<const char* const> EnumNames(ParticleShape*);
+enum class SimulationSpace { World, Local };
+std::span<const char* const> EnumNames(SimulationSpace*);
+
+// A number of particles let out at once, `time` seconds into each cycle.
+struct ParticleBurst {
+    float time = 0;
+    int count = 10;
+};
+
+// Camera-facing particles: bursts and a steady rate, random lifetime, speed, size and spin, colour
+// and size over their life, gravity and drag. Simulated on the CPU every frame in game time (also
+// headless); drawn as soft sprites. Hemisphere and cone shapes spray along the object's up (+Y).
+class ParticleSystem : public Renderer {
+public:
+    static void Register(TypeBuilder<ParticleSystem>& t);
+    ParticleSystem();
+
+    void OnEnable() override;
+
+    float duration = 2;        // one cycle, seconds
+    bool looping = true;
+    bool playOnAwake = true;   // plays each time the object becomes active
+    float startDelay = 0;
+    glm::vec2 startLifetime{0.6f, 1.0f}; // random between the two, seconds
+    glm::vec2 startSpeed{2, 4};          // metres per second
+    glm::vec2 startSize{0.15f, 0.3f};    // metres across
+    glm::vec2 startSpin{-180, 180};      // degrees per second
+    Color startColor{1, 1, 1, 1};
+    Color endColor{1, 1, 1, 0};          // colour over life runs from start to end
+    glm::vec2 sizeOverLifetime{1, 0.3f}; // size multiplier at birth and at death
+    float gravityModifier = 0;           // times 9.81 m/s² downwards
+    float drag = 0;                      // share of speed lost per second
+    float rateOverTime = 10;             // particles per second while emitting
+    std::vector<ParticleBurst> bursts;
+    ParticleShape shape = ParticleShape::Sphere;
+    float shapeRadius = 0.1f;
+    float shapeAngle = 25;               // cone half angle, degrees
+    glm::vec3 shapeBox{1, 1, 1};
+    SimulationSpace simulationSpace = SimulationSpace::World;
+    int maxParticles = 500;
+    int randomSeed = 1;
+    TexturePtr texture;                  // null: a soft round sprite
+
+    // Starts (or restarts) the cycle from the beginning.
+    void Play();
+    // Stops emitting; live particles play out.
+    void Stop();
+    // Removes every live particle.
+    void Clear();
+    // Lets out `count` particles now, whether playing or not.
+    void Emit(int count);
+    // Advances by `dt` seconds (the renderer calls this every frame).
+    void Simulate(float dt);
+
+    // Playing: between Play and Stop, or until a non-looping cycle ended and its particles died.
+    bool isPlaying() const { return playing_; }
+    bool isEmitting() const { return emitting_; }
+    int particleCount() const { return static_cast<int>(particles_.size()); }
+
+    struct Particle {
+        glm::vec3 position, velocity;
+        float age, lifetime, size, rotation, spin;
+    };
+    const std::vector<Particle>& particles() const { return particles_; }
+
+    Bounds bounds() override;
+    void CollectInternal(FrameBuilder& builder) override;
+    void SimulateInternal(float dt) override { Simulate(dt); }
+
+private:
+    float Random01();
+    float Between(glm::vec2 range) { return range.x + (range.y - range.x) * Random01(); }
+    void EmitOne();
+
+    std::vector<Particle> particles_;
+    bool playing_ = false, emitting_ = false;
+    float cycleTime_ = 0, delayLeft_ = 0, rateCarry_ = 0;
+    uint32_t rng_ = 1;
+    bool seeded_ = false;
+};
+
+template <> struct FieldCodec<ParticleBurst> {
+    static constexpr bool kReference = false;
+    static const char* Name() { return "burst"; }
+    static nlohmann::json Get(const ParticleBurst& b) { return {{"time", b.time}, {"count", b.count}}; }
+    static std::string Set(ParticleBurst& b, const nlohmann::json& j, RefResolver&);
+    static void Copy(ParticleBurst& d, const ParticleBurst& s, const RefRemap&) { d = s; }
+};
+
+} // namespace br

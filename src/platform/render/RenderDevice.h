@@ -1,0 +1,23 @@
+#pragma once
+// Engine only: the GPU side of the renderer. Headless worlds have none; the window backend
+// installs the OpenGL one.
+#include <cstdint>
+#include <vector>
+
+namespace br {
+
+struct FrameData;
+class UiBatch;
+
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+    // Draws a camera's frame into the window's picture.
+    virtual void DrawFrame(const FrameData& frame) = 0;
+    // Draws the interface on top, in list order.
+    virtual void DrawOverlay(const UiBatch& batch, int width, int height) = 0;
+    // Draws a frame into an offscreen picture and reads it back (rows from the top, straight alpha).
+    virtual bool DrawToPixels(const FrameData& frame, int width, int height, std::vector<uint8_t>& rgba) = 0;
+};
+
+} // namespace br
