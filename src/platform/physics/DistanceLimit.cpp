@@ -1,0 +1,61 @@
+#include "platform/physics/DistanceLimitInternal.h"
+
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
+namespace br {
+
+namespace {
+constexpr btScalar kMinSeparation = 1e-6f;
+}
+
+DistanceLimitConstraint::DistanceLimitConstraint(btRigidBody& a, btRigidBody& b, const btVector3& pivotInA,
+                                                 const btTransform& frameInB, int axes, btScalar limit)
+    : btTypedConstraint(D6_CONSTRAINT_TYPE, a, b), pivotInA_(pivotInA), frameInB_(frameInB), axes_(axes),
+      limit_(limit) {}
+
+btVector3 DistanceLimitConstraint::Separation() const {
+    btVector3 pa = m_rbA.getCenterOfMassTransform() * pivotInA_;
+    btTransform fb = m_rbB.getCenterOfMassTransform() * frameInB_;
+    btVector3 d = fb.getOrigin() - pa;
+    btVector3 out(0, 0, 0);
+    for (int i = 0; i < 3; ++i) {
+        if (!(axes_ & (1 << i))) continue;
+        btVector3 axis = fb.getBasis().getColumn(i);
+        out += axis * axis.dot(d);
+    }
+    return out;
+}
+
+void DistanceLimitConstraint::getInfo1(btConstraintInfo1* info) {
+    bool active = Separation().length() > kMinSeparation;
+    info->m_numConstraintRows = active ? 1 : 0;
+    info->nub = active ? 5 : 6;
+}
+
+void DistanceLimitConstraint::getInfo2(btConstraintInfo2* info) {
+    btVector3 sep = Separation();
+    btScalar length = sep.length();
+    if (length <= kMinSeparation) return;
+    btVector3 n = sep / length; // from A's pivot towards B's
+    btVector3 ra = m_rbA.getCenterOfMassTransform().getBasis() * pivotInA_;
+    btVector3 rb = (m_rbB.getCenterOfMassTransform() * frameInB_).getOrigin() - m_rbB.getCenterOfMassPosition();
+    // Row: n . (velocity of A's pivot - velocity of B's pivot), the rate at which the gap closes.
+    for (int k = 0; k < 3; ++k) {
+        info->m_J1linearAxis[k] = n[k];
+        info->m_J2linearAxis[k] = -n[k];
+    }
+    btVector3 angA = ra.cross(n);
+    btVector3 angB = -rb.cross(n);
+    for (int k = 0; k < 3; ++k) {
+        info->m_J1angularAxis[k] = angA[k];
+        info->m_J2angularAxis[k] = angB[k];
+    }
+    btScalar excess = length - limit_;
+    // Beyond the limit: close the excess at the solver's error-reduction rate. Within it: allow the
+    // gap to open by no more than the slack this step.
+    info->m_constraintError[0] = excess > 0 ? info->fps * info->erp * excess : info->fps * excess;
+    info->m_lowerLimit[0] = 0;
+    info->m_upperLimit[0] = SIMD_INFINITY;
+}
+
+} // namespace br

@@ -1,0 +1,32 @@
+#pragma once
+// Engine only: the "Limited" linear motion of a ConfigurableJoint, which Bullet's six-axis
+// constraint can only express as a box.
+#include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
+
+namespace br {
+
+// Keeps the distance between a pivot on body A and a pivot on body B, measured over a chosen set
+// of axes of B's joint frame, at most `limit`. One row, pulling only; it acts ahead of time so a
+// fast separation stops at the limit instead of overshooting it.
+class DistanceLimitConstraint : public btTypedConstraint {
+public:
+    // Frames are in the bodies' centre-of-mass frames; `axes` has a bit per limited axis (X=1, Y=2, Z=4).
+    DistanceLimitConstraint(btRigidBody& a, btRigidBody& b, const btVector3& pivotInA, const btTransform& frameInB,
+                            int axes, btScalar limit);
+
+    void getInfo1(btConstraintInfo1* info) override;
+    void getInfo2(btConstraintInfo2* info) override;
+    void setParam(int, btScalar, int) override {}
+    btScalar getParam(int, int) const override { return 0; }
+
+private:
+    // The separation B - A over the limited axes, in world space.
+    btVector3 Separation() const;
+
+    btVector3 pivotInA_;
+    btTransform frameInB_;
+    int axes_;
+    btScalar limit_;
+};
+
+} // namespace br

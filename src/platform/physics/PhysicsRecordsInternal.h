@@ -1,0 +1,84 @@
+#pragma once
+// Engine only: what the physics world keeps for each enabled physics component, with its
+// Bullet objects. Included by physics sources, never by game code.
+#include <btBulletDynamicsCommon.h>
+#include <cstdint>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/ColliderGeometry.h"
+
+namespace br {
+
+class Collider;
+class ConfigurableJoint;
+class Rigidbody;
+class Transform;
+struct BodyRecord;
+
+// User indices of Bullet collision objects: what their user pointer points at.
+enum BulletObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
+
+// An enabled collider. Static colliders and triggers have a Bullet object of their own; the
+// solid colliders of a body are children of the body's compound shape.
+struct ColliderRecord {
+    uint64_t serial = 0; // order of enabling: ties in query results, trigger pair keys
+    Collider* collider = nullptr;
+    BodyRecord* body = nullptr; // the owning body, or null for a static collider
+    bool dirty = true;          // shape, trigger flag or owner changed: rebuild at the next flush
+
+    // As built:
+    ColliderGeometry geometry;
+    bool trigger = false;
+    uint32_t layerBit = 1;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object; // own object (static colliders and triggers)
+    int childIndex = -1;                       // in the body's compound (solid body colliders)
+    glm::vec3 placedPosition{0};               // object pose last given to the own object
+    glm::quat placedRotation{1, 0, 0, 0};
+    // The parents met going up from the collider's object to the owner's object (or the root);
+    // a change here means a re-parenting that may change the owner.
+    std::vector<const Transform*> chain;
+};
+
+// An enabled Rigidbody: a Bullet rigid body on a compound of its solid colliders, in a frame at
+// its centre of mass along its principal axes (`principal`, relative to the object's frame).
+struct BodyRecord {
+    uint64_t serial = 0;
+    Rigidbody* rigidbody = nullptr;
+    bool dirty = true;                     // rebuild at the next flush
+    std::vector<ColliderRecord*> colliders; // attached colliders, triggers included
+
+    // As built:
+    std::vector<ColliderRecord*> solids; // compound children by child index
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    btTransform principal = btTransform::getIdentity();
+    bool built = false;
+    bool kinematic = false;
+    glm::vec3 placedPosition{0}; // object pose last read from or written to the transform
+    glm::quat placedRotation{1, 0, 0, 0};
+};
+
+// An enabled ConfigurableJoint: a six-axis Bullet constraint, plus a distance limit when linear
+// axes are Limited. Active only while both ends are in the world and one of them is dynamic.
+struct JointRecord {
+    uint64_t serial = 0;
+    ConfigurableJoint* joint = nullptr;
+    bool dirty = true;
+    BodyRecord* own = nullptr;       // as last resolved
+    BodyRecord* connected = nullptr; // as last resolved; null for the world
+    std::unique_ptr<btTypedConstraint> sixAxis;
+    std::unique_ptr<btTypedConstraint> distance;
+
+    bool Touches(const BodyRecord* b) const { return own == b || connected == b; }
+};
+
+// World pose of a collider's shape (its centre), as the simulation has it.
+inline btTransform ShapePose(const ColliderRecord& c) {
+    if (c.object) return c.object->getWorldTransform();
+    return c.body->body->getWorldTransform() * c.body->compound->getChildTransform(c.childIndex);
+}
+
+} // namespace br

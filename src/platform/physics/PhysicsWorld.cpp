@@ -1,0 +1,745 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/engine/World.h"
+#include "platform/physics/BulletMathInternal.h"
+#include "platform/physics/BulletSceneInternal.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/DistanceLimitInternal.h"
+#include "platform/physics/PhysicsRecordsInternal.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/ShapeQueriesInternal.h"
+
+namespace br {
+
+namespace {
+constexpr float kFriction = 0.6f;
+constexpr float kRollingFriction = 0.02f;
+// Below these speeds (m/s, rad/s) for two seconds a body falls asleep.
+constexpr float kSleepLinear = 0.15f;
+constexpr float kSleepAngular = 0.2f;
+// A dynamic body whose transform is this far from where the body put it was moved by hand.
+constexpr float kTeleportDistance = 1e-4f;
+constexpr float kTeleportAngle = 1e-5f; // 1 - |dot| of the rotations
+// Bullet caps the middle Euler angle of its six-axis joint below 90 degrees.
+constexpr float kMaxSwingY = 85.0f;
+constexpr float kMinShapeSize = 1e-4f;
+
+template <class T> void EraseRecord(std::vector<std::unique_ptr<T>>& list, const T* r) {
+    std::erase_if(list, [r](const std::unique_ptr<T>& p) { return p.get() == r; });
+}
+
+btTransform OffsetOf(const ColliderGeometry& g) {
+    return btTransform(btQuaternion::getIdentity(), ToBt(g.offset));
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const ColliderGeometry& g) {
+    switch (g.kind) {
+    case ColliderShape::Box:
+        return std::make_unique<btBoxShape>(ToBt(glm::max(g.halfExtents, glm::vec3(kMinShapeSize))));
+    case ColliderShape::Sphere:
+        return std::make_unique<btSphereShape>(std::max(g.radius, kMinShapeSize));
+    case ColliderShape::Capsule: {
+        float r = std::max(g.radius, kMinShapeSize);
+        float h = 2 * g.halfSegment;
+        if (g.axis == 0) return std::make_unique<btCapsuleShapeX>(r, h);
+        if (g.axis == 2) return std::make_unique<btCapsuleShapeZ>(r, h);
+        return std::make_unique<btCapsuleShape>(r, h);
+    }
+    }
+    return nullptr;
+}
+
+// The body record of a Rigidbody component while it is in the physics world.
+BodyRecord* RecordOf(const Rigidbody* rb) { return rb ? rb->recordInternal() : nullptr; }
+
+// The owner of a collider: the first enabled Rigidbody on its object or up its parents. Fills
+// `chain` with the parents passed on the way.
+BodyRecord* FindOwner(const Collider& c, std::vector<const Transform*>& chain) {
+    chain.clear();
+    const Transform* t = &c.transform();
+    while (true) {
+        for (Rigidbody* rb : t->gameObject().GetComponents<Rigidbody>())
+            if (BodyRecord* r = RecordOf(rb)) return r;
+        t = t->parent();
+        if (!t) return nullptr;
+        chain.push_back(t);
+    }
+}
+
+bool ChainIntact(const ColliderRecord& c) {
+    const Transform* t = &c.collider->transform();
+    for (const Transform* up : c.chain) {
+        if (t->parent() != up) return false;
+        t = up;
+    }
+    return c.body || !t->parent();
+}
+
+bool Moved(const glm::vec3& p, const glm::quat& q, const glm::vec3& oldP, const glm::quat& oldQ) {
+    return p != oldP || q != oldQ;
+}
+
+int Depth(const Transform& t) {
+    int d = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
+    return d;
+}
+
+// The joint frame's rotation in its object: X along `axis`, Y along `secondary` made
+// perpendicular, Z = X x Y. Degenerate input falls back to the object's own axes.
+glm::quat JointBasis(glm::vec3 axis, glm::vec3 secondary) {
+    if (glm::length(axis) < 1e-6f) axis = {1, 0, 0};
+    glm::vec3 x = glm::normalize(axis);
+    glm::vec3 y = secondary - x * glm::dot(x, secondary);
+    if (glm::length(y) < 1e-6f) y = std::abs(x.y) < 0.9f ? glm::vec3(0, 1, 0) - x * x.y : glm::vec3(1, 0, 0) - x * x.x;
+    y = glm::normalize(y);
+    glm::vec3 z = glm::cross(x, y);
+    return glm::quat_cast(glm::mat3(x, y, z));
+}
+
+float Radians(float degrees) { return degrees * glm::pi<float>() / 180.0f; }
+
+glm::dvec3 ToD(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+// A ray or sphere in a shape's own frame.
+struct LocalFrame {
+    glm::dvec3 position;
+    glm::dquat rotation;
+    explicit LocalFrame(const btTransform& pose)
+        : position(ToD(pose.getOrigin())),
+          rotation(pose.getRotation().w(), pose.getRotation().x(), pose.getRotation().y(), pose.getRotation().z()) {}
+    glm::dvec3 PointIn(const glm::dvec3& world) const { return glm::conjugate(rotation) * (world - position); }
+    glm::dvec3 DirectionIn(const glm::dvec3& world) const { return glm::conjugate(rotation) * world; }
+    glm::dvec3 DirectionOut(const glm::dvec3& local) const { return rotation * local; }
+};
+
+// Collects the Bullet objects whose bounds a ray crosses.
+struct RayCandidates : btBroadphaseRayCallback {
+    std::vector<const btCollisionObject*> found;
+    RayCandidates(const btVector3& from, const btVector3& to) {
+        btVector3 dir = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+struct BoxCandidates : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*> found;
+    bool process(const btBroadphaseProxy* proxy) override {
+        found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+} // namespace
+
+PhysicsWorld::PhysicsWorld(World& world) : EngineSystem(world), scene_(std::make_unique<BulletScene>()) {
+    scene_->world().setGravity(ToBt(gravity_));
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components outlive the system at the end of a run; they get no more moments, so only
+    // Bullet's own objects need taking apart, constraints first.
+    for (auto& j : joints_) DropJoint(*j);
+    btDiscreteDynamicsWorld& w = scene_->world();
+    for (auto& b : bodies_)
+        if (b->body) w.removeRigidBody(b->body.get());
+    for (auto& c : colliders_)
+        if (c->object) w.removeCollisionObject(c->object.get());
+}
+
+void PhysicsWorld::SetGravity(const glm::vec3& g) {
+    gravity_ = g;
+    scene_->world().setGravity(ToBt(g));
+    for (auto& b : bodies_) {
+        if (!b->body || !b->rigidbody->useGravity()) continue;
+        b->body->setGravity(ToBt(g));
+        b->body->activate(true);
+    }
+}
+
+// Registration ---------------------------------------------------------------------------------
+
+ColliderRecord* PhysicsWorld::AddColliderInternal(Collider& c) {
+    auto r = std::make_unique<ColliderRecord>();
+    r->serial = ++nextSerial_;
+    r->collider = &c;
+    colliders_.push_back(std::move(r));
+    dirty_ = topologyDirty_ = true;
+    return colliders_.back().get();
+}
+
+void PhysicsWorld::RemoveColliderInternal(ColliderRecord* r) {
+    if (BodyRecord* b = r->body) {
+        // The compound holds this collider's shape: the body leaves before the shape goes.
+        if (r->childIndex >= 0) TakeOut(*b);
+        std::erase(b->colliders, r);
+        b->dirty = true;
+    }
+    if (r->object) scene_->world().removeCollisionObject(r->object.get());
+    std::erase_if(overlaps_, [s = r->serial](auto& p) { return p.first == s || p.second == s; });
+    EraseRecord(colliders_, r);
+    dirty_ = true;
+}
+
+void PhysicsWorld::ColliderChangedInternal(ColliderRecord* r) {
+    r->dirty = true;
+    dirty_ = true;
+}
+
+BodyRecord* PhysicsWorld::AddBodyInternal(Rigidbody& b) {
+    auto r = std::make_unique<BodyRecord>();
+    r->serial = ++nextSerial_;
+    r->rigidbody = &b;
+    bodies_.push_back(std::move(r));
+    // Joints waiting for a body may find it now.
+    for (auto& j : joints_)
+        if (!j->sixAxis) j->dirty = true;
+    dirty_ = topologyDirty_ = true;
+    return bodies_.back().get();
+}
+
+void PhysicsWorld::RemoveBodyInternal(BodyRecord* r) {
+    TakeOut(*r);
+    for (ColliderRecord* c : r->colliders) {
+        c->body = nullptr;
+        c->dirty = true;
+    }
+    for (auto& j : joints_) {
+        if (j->own == r) j->own = nullptr;
+        if (j->connected == r) j->connected = nullptr;
+    }
+    EraseRecord(bodies_, r);
+    dirty_ = topologyDirty_ = true;
+}
+
+void PhysicsWorld::BodyChangedInternal(BodyRecord* r) {
+    r->dirty = true;
+    dirty_ = true;
+}
+
+JointRecord* PhysicsWorld::AddJointInternal(ConfigurableJoint& j) {
+    auto r = std::make_unique<JointRecord>();
+    r->serial = ++nextSerial_;
+    r->joint = &j;
+    joints_.push_back(std::move(r));
+    dirty_ = true;
+    return joints_.back().get();
+}
+
+void PhysicsWorld::RemoveJointInternal(JointRecord* r) {
+    DropJoint(*r);
+    EraseRecord(joints_, r);
+}
+
+void PhysicsWorld::JointChangedInternal(JointRecord* r) {
+    r->dirty = true;
+    dirty_ = true;
+}
+
+// Building ---------------------------------------------------------------------------------------
+
+void PhysicsWorld::FlushInternal() {
+    if (!dirty_) return;
+    if (topologyDirty_) {
+        topologyDirty_ = false;
+        ResolveOwners();
+    }
+    // Bodies whose colliders change leave the world before the old shapes go.
+    for (auto& c : colliders_)
+        if (c->dirty && c->body) c->body->dirty = true;
+    for (auto& b : bodies_)
+        if (b->dirty) TakeOut(*b);
+    for (auto& c : colliders_)
+        if (c->dirty) BuildCollider(*c);
+    for (auto& b : bodies_)
+        if (b->dirty) BuildBody(*b);
+    for (auto& j : joints_)
+        if (j->dirty) BuildJoint(*j);
+    dirty_ = false;
+}
+
+void PhysicsWorld::ResolveOwners() {
+    std::vector<const Transform*> chain;
+    for (auto& c : colliders_) {
+        BodyRecord* owner = FindOwner(*c->collider, chain);
+        c->chain = chain;
+        if (owner == c->body) continue;
+        if (c->body) {
+            std::erase(c->body->colliders, c.get());
+            c->body->dirty = true;
+        }
+        c->body = owner;
+        if (owner) {
+            owner->colliders.push_back(c.get());
+            owner->dirty = true;
+        }
+        c->dirty = true;
+    }
+}
+
+void PhysicsWorld::CheckHierarchy() {
+    for (auto& c : colliders_)
+        if (!ChainIntact(*c)) {
+            dirty_ = topologyDirty_ = true;
+            return;
+        }
+}
+
+void PhysicsWorld::TakeOut(BodyRecord& b) {
+    b.dirty = true;
+    dirty_ = true;
+    if (!b.body) return;
+    for (auto& j : joints_)
+        if (j->Touches(&b)) {
+            DropJoint(*j);
+            j->dirty = true;
+        }
+    if (!b.kinematic)
+        b.rigidbody->StoreVelocitiesInternal(ToGlm(b.body->getLinearVelocity()), ToGlm(b.body->getAngularVelocity()));
+    scene_->world().removeRigidBody(b.body.get());
+    b.body.reset();
+    b.compound.reset();
+    for (ColliderRecord* c : b.solids) c->childIndex = -1;
+    b.solids.clear();
+}
+
+void PhysicsWorld::BuildCollider(ColliderRecord& c) {
+    if (c.object) {
+        scene_->world().removeCollisionObject(c.object.get());
+        c.object.reset();
+    }
+    const Collider& col = *c.collider;
+    c.dirty = false;
+    c.geometry = col.GeometryInternal();
+    c.shape = MakeShape(c.geometry);
+    c.trigger = col.isTrigger();
+    c.layerBit = 1u << col.layer();
+    c.childIndex = -1;
+    if (c.body && !c.trigger) return; // a child of its body's compound
+
+    auto o = std::make_unique<btCollisionObject>();
+    o->setCollisionShape(c.shape.get());
+    o->setUserIndex(kColliderObject);
+    o->setUserPointer(&c);
+    o->setFriction(kFriction);
+    o->setRollingFriction(kRollingFriction);
+    if (c.trigger) {
+        o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        // Triggers stay awake so they notice sleeping bodies.
+        o->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        o->setActivationState(ISLAND_SLEEPING);
+    }
+    c.placedPosition = col.transform().position();
+    c.placedRotation = col.transform().rotation();
+    o->setWorldTransform(ToBt(c.placedRotation, c.placedPosition) * OffsetOf(c.geometry));
+    c.object = std::move(o);
+    scene_->world().addCollisionObject(c.object.get());
+}
+
+void PhysicsWorld::BuildBody(BodyRecord& b) {
+    b.dirty = false;
+    Rigidbody& rb = *b.rigidbody;
+    glm::vec3 position = rb.transform().position();
+    glm::quat rotation = rb.transform().rotation();
+    btTransform objectPose = ToBt(rotation, position);
+    btTransform toObject = objectPose.inverse();
+
+    std::sort(b.colliders.begin(), b.colliders.end(),
+              [](const ColliderRecord* x, const ColliderRecord* y) { return x->serial < y->serial; });
+    b.solids.clear();
+    for (ColliderRecord* c : b.colliders)
+        if (!c->trigger && c->shape) b.solids.push_back(c);
+
+    // Mass is shared by volume; the principal frame puts the body at its centre of mass.
+    float mass = rb.mass();
+    std::vector<btTransform> local;
+    std::vector<btScalar> masses;
+    float volume = 0;
+    for (ColliderRecord* c : b.solids) volume += c->geometry.Volume();
+    for (ColliderRecord* c : b.solids) {
+        btTransform pose = ToBt(c->collider->transform().rotation(), c->collider->transform().position());
+        local.push_back(toObject * pose * OffsetOf(c->geometry));
+        float share = volume > 0 ? c->geometry.Volume() / volume : 1.0f / static_cast<float>(b.solids.size());
+        masses.push_back(mass * share);
+    }
+    btTransform principal = btTransform::getIdentity();
+    // Without colliders: the inertia of a solid ball 0.5 m across.
+    btVector3 inertia = btVector3(1, 1, 1) * (0.1f * mass);
+    b.compound = std::make_unique<btCompoundShape>(b.solids.size() > 8, static_cast<int>(b.solids.size()));
+    if (!b.solids.empty()) {
+        btCompoundShape placed(false, static_cast<int>(b.solids.size()));
+        for (size_t i = 0; i < b.solids.size(); ++i) placed.addChildShape(local[i], b.solids[i]->shape.get());
+        placed.calculatePrincipalAxisTransform(masses.data(), principal, inertia);
+        btTransform fromPrincipal = principal.inverse();
+        for (size_t i = 0; i < b.solids.size(); ++i) {
+            b.compound->addChildShape(fromPrincipal * local[i], b.solids[i]->shape.get());
+            b.solids[i]->childIndex = static_cast<int>(i);
+        }
+    }
+    b.principal = principal;
+
+    bool kinematic = rb.isKinematic();
+    bool switched = b.built && b.kinematic != kinematic;
+    btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0 : mass, nullptr, b.compound.get(),
+                                                  kinematic ? btVector3(0, 0, 0) : inertia);
+    info.m_startWorldTransform = objectPose * principal;
+    info.m_friction = kFriction;
+    info.m_rollingFriction = kRollingFriction;
+    info.m_linearDamping = rb.drag();
+    info.m_angularDamping = rb.angularDrag();
+    info.m_linearSleepingThreshold = kSleepLinear;
+    info.m_angularSleepingThreshold = kSleepAngular;
+    b.body = std::make_unique<btRigidBody>(info);
+    btRigidBody& body = *b.body;
+    body.setUserIndex(kBodyObject);
+    body.setUserPointer(&b);
+    // Kinematic bodies have no mass but are not static: Bullet then tracks their motion.
+    if (kinematic)
+        body.setCollisionFlags((body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                               btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (!rb.useGravity()) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    if (!kinematic && !switched) {
+        body.setLinearVelocity(ToBt(rb.storedVelocityInternal()));
+        body.setAngularVelocity(ToBt(rb.storedAngularVelocityInternal()));
+    }
+    rb.StoreVelocitiesInternal(glm::vec3(0), glm::vec3(0));
+    b.built = true;
+    b.kinematic = kinematic;
+    b.placedPosition = position;
+    b.placedRotation = rotation;
+    scene_->world().addRigidBody(&body);
+    if (kinematic) body.setActivationState(DISABLE_DEACTIVATION);
+    if (!rb.useGravity()) body.setGravity(btVector3(0, 0, 0));
+    MarkJointsOf(b);
+}
+
+void PhysicsWorld::MarkJointsOf(const BodyRecord& b) {
+    for (auto& j : joints_)
+        if (j->Touches(&b) || !j->sixAxis) {
+            j->dirty = true;
+            dirty_ = true;
+        }
+}
+
+void PhysicsWorld::DropJoint(JointRecord& j) {
+    btDiscreteDynamicsWorld& w = scene_->world();
+    if (j.sixAxis) w.removeConstraint(j.sixAxis.get());
+    if (j.distance) w.removeConstraint(j.distance.get());
+    j.sixAxis.reset();
+    j.distance.reset();
+}
+
+void PhysicsWorld::BuildJoint(JointRecord& j) {
+    DropJoint(j);
+    j.dirty = false;
+    ConfigurableJoint& cj = *j.joint;
+    Rigidbody* ownRb = cj.gameObject().GetComponent<Rigidbody>();
+    Rigidbody* conRb = cj.connectedBody();
+    j.own = RecordOf(ownRb);
+    j.connected = RecordOf(conRb);
+    BodyRecord* own = j.own;
+    BodyRecord* con = j.connected;
+    if (!own || !own->body || own == con) return;
+    if (conRb && (!con || !con->body)) return; // the other end is out of the world
+    if (own->kinematic && (!con || con->kinematic)) return; // nothing for it to move
+
+    const Transform& ta = ownRb->transform();
+    glm::quat rotA = ta.rotation();
+    glm::quat rotB = con ? conRb->transform().rotation() : glm::quat(1, 0, 0, 0);
+    if (!cj.restCapturedInternal()) {
+        glm::vec3 anchorWorld = ta.TransformPoint(cj.anchor());
+        glm::vec3 connected = cj.connectedAnchor();
+        if (cj.autoConfigureConnectedAnchor())
+            connected = con ? conRb->transform().InverseTransformPoint(anchorWorld) : anchorWorld;
+        cj.CaptureRestInternal(glm::inverse(rotB) * rotA, connected);
+    }
+    glm::quat basis = JointBasis(cj.axis(), cj.secondaryAxis());
+    btTransform frameOwn = own->principal.inverse() * ToBt(basis, cj.anchor() * ta.lossyScale());
+    glm::vec3 conAnchor = con ? cj.connectedAnchor() * conRb->transform().lossyScale() : cj.connectedAnchor();
+    btTransform frameCon = ToBt(cj.restRotationInternal() * basis, conAnchor);
+    if (con) frameCon = con->principal.inverse() * frameCon;
+    btRigidBody& bodyCon = con ? *con->body : scene_->anchor();
+
+    // The connected side is Bullet's body A, so angles read as this body relative to it.
+    auto six = std::make_unique<btGeneric6DofSpring2Constraint>(bodyCon, *own->body, frameCon, frameOwn, RO_XYZ);
+    int limitedAxes = 0;
+    for (int i = 0; i < 3; ++i) {
+        JointMotion m = i == 0 ? cj.xMotion() : i == 1 ? cj.yMotion() : cj.zMotion();
+        if (m == JointMotion::Locked) six->setLimit(i, 0, 0);
+        else six->setLimit(i, 1, -1); // free here; Limited goes to the distance limit below
+        if (m == JointMotion::Limited) limitedAxes |= 1 << i;
+    }
+    const float limits[3][2] = {{cj.lowAngularXLimit(), cj.highAngularXLimit()},
+                                {-std::min(cj.angularYLimit(), kMaxSwingY), std::min(cj.angularYLimit(), kMaxSwingY)},
+                                {-cj.angularZLimit(), cj.angularZLimit()}};
+    for (int i = 0; i < 3; ++i) {
+        JointMotion m = i == 0 ? cj.angularXMotion() : i == 1 ? cj.angularYMotion() : cj.angularZMotion();
+        if (m == JointMotion::Locked) six->setLimit(3 + i, 0, 0);
+        else if (m == JointMotion::Free) six->setLimit(3 + i, 1, -1);
+        else six->setLimit(3 + i, Radians(std::min(limits[i][0], limits[i][1])), Radians(std::max(limits[i][0], limits[i][1])));
+    }
+    btDiscreteDynamicsWorld& w = scene_->world();
+    bool noCollision = !cj.enableCollision();
+    w.addConstraint(six.get(), noCollision);
+    j.sixAxis = std::move(six);
+    if (limitedAxes) {
+        j.distance = std::make_unique<DistanceLimitConstraint>(bodyCon, *own->body, frameCon.getOrigin(), frameOwn,
+                                                               limitedAxes, std::max(cj.linearLimit(), 0.0f));
+        w.addConstraint(j.distance.get(), noCollision);
+    }
+}
+
+// Stepping ---------------------------------------------------------------------------------------
+
+void PhysicsWorld::PullTransforms() {
+    for (auto& c : colliders_) {
+        if (!c->object) continue;
+        const Transform& t = c->collider->transform();
+        glm::vec3 p = t.position();
+        glm::quat q = t.rotation();
+        if (!Moved(p, q, c->placedPosition, c->placedRotation)) continue;
+        c->placedPosition = p;
+        c->placedRotation = q;
+        c->object->setWorldTransform(ToBt(q, p) * OffsetOf(c->geometry));
+        scene_->world().updateSingleAabb(c->object.get());
+    }
+    for (auto& b : bodies_) {
+        if (!b->body) continue;
+        const Transform& t = b->rigidbody->transform();
+        glm::vec3 p = t.position();
+        glm::quat q = t.rotation();
+        if (b->kinematic) {
+            // Bullet derives the kinematic body's velocity from this move over the step.
+            if (Moved(p, q, b->placedPosition, b->placedRotation)) {
+                b->body->setWorldTransform(ToBt(q, p) * b->principal);
+                b->placedPosition = p;
+                b->placedRotation = q;
+            }
+        } else if (glm::length(p - b->placedPosition) > kTeleportDistance ||
+                   1 - std::abs(glm::dot(q, b->placedRotation)) > kTeleportAngle) {
+            btTransform pose = ToBt(q, p) * b->principal;
+            b->body->setWorldTransform(pose);
+            b->body->setInterpolationWorldTransform(pose);
+            b->body->activate(true);
+            b->placedPosition = p;
+            b->placedRotation = q;
+        }
+        // Colliders on child objects keep their place in the compound as the children move.
+        for (ColliderRecord* c : b->solids) {
+            if (&c->collider->gameObject() == &b->rigidbody->gameObject()) continue;
+            const Transform& ct = c->collider->transform();
+            btTransform local = b->principal.inverse() * ToBt(q, p).inverse() * ToBt(ct.rotation(), ct.position()) *
+                                OffsetOf(c->geometry);
+            const btTransform& was = b->compound->getChildTransform(c->childIndex);
+            if ((local.getOrigin() - was.getOrigin()).length() > kTeleportDistance ||
+                1 - std::abs(local.getRotation().dot(was.getRotation())) > kTeleportAngle)
+                b->compound->updateChildTransform(c->childIndex, local);
+        }
+    }
+}
+
+void PhysicsWorld::PushTransforms() {
+    // Parents first, so that a child body's pose is written relative to its parent's new one.
+    std::vector<std::pair<int, BodyRecord*>> moved;
+    for (auto& b : bodies_)
+        if (b->body && !b->kinematic && b->body->isActive()) moved.emplace_back(Depth(b->rigidbody->transform()), b.get());
+    std::stable_sort(moved.begin(), moved.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    for (auto& [depth, b] : moved) {
+        btTransform pose = b->body->getWorldTransform() * b->principal.inverse();
+        glm::vec3 p = ToGlm(pose.getOrigin());
+        glm::quat q = glm::normalize(ToGlm(pose.getRotation()));
+        Transform& t = b->rigidbody->transform();
+        t.SetPosition(p);
+        t.SetRotation(q);
+        b->placedPosition = p;
+        b->placedRotation = q;
+    }
+}
+
+void PhysicsWorld::GatherTriggers() {
+    std::vector<std::pair<uint64_t, uint64_t>> now;
+    btCollisionDispatcher& d = scene_->dispatcher();
+    auto colliderOf = [](const btCollisionObject* o, int index) -> ColliderRecord* {
+        if (o->getUserIndex() == kColliderObject) return static_cast<ColliderRecord*>(o->getUserPointer());
+        if (o->getUserIndex() != kBodyObject) return nullptr;
+        auto* b = static_cast<BodyRecord*>(o->getUserPointer());
+        return index >= 0 && index < static_cast<int>(b->solids.size()) ? b->solids[static_cast<size_t>(index)] : nullptr;
+    };
+    auto isTrigger = [](const btCollisionObject* o) {
+        return o->getUserIndex() == kColliderObject && static_cast<ColliderRecord*>(o->getUserPointer())->trigger;
+    };
+    for (int i = 0, n = d.getNumManifolds(); i < n; ++i) {
+        btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        if (!isTrigger(m->getBody0()) && !isTrigger(m->getBody1())) continue;
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            const btManifoldPoint& pt = m->getContactPoint(k);
+            if (pt.getDistance() > 0) continue;
+            ColliderRecord* a = colliderOf(m->getBody0(), pt.m_index0);
+            ColliderRecord* b = colliderOf(m->getBody1(), pt.m_index1);
+            if (!a || !b) continue;
+            now.emplace_back(std::min(a->serial, b->serial), std::max(a->serial, b->serial));
+        }
+    }
+    std::sort(now.begin(), now.end());
+    now.erase(std::unique(now.begin(), now.end()), now.end());
+
+    std::vector<std::pair<uint64_t, uint64_t>> started;
+    std::set_difference(now.begin(), now.end(), overlaps_.begin(), overlaps_.end(), std::back_inserter(started));
+    overlaps_ = std::move(now);
+    if (started.empty()) return;
+    auto bySerial = [this](uint64_t s) -> Collider* {
+        auto it = std::lower_bound(colliders_.begin(), colliders_.end(), s,
+                                   [](const std::unique_ptr<ColliderRecord>& r, uint64_t v) { return r->serial < v; });
+        return it != colliders_.end() && (*it)->serial == s ? (*it)->collider : nullptr;
+    };
+    for (auto& [x, y] : started) pendingContacts_.push_back({bySerial(x), bySerial(y)});
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+    FlushInternal();
+    CheckHierarchy();
+    FlushInternal();
+    PullTransforms();
+    scene_->Step(dt);
+    PushTransforms();
+    GatherTriggers();
+}
+
+void PhysicsWorld::AfterFixedStep() {
+    // Deliveries may enable, disable or destroy anything; the list is taken first.
+    auto contacts = std::move(pendingContacts_);
+    pendingContacts_.clear();
+    for (auto& c : contacts) {
+        Collider* a = c.a.Get();
+        Collider* b = c.b.Get();
+        if (!a || !b) continue;
+        world().DeliverTriggerInternal(a->gameObject(), *b);
+        if (c.a && c.b) world().DeliverTriggerInternal(b->gameObject(), *a);
+    }
+}
+
+void PhysicsWorld::SyncTransforms() {
+    FlushInternal();
+    CheckHierarchy();
+    FlushInternal();
+    PullTransforms();
+    scene_->world().updateAabbs();
+}
+
+// Queries ----------------------------------------------------------------------------------------
+
+template <class F>
+void PhysicsWorld::ForEachCandidate(const glm::vec3& aabbMin, const glm::vec3& aabbMax, uint32_t mask, F&& f) {
+    BoxCandidates box;
+    scene_->broadphase().aabbTest(ToBt(aabbMin), ToBt(aabbMax), box);
+    for (const btCollisionObject* o : box.found) {
+        auto test = [&](ColliderRecord* c) {
+            if ((c->layerBit & mask) && c->collider->IsAlive()) f(*c);
+        };
+        if (o->getUserIndex() == kColliderObject) test(static_cast<ColliderRecord*>(o->getUserPointer()));
+        else if (o->getUserIndex() == kBodyObject)
+            for (ColliderRecord* c : static_cast<BodyRecord*>(o->getUserPointer())->solids) test(c);
+    }
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                                 float maxDistance, uint32_t layerMask) {
+    FlushInternal();
+    std::vector<RaycastHit> hits;
+    float dirLength = glm::length(direction);
+    if (dirLength < 1e-12f || !(maxDistance > 0)) return hits;
+    glm::vec3 dir = direction / dirLength;
+    // An unlimited ray ends beyond the farthest corner of everything in the world.
+    btVector3 lo, hi;
+    scene_->broadphase().getBroadphaseAabb(lo, hi);
+    float reach = 0;
+    for (int i = 0; i < 8; ++i) {
+        glm::vec3 corner((i & 1) ? hi.x() : lo.x(), (i & 2) ? hi.y() : lo.y(), (i & 4) ? hi.z() : lo.z());
+        reach = std::max(reach, glm::length(corner - origin));
+    }
+    float length = std::min(maxDistance, reach + 1);
+    RayCandidates candidates(ToBt(origin), ToBt(origin + dir * length));
+    scene_->broadphase().rayTest(ToBt(origin), ToBt(origin + dir * length), candidates);
+
+    glm::dvec3 o(origin), d(glm::normalize(glm::dvec3(direction)));
+    std::vector<std::pair<uint64_t, RaycastHit>> found;
+    auto test = [&](ColliderRecord& c) {
+        if (!(c.layerBit & layerMask) || !c.collider->IsAlive()) return;
+        LocalFrame frame(ShapePose(c));
+        ShapeHit h;
+        if (!RayEntersShape(c.geometry, frame.PointIn(o), frame.DirectionIn(d), length, h)) return;
+        RaycastHit hit;
+        hit.collider = c.collider;
+        hit.object = &c.collider->gameObject();
+        hit.rigidbody = c.body ? c.body->rigidbody : nullptr;
+        hit.distance = static_cast<float>(h.distance);
+        hit.point = glm::vec3(o + d * h.distance);
+        hit.normal = glm::vec3(frame.DirectionOut(h.normal));
+        found.emplace_back(c.serial, hit);
+    };
+    for (const btCollisionObject* obj : candidates.found) {
+        if (obj->getUserIndex() == kColliderObject) test(*static_cast<ColliderRecord*>(obj->getUserPointer()));
+        else if (obj->getUserIndex() == kBodyObject)
+            for (ColliderRecord* c : static_cast<BodyRecord*>(obj->getUserPointer())->solids) test(*c);
+    }
+    std::sort(found.begin(), found.end(), [](auto& x, auto& y) {
+        return x.second.distance != y.second.distance ? x.second.distance < y.second.distance : x.first < y.first;
+    });
+    for (auto& [serial, hit] : found) hits.push_back(hit);
+    return hits;
+}
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                           uint32_t layerMask) {
+    std::vector<RaycastHit> all = RaycastAll(origin, direction, maxDistance, layerMask);
+    if (all.empty()) return false;
+    hit = all.front();
+    return true;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& centre, float radius, uint32_t layerMask) {
+    FlushInternal();
+    std::vector<std::pair<uint64_t, Collider*>> found;
+    float r = std::max(radius, 0.0f);
+    ForEachCandidate(centre - glm::vec3(r), centre + glm::vec3(r), layerMask, [&](ColliderRecord& c) {
+        LocalFrame frame(ShapePose(c));
+        if (SphereTouchesShape(c.geometry, frame.PointIn(glm::dvec3(centre)), r)) found.emplace_back(c.serial, c.collider);
+    });
+    std::sort(found.begin(), found.end());
+    std::vector<Collider*> out;
+    for (auto& [serial, c] : found) out.push_back(c);
+    return out;
+}
+
+PhysicsWorld::Stats PhysicsWorld::StatsInternal() const {
+    Stats s;
+    for (auto& b : bodies_)
+        if (b->body) {
+            ++s.bodies;
+            if (!b->kinematic && b->body->isActive()) ++s.awakeBodies;
+        }
+    for (auto& c : colliders_)
+        if (c->shape) ++s.colliders;
+    for (auto& j : joints_)
+        if (j->sixAxis) ++s.joints;
+    return s;
+}
+
+} // namespace br

@@ -1,0 +1,98 @@
+#pragma once
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/EngineSystem.h"
+#include "platform/engine/Ref.h"
+#include "platform/physics/RaycastHit.h"
+
+namespace br {
+
+class Collider;
+class ConfigurableJoint;
+class Rigidbody;
+class BulletScene;
+struct BodyRecord;
+struct ColliderRecord;
+struct JointRecord;
+
+// The physics of one World, made on first use by World::GetSystem<PhysicsWorld>() (the physics
+// components do that when they are enabled). Each fixed step of the frame: static colliders and
+// kinematic bodies take their transforms' poses, the simulation advances, dynamic bodies write
+// their poses back (parents before children) and new trigger overlaps are collected; they are
+// delivered after the step (AfterFixedStep), never inside it. Stepping is deterministic: the same
+// objects made in the same order with the same inputs give the same results.
+//
+// Changes through the components are gathered and applied at the next step or query.
+class PhysicsWorld : public EngineSystem {
+public:
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld() override;
+
+    // Metres per second squared; (0, -9.81, 0) by default.
+    glm::vec3 gravity() const { return gravity_; }
+    void SetGravity(const glm::vec3& g);
+
+    // The queries behind the Physics functions (see Physics.h for their rules).
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                 uint32_t layerMask);
+    std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                       uint32_t layerMask);
+    std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius, uint32_t layerMask);
+    void SyncTransforms();
+
+    void FixedStep(float dt) override;
+    void AfterFixedStep() override;
+
+    // Engine only: the components' hooks ----------------------------------------------------
+    ColliderRecord* AddColliderInternal(Collider& c);
+    void RemoveColliderInternal(ColliderRecord* r);
+    void ColliderChangedInternal(ColliderRecord* r);
+    BodyRecord* AddBodyInternal(Rigidbody& b);
+    void RemoveBodyInternal(BodyRecord* r);
+    void BodyChangedInternal(BodyRecord* r);
+    JointRecord* AddJointInternal(ConfigurableJoint& j);
+    void RemoveJointInternal(JointRecord* r);
+    void JointChangedInternal(JointRecord* r);
+    // Applies gathered changes now; cheap when there are none.
+    void FlushInternal();
+    // Counts for tests and benchmarks: bodies, colliders and joints in the simulation.
+    struct Stats {
+        int bodies = 0, awakeBodies = 0, colliders = 0, joints = 0;
+    };
+    Stats StatsInternal() const;
+
+private:
+    void ResolveOwners();
+    void CheckHierarchy();
+    void TakeOut(BodyRecord& b);
+    void BuildBody(BodyRecord& b);
+    void BuildCollider(ColliderRecord& c);
+    void BuildJoint(JointRecord& j);
+    void DropJoint(JointRecord& j);
+    void MarkJointsOf(const BodyRecord& b);
+    void PullTransforms();
+    void PushTransforms();
+    void GatherTriggers();
+    template <class F> void ForEachCandidate(const glm::vec3& aabbMin, const glm::vec3& aabbMax, uint32_t mask, F&& f);
+
+    glm::vec3 gravity_{0, -9.81f, 0};
+    std::unique_ptr<BulletScene> scene_;
+    std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+    std::vector<std::unique_ptr<BodyRecord>> bodies_;
+    std::vector<std::unique_ptr<JointRecord>> joints_;
+    uint64_t nextSerial_ = 0;
+    bool dirty_ = false;
+    bool topologyDirty_ = false;
+
+    // Trigger overlaps by collider serials (smaller first), and the new ones awaiting delivery.
+    std::vector<std::pair<uint64_t, uint64_t>> overlaps_;
+    struct TriggerContact {
+        Ref<Collider> a, b;
+    };
+    std::vector<TriggerContact> pendingContacts_;
+};
+
+} // namespace br
