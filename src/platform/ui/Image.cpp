@@ -22,7 +22,7 @@ std::span<const char* const> EnumNames(FillMethod*) {
 
 void Image::Register(TypeBuilder<Image>& t) {
     t.Field("sprite", &Image::sprite)
-        .Field("type", &Image::type)
+        .Field("imageType", &Image::type) // "type" names the component in data
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillClockwise", &Image::fillClockwise)

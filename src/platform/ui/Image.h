@@ -23,7 +23,7 @@ public:
     static void Register(TypeBuilder<Image>& t);
 
     SpritePtr sprite;
-    ImageType type = ImageType::Simple;
+    ImageType type = ImageType::Simple; // "imageType" in data
     FillMethod fillMethod = FillMethod::Radial360;
     int fillOrigin = 0;
     bool fillClockwise = true;
