@@ -1,0 +1,13 @@
+#include "ui/ButtonClickHandler.h"
+
+namespace br {
+
+void ButtonClickHandler::Register(TypeBuilder<ButtonClickHandler>& t) {
+    t.Field("onPanelActivation", &ButtonClickHandler::onPanelActivation);
+}
+
+void ButtonClickHandler::TriggerPanelActivation(const std::string& panelName, bool status) {
+    onPanelActivation.Invoke(panelName, status);
+}
+
+} // namespace br

@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/engine/TypeRegistry.h"
+#include "ui/PanelActivationEvent.h"
+
+namespace br {
+
+// Raises a panel-switch event for the buttons that forward to it.
+class ButtonClickHandler : public Component {
+public:
+    PanelActivationEvent onPanelActivation;
+
+    static void Register(TypeBuilder<ButtonClickHandler>& t);
+    // Raises onPanelActivation with the same two values.
+    void TriggerPanelActivation(const std::string& panelName, bool status);
+};
+
+} // namespace br

@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/engine/TypeRegistry.h"
+
+namespace br {
+
+// Pays the daily-reward calendar's prizes while it is enabled.
+class MainMenuScript : public Component {
+public:
+    static void Register(TypeBuilder<MainMenuScript>& t);
+    void OnEnable() override;
+    void OnDisable() override;
+    // Pays the prize of the 1-based calendar day; other days pay nothing.
+    void Claim(int Day);
+    // The day-1 prize, paid 2.5 s after the claim.
+    void WaitCall();
+
+private:
+    int subscription_ = 0;
+};
+
+} // namespace br
