@@ -1,5 +1,8 @@
 #include "platform/audio/RegisterAudio.h"
 
+#include <fstream>
+
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixerGroup.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/synth/RecipeFiles.h"
@@ -19,6 +22,19 @@ void RegisterAudioTypes(TypeRegistry& r) {
         for (const std::string& f : AudioMixer::Get().faults()) errors.push_back({"sounds/mixer.json", "", f});
         auto set = synth::ReadRecipeFolder(std::string(BLADERAIL_ASSETS_DIR) + "/sounds");
         for (const std::string& f : set.faults) errors.push_back({"sounds/" + f.substr(0, f.find(':')), "", f.substr(f.find(':') + 2)});
+        // The clip lists name clips that must exist.
+        std::ifstream in(std::string(BLADERAIL_ASSETS_DIR) + "/sounds/lists.json");
+        nlohmann::json lists = nlohmann::json::parse(in, nullptr, false);
+        if (!lists.is_object()) errors.push_back({"sounds/lists.json", "", "not a JSON object"});
+        else
+            for (auto& [list, clips] : lists.items()) {
+                if (!clips.is_array()) continue;
+                for (size_t i = 0; i < clips.size(); ++i) {
+                    std::string why;
+                    if (!clips[i].is_string() || !AudioClip::Find(clips[i].get<std::string>(), &why))
+                        errors.push_back({"sounds/lists.json", "/" + list + "/" + std::to_string(i), why.empty() ? "expected a clip name" : why});
+                }
+            }
     });
 }
 
