@@ -33,7 +33,11 @@ int Validate(const CommandLine& cl, const AppHooks& hooks) {
     return 0;
 }
 
-void Boot(World& world) {
+void Boot(World& world, const std::string& scene) {
+    if (!scene.empty()) {
+        if (!world.LoadSceneImmediate(scene)) Log::Error("scene '" + scene + "' could not be loaded");
+        return;
+    }
     if (world.buildScenes().empty()) {
         Log::Error("the build's scene list (assets/scenes.json) is empty");
         return;
@@ -83,7 +87,7 @@ int RunApplication(int argc, char** argv, const AppHooks& hooks) {
         }
         bot = hooks.makeBot(world, 1e9, 0);
     }
-    Boot(world);
+    Boot(world, cl.scene);
 
     if (cl.headless) {
         std::signal(SIGINT, [](int) { interrupted = 1; });

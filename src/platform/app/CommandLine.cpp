@@ -22,6 +22,7 @@ const char* CommandLine::Usage() {
            "  --screenshot FILE     run --frames frames in a window and save the last one as PNG\n"
            "  --frames N            frames to run (screenshots, headless runs)\n"
            "  --size WxH            window size in pixels (default 540x960)\n"
+           "  --scene NAME          start in that scene instead of the first of the build\n"
            "  --validate            load every data file and report every fault\n"
            "  --data-dir DIR        folder for saved progress and service logs\n"
            "  --config FILE         settings file instead of assets/settings.json\n"
@@ -56,6 +57,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             auto v = value("a folder");
             if (!v) return std::nullopt;
             c.dataDir = *v;
+        } else if (a == "--scene") {
+            auto v = value("a scene name");
+            if (!v) return std::nullopt;
+            c.scene = *v;
         } else if (a == "--config") {
             auto v = value("a file");
             if (!v) return std::nullopt;

@@ -17,6 +17,7 @@ struct CommandLine {
     int frames = -1; // -1: not given
     std::string dataDir;
     std::string config;
+    std::string scene; // start in this scene instead of build position 0
     std::optional<uint32_t> seed;
     int width = 540, height = 960;
 
