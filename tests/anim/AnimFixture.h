@@ -35,10 +35,20 @@ public:
     void Note(const std::string& m, int arg = 0) { calls.push_back({m, world().time().time, arg}); }
     void Hit() { Note("Hit"); }
     void Count(int n) { Note("Count", n); }
-    void ResetThrowAnim() { Note("ResetThrowAnim"); }
+    // Like the game's receivers, these clear the parameter that started their animation.
+    void ResetThrowAnim() {
+        Note("ResetThrowAnim");
+        Clear("Throw");
+    }
     void WinFunction() { Note("WinFunction"); }
     void DamagePlayer() { Note("DamagePlayer"); }
-    void ShootBullet() { Note("ShootBullet"); }
+    void ShootBullet() {
+        Note("ShootBullet");
+        Clear("IsShoot");
+    }
+    void Clear(const char* parameter) {
+        if (auto* a = gameObject().GetComponent<Animator>()) a->SetBool(parameter, false);
+    }
     void PlayRandomClip() { Note("PlayRandomClip"); }
     void ResetToWalking() { Note("ResetToWalking"); }
     void ActiveCuttedLogo() { Note("ActiveCuttedLogo"); }
