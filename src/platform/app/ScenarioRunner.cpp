@@ -12,6 +12,9 @@
 #include "platform/engine/ServiceEventLog.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/WidgetQueries.h"
 #include "platform/store/AppPreferences.h"
 #include "platform/store/PlayerPrefs.h"
 
@@ -271,6 +274,62 @@ json ScenarioRun::RunStep(const json& step, std::string& error) {
         }
         TapScreen(v[0].get<float>(), v[1].get<float>());
         return nullptr;
+    }
+    if (kind == "tap") {
+        if (!v.is_string()) {
+            error = "expected an object path";
+            return nullptr;
+        }
+        GameObject* o = paths_.ResolveObject(v.get<std::string>(), error);
+        if (!o) return nullptr;
+        Camera* cam = Camera::main(world());
+        if (!cam) {
+            error = "the scene has no camera to tap through";
+            return nullptr;
+        }
+        // The collider's centre, else the object's position.
+        glm::vec3 point = o->transform().position();
+        if (Collider* c = o->GetComponent<Collider>()) point = o->transform().TransformPoint(c->center());
+        glm::vec3 screen = cam->WorldToScreenPoint(point);
+        if (screen.z <= 0) {
+            error = "\"" + o->name() + "\" is behind the camera";
+            return nullptr;
+        }
+        TapScreen(screen.x / static_cast<float>(world().screenWidth()), screen.y / static_cast<float>(world().screenHeight()));
+        return nullptr;
+    }
+    if (kind == "click") {
+        if (!v.is_string()) {
+            error = "expected a widget path";
+            return nullptr;
+        }
+        GameObject* o = paths_.ResolveObject(v.get<std::string>(), error);
+        if (!o) return nullptr;
+        WidgetProbe probe = ProbeWidget(world(), *o);
+        if (!probe.onCanvas) {
+            error = "\"" + o->name() + "\" is not an interface widget";
+            return nullptr;
+        }
+        // The tap goes through the real input path whether or not the widget can take it.
+        TapScreen(probe.centre.x / static_cast<float>(world().screenWidth()),
+                  probe.centre.y / static_cast<float>(world().screenHeight()));
+        return probe.visible && probe.interactable;
+    }
+    if (kind == "text" || kind == "fill") {
+        if (!v.is_string()) {
+            error = "expected an object path";
+            return nullptr;
+        }
+        GameObject* o = paths_.ResolveObject(v.get<std::string>(), error);
+        if (!o) return nullptr;
+        if (kind == "text") {
+            auto t = LabelText(*o);
+            if (!t) error = "\"" + o->name() + "\" has no text label";
+            return t ? json(*t) : json(nullptr);
+        }
+        auto f = FillAmount(*o);
+        if (!f) error = "\"" + o->name() + "\" has no image";
+        return f ? json(*f) : json(nullptr);
     }
     if (kind == "get") return Get(v, error);
     if (kind == "set") return Set(v, error);
