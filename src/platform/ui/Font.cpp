@@ -98,6 +98,7 @@ const Font::Atlas& Font::AtlasFor(int pixelSize) {
     }
     auto tex = std::make_shared<Texture>();
     tex->width = tex->height = side;
+    tex->repeat = false;
     tex->rgba.resize(alpha.size() * 4);
     for (size_t i = 0; i < alpha.size(); ++i) {
         tex->rgba[i * 4 + 0] = tex->rgba[i * 4 + 1] = tex->rgba[i * 4 + 2] = 255;

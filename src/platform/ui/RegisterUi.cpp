@@ -6,6 +6,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ModelIcons.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteLibrary.h"
 #include "platform/ui/Text.h"
@@ -24,10 +25,11 @@ void RegisterUiTypes(TypeRegistry& r) {
     r.Add<Button, Selectable>("Button");
     r.Add<Toggle, Selectable>("Toggle");
 
-    // Sprite recipes join --validate: every one must draw.
+    // Pictures of models come from the renderer; sprite recipes join --validate (every one must draw).
     static bool validatorAdded = false;
     if (!validatorAdded) {
         validatorAdded = true;
+        SpriteLibrary::Get().AddProvider("model", [](const std::string& model) { return ModelIcons::Request(model); });
         SceneData::AddValidator([](World&, std::vector<DataError>& errors) {
             for (const std::string& fault : SpriteLibrary::Get().Validate()) errors.push_back({"ui/sprites.json", "", fault});
         });

@@ -215,6 +215,7 @@ std::string DrawRecipe(const std::string& name, const nlohmann::json& recipe, Sp
     auto tex = std::make_shared<Texture>();
     tex->width = w;
     tex->height = h;
+    tex->repeat = false;
     tex->rgba.assign(static_cast<size_t>(w) * h * 4, 0);
     // Straight alpha; fully clear pixels keep the first layer's colour so filtering shows no dark fringe.
     Color base = layers.empty() ? Color{} : layers[0].topColor;

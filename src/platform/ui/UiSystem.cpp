@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "platform/engine/World.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/ModelIcons.h"
 #include "platform/ui/PointerHandlers.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiLayout.h"
@@ -43,8 +45,13 @@ void CollectCanvases(GameObject& o, std::vector<Canvas*>& out) {
 
 } // namespace
 
+UiSystem::UiSystem(World& world) : EngineSystem(world) {
+    world.GetSystem<RenderSystem>().AddOverlaySource([this] { return &batch_; });
+}
+
 void UiSystem::Render() {
     DispatchPointer();
+    ModelIcons::RenderPending(world());
     BuildBatch();
 }
 

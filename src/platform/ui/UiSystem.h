@@ -16,10 +16,11 @@ class Graphic;
 
 // The interface of one world: every frame it hands pointer presses and releases to the widgets
 // under the pointer, then draws every canvas into the frame's draw list (the renderer puts it over
-// the 3D view). Made by the first Canvas. The pointer is only read, never consumed.
+// the 3D view). Made by the first Canvas; renders pending model pictures first. The pointer is only read, never consumed.
 class UiSystem : public EngineSystem {
 public:
-    explicit UiSystem(World& world) : EngineSystem(world) {}
+    // Hands its draw list to the renderer, which puts it over the 3D view.
+    explicit UiSystem(World& world);
 
     // Step 9: pointer events of this frame, then the draw list.
     void Render() override;
