@@ -6,24 +6,21 @@ namespace br::test {
 namespace {
 
 TEST_F(MotionTest, DistancesAlongAPathAreArcLengthWhateverThePointSpacing) {
-    // Straight paths with unevenly spaced points (and handles): a distance is metres from the start.
-    struct Case {
-        SplineType type;
-        std::vector<glm::vec3> points;
+    // Straight paths in data with unevenly spaced points (and handles): a distance is metres from the start.
+    const char* cases[] = {
+        R"([ { "name": "Path", "position": [0, 2, 0], "components": [ { "type": "SplineComputer",
+               "points": [[0, 0, 0], [1, 0, 0], [10, 0, 0]] } ] } ])",
+        R"([ { "name": "Path", "position": [0, 2, 0], "components": [ { "type": "SplineComputer", "splineType": "Bezier",
+               "points": [[0, 0, 0], [0.5, 0, 0], [9, 0, 0], [10, 0, 0]] } ] } ])",
     };
-    const Case cases[] = {
-        {SplineType::CatmullRom, {{0, 0, 0}, {1, 0, 0}, {10, 0, 0}}},
-        {SplineType::Bezier, {{0, 0, 0}, {0.5f, 0, 0}, {9, 0, 0}, {10, 0, 0}}},
-    };
-    for (const Case& c : cases) {
-        auto* path = w.CreateObject("Path")->AddComponent<SplineComputer>();
-        path->transform().SetPosition({0, 2, 0});
-        path->type = c.type;
-        path->SetPoints(c.points);
+    for (const char* c : cases) {
+        Load(c);
+        auto* path = Find<SplineComputer>("Path");
+        ASSERT_TRUE(path);
         EXPECT_NEAR(path->length(), 10, 1e-3);
         for (float d : {0.0f, 0.5f, 1.0f, 5.0f, 9.9f, 10.0f, 12.0f}) {
             glm::vec3 at = path->PositionAt(d);
-            EXPECT_NEAR(at.x, std::min(d, 10.0f), 2e-3) << static_cast<int>(c.type) << " at " << d;
+            EXPECT_NEAR(at.x, std::min(d, 10.0f), 2e-3) << c << " at " << d;
             EXPECT_NEAR(at.y, 2, 1e-5); // in world space
             EXPECT_NEAR(path->DirectionAt(d).x, 1, 1e-4);
         }

@@ -38,7 +38,7 @@ glm::vec3 Bezier(const glm::vec3& p0, const glm::vec3& c0, const glm::vec3& c1, 
 std::span<const char* const> EnumNames(SplineType*) { return kTypeNames; }
 
 void SplineComputer::Register(TypeBuilder<SplineComputer>& t) {
-    t.Field("type", &SplineComputer::type);
+    t.Field("splineType", &SplineComputer::splineType);
     t.Field("points", &SplineComputer::points);
     t.Field("triggers", &SplineComputer::triggers);
 }
@@ -50,7 +50,7 @@ void SplineComputer::SetPoints(std::vector<glm::vec3> newPoints) {
 
 int SplineComputer::segmentCount() const {
     int n = static_cast<int>(points.size());
-    if (type == SplineType::Bezier) return n >= 4 ? (n - 1) / 3 : 0;
+    if (splineType == SplineType::Bezier) return n >= 4 ? (n - 1) / 3 : 0;
     return n >= 2 ? n - 1 : 0;
 }
 
@@ -61,7 +61,7 @@ glm::vec3 SplineComputer::LocalPoint(float param) const {
     int i = std::min(static_cast<int>(param), segments - 1);
     float u = param - static_cast<float>(i);
     auto p = [this](int k) { return points[static_cast<size_t>(k)]; };
-    if (type == SplineType::Bezier) return Bezier(p(3 * i), p(3 * i + 1), p(3 * i + 2), p(3 * i + 3), u);
+    if (splineType == SplineType::Bezier) return Bezier(p(3 * i), p(3 * i + 1), p(3 * i + 2), p(3 * i + 3), u);
     int last = static_cast<int>(points.size()) - 1;
     // The ends continue straight on, so the path leaves its first point towards the second.
     glm::vec3 before = i > 0 ? p(i - 1) : 2.0f * p(0) - p(1);

@@ -20,7 +20,7 @@ std::span<const char* const> EnumNames(SplineType*);
 // along the path; followers call them as they pass.
 class SplineComputer : public Component {
 public:
-    SplineType type = SplineType::CatmullRom;
+    SplineType splineType = SplineType::CatmullRom; // not "type": data uses that key for the component type
     std::vector<glm::vec3> points;
     std::vector<SplineTrigger> triggers;
 
