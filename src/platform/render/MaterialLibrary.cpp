@@ -79,7 +79,7 @@ std::string MaterialLibrary::Read(const std::string& name, const nlohmann::json&
     bool isSky = out.shader == MaterialShader::Sky;
     std::set<std::string> given;
     for (auto& [key, value] : spec.items()) {
-        if (key == "base") continue;
+        if (key == "base" || key.starts_with("_")) continue;
         given.insert(key);
         if (key == "texture") {
             std::string err;
@@ -125,6 +125,7 @@ void MaterialLibrary::LoadAll() {
             continue;
         }
         for (auto& [name, spec] : doc.items()) {
+            if (name.starts_with("_")) continue; // a comment
             if (specs_.count(name)) {
                 errors_.push_back({rel, "/" + name, "material \"" + name + "\" is also defined in " + specs_[name].first});
                 continue;

@@ -91,7 +91,7 @@ bool ModelLibrary::Resolve(const std::string& name, Model& out, std::string& err
         return false;
     }
     for (auto& [key, value] : doc.items())
-        if (key != "base" && key != "palette" && key != "shapes") {
+        if (key != "base" && key != "palette" && key != "shapes" && !key.starts_with("_")) {
             error = "unknown model key \"" + key + "\"";
             return false;
         }

@@ -33,6 +33,7 @@ void ParticleSystem::Register(TypeBuilder<ParticleSystem>& t) {
     t.Field("duration", &ParticleSystem::duration);
     t.Field("looping", &ParticleSystem::looping);
     t.Field("playOnAwake", &ParticleSystem::playOnAwake);
+    t.Field("prewarm", &ParticleSystem::prewarm);
     t.Field("startDelay", &ParticleSystem::startDelay);
     t.Field("startLifetime", &ParticleSystem::startLifetime);
     t.Field("startSpeed", &ParticleSystem::startSpeed);
@@ -77,6 +78,8 @@ void ParticleSystem::Play() {
     // Bursts at time 0 go out at once, so a hit effect shows in the frame it is played.
     for (const ParticleBurst& b : bursts)
         if (b.time <= 0 && delayLeft_ <= 0) Emit(b.count);
+    if (prewarm && looping)
+        for (float t = 0; t < duration; t += 1 / 30.0f) Simulate(1 / 30.0f);
 }
 
 void ParticleSystem::Stop() {

@@ -35,6 +35,7 @@ public:
     float duration = 2;        // one cycle, seconds
     bool looping = true;
     bool playOnAwake = true;   // plays each time the object becomes active
+    bool prewarm = false;      // a looping system starts as if it had run one cycle (falling snow)
     float startDelay = 0;
     glm::vec2 startLifetime{0.6f, 1.0f}; // random between the two, seconds
     glm::vec2 startSpeed{2, 4};          // metres per second

@@ -33,6 +33,7 @@ std::string ReadShape(const nlohmann::json& j, ShapeDesc& out) {
     for (auto& [key, value] : j.items()) {
         bool known = false;
         for (const char* k : kKeys) known = known || key == k;
+        known = known || key.starts_with("_");
         if (!known) return "unknown shape key \"" + key + "\"";
     }
     if (!j.contains("kind")) return "a shape needs a \"kind\"";
