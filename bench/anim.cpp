@@ -17,7 +17,9 @@ namespace {
 
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 using Clock = std::chrono::steady_clock;
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 // The body-part hierarchy of docs/conventions.md.
 GameObject* Humanoid(World& w, glm::vec3 at) {
@@ -32,11 +34,15 @@ GameObject* Humanoid(World& w, glm::vec3 at) {
     GameObject* hips = add(root, B::Hips, {0, 1, 0});
     GameObject* chest = add(add(hips, B::Spine, {0, 0.1f, 0}), B::Chest, {0, 0.17f, 0});
     add(chest, B::Head, {0, 0.26f, 0});
-    add(add(add(chest, B::LeftUpperArm, {-0.2f, 0.2f, 0}), B::LeftLowerArm, {0, -0.27f, 0}), B::LeftHand, {0, -0.25f, 0});
-    add(add(add(chest, B::RightUpperArm, {0.2f, 0.2f, 0}), B::RightLowerArm, {0, -0.27f, 0}), B::RightHand, {0, -0.25f, 0});
-    add(add(add(add(hips, B::LeftUpperLeg, {-0.1f, 0, 0}), B::LeftLowerLeg, {0, -0.43f, 0}), B::LeftFoot, {0, -0.45f, 0}),
+    add(add(add(chest, B::LeftUpperArm, {-0.2f, 0.2f, 0}), B::LeftLowerArm, {0, -0.27f, 0}), B::LeftHand,
+        {0, -0.25f, 0});
+    add(add(add(chest, B::RightUpperArm, {0.2f, 0.2f, 0}), B::RightLowerArm, {0, -0.27f, 0}), B::RightHand,
+        {0, -0.25f, 0});
+    add(add(add(add(hips, B::LeftUpperLeg, {-0.1f, 0, 0}), B::LeftLowerLeg, {0, -0.43f, 0}), B::LeftFoot,
+            {0, -0.45f, 0}),
         B::LeftToes, {0, -0.04f, 0.13f});
-    add(add(add(add(hips, B::RightUpperLeg, {0.1f, 0, 0}), B::RightLowerLeg, {0, -0.43f, 0}), B::RightFoot, {0, -0.45f, 0}),
+    add(add(add(add(hips, B::RightUpperLeg, {0.1f, 0, 0}), B::RightLowerLeg, {0, -0.43f, 0}), B::RightFoot,
+            {0, -0.45f, 0}),
         B::RightToes, {0, -0.04f, 0.13f});
     return root;
 }
@@ -46,7 +52,8 @@ void BM_Animate40Humanoids(benchmark::State& state) {
     World w;
     std::vector<Animator*> animators;
     for (int i = 0; i < 40; ++i) {
-        auto* a = Humanoid(w, {static_cast<float>(i % 8), 0, static_cast<float>(i / 8)})->AddComponent<Animator>();
+        auto* a =
+            Humanoid(w, {static_cast<float>(i % 8), 0, static_cast<float>(i / 8)})->AddComponent<Animator>();
         a->controller = "enemy";
         animators.push_back(a);
     }
@@ -75,7 +82,8 @@ void BM_200TweensAnd10Followers(benchmark::State& state) {
     World w;
     auto* path = w.CreateObject("Path")->AddComponent<SplineComputer>();
     std::vector<glm::vec3> points;
-    for (int i = 0; i < 40; ++i) points.push_back({std::sin(i * 0.7f) * 6, 0, i * 8.0f});
+    for (int i = 0; i < 40; ++i)
+        points.push_back({std::sin(i * 0.7f) * 6, 0, i * 8.0f});
     path->SetPoints(points);
     for (int i = 0; i < 10; ++i) {
         auto* f = w.CreateObject("Rider")->AddComponent<SplineFollower>();
@@ -83,13 +91,16 @@ void BM_200TweensAnd10Followers(benchmark::State& state) {
         f->followSpeed = 3 + static_cast<float>(i) * 0.1f;
     }
     std::vector<GameObject*> targets;
-    for (int i = 0; i < 200; ++i) targets.push_back(w.CreateObject("Target"));
+    for (int i = 0; i < 200; ++i)
+        targets.push_back(w.CreateObject("Target"));
     double total = 0;
     for (auto _ : state) {
         for (size_t i = 0; i < targets.size(); ++i)
-            TweenRotation(targets[i]->transform(), {0, static_cast<float>(i), 0}, 2).SetEase(Ease::InOutBounce);
+            TweenRotation(targets[i]->transform(), {0, static_cast<float>(i), 0}, 2)
+                .SetEase(Ease::InOutBounce);
         auto t0 = Clock::now();
-        for (int i = 0; i < 120; ++i) w.Frame(1 / 60.f);
+        for (int i = 0; i < 120; ++i)
+            w.Frame(1 / 60.f);
         total += Ms(Clock::now() - t0);
     }
     double frameMs = total / (120.0 * static_cast<double>(state.iterations()));

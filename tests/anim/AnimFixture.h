@@ -12,7 +12,7 @@
 namespace br::test {
 
 class EventProbe : public Component {
-public:
+  public:
     struct Call {
         std::string method;
         double time;
@@ -55,7 +55,8 @@ public:
 
     int CountOf(const std::string& m) const {
         int n = 0;
-        for (auto& c : calls) n += c.method == m;
+        for (auto& c : calls)
+            n += c.method == m;
         return n;
     }
 };

@@ -13,7 +13,7 @@ using nlohmann::json;
 constexpr float kDt = 1 / 60.f;
 
 class AnimatorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { RegisterAnimTestTypes(); }
 
     void DefineClip(const std::string& name, const char* text) {
@@ -37,7 +37,8 @@ protected:
     Transform& Node(const char* name) { return *w.sceneRoots().front()->transform().Find(name); }
     float ArmPitch() { return glm::degrees(glm::pitch(Node("Arm").localRotation())); }
     void Run(float seconds) {
-        for (int i = 0, n = static_cast<int>(std::lround(seconds / kDt)); i < n; ++i) w.Frame(kDt);
+        for (int i = 0, n = static_cast<int>(std::lround(seconds / kDt)); i < n; ++i)
+            w.Frame(kDt);
     }
     AnimationSystem& anim() { return w.GetSystem<AnimationSystem>(); }
 
@@ -85,7 +86,8 @@ TEST_F(AnimatorTest, EventsAreCalledOncePerPassOfALoopAndOnceInAOneShotClip) {
         float eventTime;
         int calls; // after 2.6 s in the state
     };
-    const Case cases[] = {{true, 0.5f, 3}, {true, 0.0f, 3}, {false, 0.5f, 1}, {false, 1.0f, 1}, {false, 0.0f, 1}};
+    const Case cases[] = {
+        {true, 0.5f, 3}, {true, 0.0f, 3}, {false, 0.5f, 1}, {false, 1.0f, 1}, {false, 0.0f, 1}};
     for (const Case& c : cases) {
         World world{BLADERAIL_TEST_DIR "/fixtures/assets"};
         auto& sys = world.GetSystem<AnimationSystem>();
@@ -94,7 +96,8 @@ TEST_F(AnimatorTest, EventsAreCalledOncePerPassOfALoopAndOnceInAOneShotClip) {
         clip["events"][0]["time"] = c.eventTime;
         json ctrl = json::parse(kSwinger);
         ctrl["layers"][0]["states"]["Swing"]["loop"] = c.loop;
-        ASSERT_TRUE(sys.DefineClip("swing", clip, errors) && sys.DefineClip("rest", json::parse(kRest), errors) &&
+        ASSERT_TRUE(sys.DefineClip("swing", clip, errors) &&
+                    sys.DefineClip("rest", json::parse(kRest), errors) &&
                     sys.DefineController("swinger", ctrl, errors));
         GameObject* o = world.CreateObject("Char");
         world.CreateObject("Arm", &o->transform());
@@ -102,8 +105,10 @@ TEST_F(AnimatorTest, EventsAreCalledOncePerPassOfALoopAndOnceInAOneShotClip) {
         auto* a = o->AddComponent<Animator>();
         a->controller = "swinger";
         a->Play("Swing");
-        for (int i = 0; i < 156; ++i) world.Frame(kDt);
-        EXPECT_EQ(p->CountOf("Hit"), c.calls) << (c.loop ? "loop" : "one shot") << ", event at " << c.eventTime;
+        for (int i = 0; i < 156; ++i)
+            world.Frame(kDt);
+        EXPECT_EQ(p->CountOf("Hit"), c.calls)
+            << (c.loop ? "loop" : "one shot") << ", event at " << c.eventTime;
     }
 }
 
@@ -141,7 +146,8 @@ TEST_F(AnimatorTest, AMissingParameterWarnsOnceAndChangesNothing) {
     a->SetBool("Nope", false);
     EXPECT_FALSE(a->GetBool("Nope"));
     int warnings = 0;
-    for (auto& l : log.Lines()) warnings += l.level == LogLevel::Warning && l.text.find("'Nope'") != std::string::npos;
+    for (auto& l : log.Lines())
+        warnings += l.level == LogLevel::Warning && l.text.find("'Nope'") != std::string::npos;
     EXPECT_EQ(warnings, 1);
     EXPECT_FALSE(a->GetBool("Go"));
     Run(0.1f);
@@ -204,11 +210,14 @@ TEST(AnimationClipTest, InterpolationModesBetweenKeys) {
         {"linear", "[[0.5, [4, 0, 0]], [1, [10, 0, 0]]]", 0.1f, 4.0f}, // held before the first key
     };
     for (const Case& c : cases) {
-        json doc = {{"channels", {{{"node", "Arm"}, {"interpolation", c.interpolation}, {"position", json::parse(c.keys)}}}}};
+        json doc = {
+            {"channels",
+             {{{"node", "Arm"}, {"interpolation", c.interpolation}, {"position", json::parse(c.keys)}}}}};
         std::vector<DataError> errors;
         auto clip = AnimationClip::Parse("c", doc, "c", errors);
         ASSERT_TRUE(clip) << errors.front().ToString();
-        EXPECT_NEAR(clip->channels()[0].Sample(c.t).x, c.x, 1e-4) << c.interpolation << " " << c.keys << " at " << c.t;
+        EXPECT_NEAR(clip->channels()[0].Sample(c.t).x, c.x, 1e-4)
+            << c.interpolation << " " << c.keys << " at " << c.t;
     }
 }
 
@@ -240,7 +249,8 @@ TEST_F(AnimatorTest, FaultyAssetsNameWhereTheFaultIs) {
                          : anim().DefineController("bad", json::parse(c.doc), errors);
         EXPECT_FALSE(ok) << c.doc;
         bool named = false;
-        for (auto& e : errors) named = named || e.path == c.path;
+        for (auto& e : errors)
+            named = named || e.path == c.path;
         EXPECT_TRUE(named) << c.path << " not among: " << (errors.empty() ? "" : errors.front().ToString());
     }
 }

@@ -27,7 +27,8 @@ struct Pose {
 // Poses of one state at several moments.
 std::vector<Pose> Moments(const char* state, std::vector<const char*> parameters, std::vector<float> times) {
     std::vector<Pose> out;
-    for (float t : times) out.push_back({state, parameters, t});
+    for (float t : times)
+        out.push_back({state, parameters, t});
     return out;
 }
 
@@ -57,7 +58,9 @@ void WriteStrip(const Strip& s) {
 
     // Frame the row from the front, a little above the hips.
     const int pictureWidth = 1600, pictureHeight = 460;
-    const float fov = 20, width = std::max(s.spacing * static_cast<float>(s.poses.size() - 1) + s.leftMargin + 1.2f, 8.0f);
+    const float fov = 20,
+                width =
+                    std::max(s.spacing * static_cast<float>(s.poses.size() - 1) + s.leftMargin + 1.2f, 8.0f);
     float distance = (width / 2) / (std::tan(glm::radians(fov / 2)) * pictureWidth / pictureHeight);
     GameObject* cam = w.CreateObject("Main Camera");
     cam->SetTag("MainCamera");
@@ -74,11 +77,13 @@ void WriteStrip(const Strip& s) {
     std::vector<Copy> copies;
     for (size_t i = 0; i < s.poses.size(); ++i) {
         const Pose& pose = s.poses[i];
-        GameObject* c = w.Instantiate(proto, {s.spacing * static_cast<float>(i), 0, 0}, EulerToQuat({0, s.yaw, 0}));
+        GameObject* c =
+            w.Instantiate(proto, {s.spacing * static_cast<float>(i), 0, 0}, EulerToQuat({0, s.yaw, 0}));
         c->AddComponent<EventProbe>(); // receives the clip events, as the game's components would
         auto* a = c->AddComponent<Animator>();
         a->controller = s.controller;
-        for (const char* p : pose.parameters) a->SetBool(p, true);
+        for (const char* p : pose.parameters)
+            a->SetBool(p, true);
         a->Play(pose.state);
         copies.push_back({a, a->CurrentState(1) == pose.state ? 1 : 0});
     }
@@ -103,7 +108,8 @@ void WriteStrip(const Strip& s) {
 
 TEST(FrameStrips, DISABLED_Write) {
     std::vector<Pose> captive = Moments("Waiting", {}, {0, 0.4f});
-    for (const Pose& p : Moments("SaveMe", {"saveme"}, {0, 0.09f, 0.175f, 0.26f, 0.35f, 0.525f})) captive.push_back(p);
+    for (const Pose& p : Moments("SaveMe", {"saveme"}, {0, 0.09f, 0.175f, 0.26f, 0.35f, 0.525f}))
+        captive.push_back(p);
     const Strip strips[] = {
         {"anim_player_throw.png", "model_character_player", "player",
          Moments("Throw", {"Throw"}, {0, 0.1f, 0.16f, 0.22f, 0.28f, 0.4f, 0.55f}), 1.3f, 125},
@@ -117,7 +123,8 @@ TEST(FrameStrips, DISABLED_Write) {
          Moments("GetUpFromBelly", {}, {0, 0.5f, 1.0f, 1.5f, 1.9f, 2.2f}), 2.0f, 90, 0.6f},
         {"anim_captive_saveme.png", "model_character_captive", "captive", captive, 1.4f, 160},
     };
-    for (const Strip& s : strips) WriteStrip(s);
+    for (const Strip& s : strips)
+        WriteStrip(s);
 }
 
 } // namespace

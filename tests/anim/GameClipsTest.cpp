@@ -14,7 +14,8 @@ TEST(GameClipsTest, EveryClipAndControllerOfTheGameLoads) {
     World w;
     std::vector<DataError> errors;
     CheckAnimationData(w, errors);
-    for (auto& e : errors) ADD_FAILURE() << e.ToString();
+    for (auto& e : errors)
+        ADD_FAILURE() << e.ToString();
 }
 
 // Each controller of the game, driven as the game drives it: the state it reaches and the
@@ -30,8 +31,8 @@ TEST(GameClipsTest, ControllersReachTheirStatesAndCallTheGamesMethods) {
         std::vector<const char*> set; // parameters set true
         bool pulse;                   // cleared again after one animation step (the get-up flags)
         int layer;
-        const char* state;            // 0.3 s after setting
-        float seconds;                // then run this long
+        const char* state; // 0.3 s after setting
+        float seconds;     // then run this long
         const char* finalState;
         std::vector<Expect> calls;
     };
@@ -44,8 +45,22 @@ TEST(GameClipsTest, ControllersReachTheirStatesAndCallTheGamesMethods) {
         {"enemy", {"IsWalk"}, false, 0, "Walk", 2, "Walk", {}},
         {"enemy", {"IsWalk", "IsAttack"}, false, 0, "Attack", 2.1f, "Attack", {{"DamagePlayer", 2}}},
         {"enemy", {"IsShoot"}, false, 0, "Shoot", 3, "Idle", {{"ShootBullet", 1}}},
-        {"enemy", {"GetUpFromBack"}, true, 0, "GetUpFromBack", 3, "Idle", {{"PlayRandomClip", 1}, {"ResetToWalking", 1}}},
-        {"enemy", {"GetUpFromBelly"}, true, 0, "GetUpFromBelly", 3, "Idle", {{"PlayRandomClip", 1}, {"ResetToWalking", 1}}},
+        {"enemy",
+         {"GetUpFromBack"},
+         true,
+         0,
+         "GetUpFromBack",
+         3,
+         "Idle",
+         {{"PlayRandomClip", 1}, {"ResetToWalking", 1}}},
+        {"enemy",
+         {"GetUpFromBelly"},
+         true,
+         0,
+         "GetUpFromBelly",
+         3,
+         "Idle",
+         {{"PlayRandomClip", 1}, {"ResetToWalking", 1}}},
         {"civilian", {}, false, 0, "Idle", 1, "Idle", {}},
         {"civilian_cheer", {}, false, 0, "Cheer", 1, "Cheer", {}},
         {"captive", {"saveme"}, false, 0, "SaveMe", 1, "SaveMe", {}},
@@ -63,21 +78,28 @@ TEST(GameClipsTest, ControllersReachTheirStatesAndCallTheGamesMethods) {
         auto* a = o->AddComponent<Animator>();
         a->controller = c.controller;
         w.Frame(kDt);
-        for (const char* p : c.set) a->SetBool(p, true);
+        for (const char* p : c.set)
+            a->SetBool(p, true);
         w.Frame(kDt);
         if (c.pulse)
-            for (const char* p : c.set) a->SetBool(p, false);
-        for (int i = 0; i < 17; ++i) w.Frame(kDt);
+            for (const char* p : c.set)
+                a->SetBool(p, false);
+        for (int i = 0; i < 17; ++i)
+            w.Frame(kDt);
         EXPECT_EQ(a->CurrentState(c.layer), c.state);
-        for (int i = 0, n = static_cast<int>(c.seconds / kDt); i < n; ++i) w.Frame(kDt);
+        for (int i = 0, n = static_cast<int>(c.seconds / kDt); i < n; ++i)
+            w.Frame(kDt);
         EXPECT_EQ(a->CurrentState(c.layer), c.finalState);
-        for (const Expect& e : c.calls) EXPECT_EQ(probe->CountOf(e.method), e.calls) << e.method;
+        for (const Expect& e : c.calls)
+            EXPECT_EQ(probe->CountOf(e.method), e.calls) << e.method;
         EXPECT_EQ(probe->calls.size(), [&] {
             size_t n = 0;
-            for (const Expect& e : c.calls) n += static_cast<size_t>(e.calls);
+            for (const Expect& e : c.calls)
+                n += static_cast<size_t>(e.calls);
             return n;
         }()) << "unexpected calls";
-        for (auto& l : log.Lines()) EXPECT_NE(l.level, LogLevel::Warning) << l.text;
+        for (auto& l : log.Lines())
+            EXPECT_NE(l.level, LogLevel::Warning) << l.text;
     }
 }
 

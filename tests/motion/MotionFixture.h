@@ -16,7 +16,7 @@
 namespace br::test {
 
 class MotionProbe : public Component {
-public:
+  public:
     struct Call {
         std::string method;
         int arg;
@@ -40,7 +40,7 @@ public:
 };
 
 class MotionTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kDt = 1 / 60.f;
 
     void SetUp() override {
@@ -66,7 +66,8 @@ protected:
         return nullptr;
     }
     void Run(float seconds) {
-        for (int i = 0, n = static_cast<int>(std::lround(seconds / kDt)); i < n; ++i) w.Frame(kDt);
+        for (int i = 0, n = static_cast<int>(std::lround(seconds / kDt)); i < n; ++i)
+            w.Frame(kDt);
     }
 
     World w{BLADERAIL_TEST_DIR "/fixtures/assets"};

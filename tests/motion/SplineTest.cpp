@@ -52,7 +52,7 @@ TEST_F(MotionTest, ACurvedPathIsSmoothAndEvenlyMeasured) {
 }
 
 class FollowerTest : public MotionTest {
-protected:
+  protected:
     // A rider on a curved 60 m path with triggers at 0 m, 10 m and half way (30 m).
     void SetUp() override {
         MotionTest::SetUp();
@@ -104,7 +104,8 @@ TEST_F(FollowerTest, EachTriggerFiresOnceWithItsArgumentWhenPassedForwards) {
     follower->follow = true;
     Run(20.0f); // to the end and beyond
     std::vector<int> args;
-    for (auto& c : probe->calls) args.push_back(c.arg);
+    for (auto& c : probe->calls)
+        args.push_back(c.arg);
     EXPECT_EQ(args, (std::vector<int>{7, 1, 2}));
     // Moving back over them calls nothing.
     follower->followSpeed = -4;
@@ -113,7 +114,8 @@ TEST_F(FollowerTest, EachTriggerFiresOnceWithItsArgumentWhenPassedForwards) {
 }
 
 TEST_F(FollowerTest, AStopTriggerLeavesTheRiderOnItAndANewPathStartsAtItsBeginning) {
-    path->triggers[2].onCross.bindingsInternal()[0].method = TypeRegistry::Get().Find("MotionProbe")->FindMethod("Halt");
+    path->triggers[2].onCross.bindingsInternal()[0].method =
+        TypeRegistry::Get().Find("MotionProbe")->FindMethod("Halt");
     follower->follow = true;
     Run(4.0f);
     EXPECT_FALSE(follower->follow);

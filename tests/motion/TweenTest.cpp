@@ -16,11 +16,19 @@ TEST(EaseTest, CurvesGiveThePennerValues) {
         float value;
     };
     const Case cases[] = {
-        {Ease::InBounce, 0.25f, 0.02734375f}, {Ease::InBounce, 0.5f, 0.234375f}, {Ease::InBounce, 0.75f, 0.52734375f},
-        {Ease::OutBounce, 0.5f, 0.765625f},   {Ease::InOutBounce, 0.25f, 0.1171875f},
-        {Ease::Linear, 0.3f, 0.3f},           {Ease::InQuad, 0.5f, 0.25f},          {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InOutCubic, 0.25f, 0.0625f},   {Ease::OutCubic, 0.5f, 0.875f},       {Ease::InSine, 0.5f, 0.29289322f},
-        {Ease::InBack, 0.5f, -0.0876975f},    {Ease::OutExpo, 0.5f, 0.96875f},
+        {Ease::InBounce, 0.25f, 0.02734375f},
+        {Ease::InBounce, 0.5f, 0.234375f},
+        {Ease::InBounce, 0.75f, 0.52734375f},
+        {Ease::OutBounce, 0.5f, 0.765625f},
+        {Ease::InOutBounce, 0.25f, 0.1171875f},
+        {Ease::Linear, 0.3f, 0.3f},
+        {Ease::InQuad, 0.5f, 0.25f},
+        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InOutCubic, 0.25f, 0.0625f},
+        {Ease::OutCubic, 0.5f, 0.875f},
+        {Ease::InSine, 0.5f, 0.29289322f},
+        {Ease::InBack, 0.5f, -0.0876975f},
+        {Ease::OutExpo, 0.5f, 0.96875f},
     };
     for (const Case& c : cases) {
         const char* name = EnumNames(static_cast<Ease*>(nullptr))[static_cast<size_t>(c.ease)];
@@ -60,7 +68,8 @@ TEST_F(MotionTest, DelayedFillTweenStepsEveryFrameAndLandsAtDelayPlusDuration) {
     EXPECT_GE(completedAt, 1.21 - 1e-4);
     EXPECT_LT(completedAt, 1.21 + kDt);
     EXPECT_EQ(stepFrames.back(), completedFrame);
-    for (size_t i = 1; i < stepFrames.size(); ++i) ASSERT_EQ(stepFrames[i], stepFrames[i - 1] + 1) << "a frame was skipped";
+    for (size_t i = 1; i < stepFrames.size(); ++i)
+        ASSERT_EQ(stepFrames[i], stepFrames[i - 1] + 1) << "a frame was skipped";
     EXPECT_FLOAT_EQ(stepFills.back(), 0.75f);
     EXPECT_FLOAT_EQ(image->fillAmount(), 0.75f);
     // In between, the fill follows the in-bounce curve.

@@ -40,7 +40,8 @@ void CheckClip(const AnimationClip& clip, std::vector<DataError>& errors) {
     if (!clip.humanoid()) return;
     for (const ClipChannel& ch : clip.channels()) {
         std::string last = ch.node.substr(ch.node.rfind('/') + 1);
-        if (!IsHumanBoneName(last)) errors.push_back({file, "/channels", "\"" + ch.node + "\" is not a humanoid body part"});
+        if (!IsHumanBoneName(last))
+            errors.push_back({file, "/channels", "\"" + ch.node + "\" is not a humanoid body part"});
     }
 }
 
@@ -48,22 +49,28 @@ void CheckClip(const AnimationClip& clip, std::vector<DataError>& errors) {
 void CheckAnimators(AnimationSystem& anim, const json& j, const std::string& path, const std::string& file,
                     std::vector<DataError>& errors) {
     if (j.is_object()) {
-        if (j.contains("type") && j["type"] == "Animator" && j.contains("controller") && j["controller"].is_string()) {
+        if (j.contains("type") && j["type"] == "Animator" && j.contains("controller") &&
+            j["controller"].is_string()) {
             std::vector<DataError> ignored; // the controller's own faults are reported with its file
             if (!anim.Controller(j["controller"].get<std::string>(), ignored))
-                errors.push_back({file, path + "/controller",
-                                  "controller \"" + j["controller"].get<std::string>() + "\" is missing or faulty"});
+                errors.push_back(
+                    {file, path + "/controller",
+                     "controller \"" + j["controller"].get<std::string>() + "\" is missing or faulty"});
         }
-        for (auto& [k, v] : j.items()) CheckAnimators(anim, v, path + "/" + k, file, errors);
+        for (auto& [k, v] : j.items())
+            CheckAnimators(anim, v, path + "/" + k, file, errors);
     } else if (j.is_array()) {
-        for (size_t i = 0; i < j.size(); ++i) CheckAnimators(anim, j[i], path + "/" + std::to_string(i), file, errors);
+        for (size_t i = 0; i < j.size(); ++i)
+            CheckAnimators(anim, j[i], path + "/" + std::to_string(i), file, errors);
     }
 }
 
-void CheckDataFile(AnimationSystem& anim, const std::string& assets, const std::string& file, std::vector<DataError>& errors) {
+void CheckDataFile(AnimationSystem& anim, const std::string& assets, const std::string& file,
+                   std::vector<DataError>& errors) {
     std::ifstream in(assets + "/" + file);
     json doc = json::parse(in, nullptr, false, true);
-    if (!doc.is_discarded()) CheckAnimators(anim, doc, "", file, errors); // unreadable files are reported by the scene check
+    if (!doc.is_discarded())
+        CheckAnimators(anim, doc, "", file, errors); // unreadable files are reported by the scene check
 }
 
 } // namespace
@@ -74,8 +81,10 @@ void CheckAnimationData(World& world, std::vector<DataError>& errors) {
     // Clips first, so that a controller's faults name only its own mistakes.
     for (const std::string& n : JsonStems(root / "clips"))
         if (auto clip = anim.Clip(n, errors)) CheckClip(*clip, errors);
-    for (const std::string& n : JsonStems(root / "controllers")) anim.Controller(n, errors);
-    for (const std::string& scene : world.buildScenes()) CheckDataFile(anim, world.assetsDir(), "scenes/" + scene + ".json", errors);
+    for (const std::string& n : JsonStems(root / "controllers"))
+        anim.Controller(n, errors);
+    for (const std::string& scene : world.buildScenes())
+        CheckDataFile(anim, world.assetsDir(), "scenes/" + scene + ".json", errors);
     for (const std::string& t : JsonStems(world.assetsDir() + "/templates"))
         CheckDataFile(anim, world.assetsDir(), "templates/" + t + ".json", errors);
 }

@@ -77,11 +77,16 @@ void ComputeSlopes(ClipChannel& ch, bool loop, float length) {
 }
 
 bool ReadEventArg(const json& j, MethodArg& out) {
-    if (j.is_boolean()) out = j.get<bool>();
-    else if (j.is_number_integer()) out = j.get<int>();
-    else if (j.is_number()) out = j.get<float>();
-    else if (j.is_string()) out = j.get<std::string>();
-    else return false;
+    if (j.is_boolean())
+        out = j.get<bool>();
+    else if (j.is_number_integer())
+        out = j.get<int>();
+    else if (j.is_number())
+        out = j.get<float>();
+    else if (j.is_string())
+        out = j.get<std::string>();
+    else
+        return false;
     return true;
 }
 
@@ -95,8 +100,10 @@ glm::vec3 ClipChannel::Sample(float t) const {
     float t0 = times[i], t1 = times[i + 1], h = t1 - t0;
     float u = (t - t0) / h;
     switch (interpolation) {
-    case Interpolation::Step: return values[i];
-    case Interpolation::Linear: return values[i] + (values[i + 1] - values[i]) * u;
+    case Interpolation::Step:
+        return values[i];
+    case Interpolation::Linear:
+        return values[i] + (values[i + 1] - values[i]) * u;
     case Interpolation::Smooth: {
         // Cubic Hermite between the two keys with their slopes.
         float u2 = u * u, u3 = u2 * u;
@@ -113,8 +120,8 @@ float AnimationClip::ClipTime(double runningTime, bool loop) const {
     return static_cast<float>(std::clamp(runningTime, 0.0, static_cast<double>(length_)));
 }
 
-std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& name, const json& doc, const std::string& file,
-                                                    std::vector<DataError>& errors) {
+std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& name, const json& doc,
+                                                    const std::string& file, std::vector<DataError>& errors) {
     Faults faults{file, errors, errors.size()};
     if (!doc.is_object()) {
         faults.Add("", "a clip is an object with \"channels\" and \"events\"");
@@ -128,14 +135,17 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& name, con
         std::string path = "/" + key;
         if (key.rfind('_', 0) == 0 || key == "channels" || key == "events") continue;
         if (key == "length") {
-            if (!value.is_number() || value.get<float>() < 0) faults.Add(path, "expected a length in seconds");
+            if (!value.is_number() || value.get<float>() < 0)
+                faults.Add(path, "expected a length in seconds");
             else {
                 clip->length_ = value.get<float>();
                 hasLength = true;
             }
         } else if (key == "loop" || key == "humanoid") {
-            if (!value.is_boolean()) faults.Add(path, "expected true or false");
-            else (key == "loop" ? clip->loop_ : clip->humanoid_) = value.get<bool>();
+            if (!value.is_boolean())
+                faults.Add(path, "expected true or false");
+            else
+                (key == "loop" ? clip->loop_ : clip->humanoid_) = value.get<bool>();
         } else if (key == "interpolation") {
             ReadInterpolation(value, path, faults, defaultInterp);
         } else {
@@ -155,7 +165,8 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& name, con
         }
         size_t entryStart = errors.size();
         Interpolation interp = defaultInterp;
-        if (entry.contains("interpolation")) ReadInterpolation(entry["interpolation"], path + "/interpolation", faults, interp);
+        if (entry.contains("interpolation"))
+            ReadInterpolation(entry["interpolation"], path + "/interpolation", faults, interp);
         bool any = false;
         for (auto& [key, value] : entry.items()) {
             if (key == "node" || key == "interpolation" || key.rfind('_', 0) == 0) continue;
@@ -176,11 +187,15 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& name, con
             clip->channels_.push_back(std::move(ch));
             any = true;
         }
-        if (!any && errors.size() == entryStart) faults.Add(path, "a channel needs \"position\", \"rotation\" or \"scale\" keys");
+        if (!any && errors.size() == entryStart)
+            faults.Add(path, "a channel needs \"position\", \"rotation\" or \"scale\" keys");
     }
-    if (!hasLength) clip->length_ = lastKey;
-    else if (clip->length_ < lastKey) faults.Add("/length", "shorter than the last key");
-    for (ClipChannel& ch : clip->channels_) ComputeSlopes(ch, clip->loop_, clip->length_);
+    if (!hasLength)
+        clip->length_ = lastKey;
+    else if (clip->length_ < lastKey)
+        faults.Add("/length", "shorter than the last key");
+    for (ClipChannel& ch : clip->channels_)
+        ComputeSlopes(ch, clip->loop_, clip->length_);
 
     const json& events = doc.contains("events") ? doc["events"] : json::array();
     if (!events.is_array()) faults.Add("/events", "expected a list of events");
@@ -199,7 +214,8 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& name, con
         if (e.contains("arg") && !ReadEventArg(e["arg"], ev.arg))
             faults.Add(path + "/arg", "expected a number, bool or string argument");
         for (auto& [key, value] : e.items())
-            if (key != "time" && key != "method" && key != "arg") faults.Add(path + "/" + key, "unknown key \"" + key + "\"");
+            if (key != "time" && key != "method" && key != "arg")
+                faults.Add(path + "/" + key, "unknown key \"" + key + "\"");
         clip->events_.push_back(std::move(ev));
     }
     std::stable_sort(clip->events_.begin(), clip->events_.end(),

@@ -10,11 +10,16 @@
 namespace br {
 namespace {
 
-std::string ClipFile(const std::string& name) { return "anim/clips/" + name + ".json"; }
-std::string ControllerFile(const std::string& name) { return "anim/controllers/" + name + ".json"; }
+std::string ClipFile(const std::string& name) {
+    return "anim/clips/" + name + ".json";
+}
+std::string ControllerFile(const std::string& name) {
+    return "anim/controllers/" + name + ".json";
+}
 
 void LogAll(const std::vector<DataError>& errors) {
-    for (const DataError& e : errors) Log::Error(e.ToString());
+    for (const DataError& e : errors)
+        Log::Error(e.ToString());
 }
 
 } // namespace
@@ -37,9 +42,12 @@ void AnimationSystem::AddInternal(Animator* a) {
     sorted_ = false;
 }
 
-void AnimationSystem::RemoveInternal(Animator* a) { std::erase(animators_, a); }
+void AnimationSystem::RemoveInternal(Animator* a) {
+    std::erase(animators_, a);
+}
 
-bool AnimationSystem::ReadFile(const std::string& file, nlohmann::json& out, std::vector<DataError>& errors) const {
+bool AnimationSystem::ReadFile(const std::string& file, nlohmann::json& out,
+                               std::vector<DataError>& errors) const {
     std::ifstream in(world().assetsDir() + "/" + file);
     if (!in) {
         errors.push_back({file, "", "cannot open the file"});
@@ -54,7 +62,8 @@ bool AnimationSystem::ReadFile(const std::string& file, nlohmann::json& out, std
     return true;
 }
 
-std::shared_ptr<const AnimationClip> AnimationSystem::Clip(const std::string& name, std::vector<DataError>& errors) {
+std::shared_ptr<const AnimationClip> AnimationSystem::Clip(const std::string& name,
+                                                           std::vector<DataError>& errors) {
     auto it = clips_.find(name);
     if (it != clips_.end()) return it->second;
     nlohmann::json doc;
@@ -65,7 +74,7 @@ std::shared_ptr<const AnimationClip> AnimationSystem::Clip(const std::string& na
 }
 
 std::shared_ptr<const AnimatorController> AnimationSystem::Controller(const std::string& name,
-                                                                          std::vector<DataError>& errors) {
+                                                                      std::vector<DataError>& errors) {
     auto it = controllers_.find(name);
     if (it != controllers_.end()) return it->second;
     nlohmann::json doc;
@@ -96,7 +105,8 @@ std::shared_ptr<const AnimatorController> AnimationSystem::Controller(const std:
     return ctrl;
 }
 
-bool AnimationSystem::DefineClip(const std::string& name, const nlohmann::json& doc, std::vector<DataError>& errors) {
+bool AnimationSystem::DefineClip(const std::string& name, const nlohmann::json& doc,
+                                 std::vector<DataError>& errors) {
     auto clip = AnimationClip::Parse(name, doc, "clip " + name, errors);
     if (clip) clips_[name] = clip;
     return clip != nullptr;

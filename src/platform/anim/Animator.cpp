@@ -18,7 +18,9 @@ GameObject* ResolveNode(Transform& root, const std::string& node) {
     return t ? &t->gameObject() : nullptr;
 }
 
-float Smooth(float x) { return x * x * (3 - 2 * x); }
+float Smooth(float x) {
+    return x * x * (3 - 2 * x);
+}
 
 } // namespace
 
@@ -27,11 +29,17 @@ void Animator::Register(TypeBuilder<Animator>& t) {
     t.Method("Play", &Animator::Play);
 }
 
-void Animator::Awake() { EnsureBound(); }
+void Animator::Awake() {
+    EnsureBound();
+}
 
-void Animator::OnEnable() { world().GetSystem<AnimationSystem>().AddInternal(this); }
+void Animator::OnEnable() {
+    world().GetSystem<AnimationSystem>().AddInternal(this);
+}
 
-void Animator::OnDisable() { world().GetSystem<AnimationSystem>().RemoveInternal(this); }
+void Animator::OnDisable() {
+    world().GetSystem<AnimationSystem>().RemoveInternal(this);
+}
 
 void Animator::WarnOnce(const std::string& key, const std::string& text) {
     if (warned_.insert(key).second) Log::Warning("Animator on \"" + gameObject().name() + "\": " + text);
@@ -52,9 +60,12 @@ void Animator::Bind() {
     for (const Slot& s : slots_)
         if (GameObject* n = s.node.Get()) {
             Transform& t = n->transform();
-            if (s.property == ClipProperty::Position) t.SetLocalPosition(s.restVec);
-            else if (s.property == ClipProperty::Rotation) t.SetLocalRotation(s.restRot);
-            else t.SetLocalScale(s.restVec);
+            if (s.property == ClipProperty::Position)
+                t.SetLocalPosition(s.restVec);
+            else if (s.property == ClipProperty::Rotation)
+                t.SetLocalRotation(s.restRot);
+            else
+                t.SetLocalScale(s.restVec);
         }
     bound_ = true;
     boundName_ = controller;
@@ -64,14 +75,17 @@ void Animator::Bind() {
     params_.clear();
     ctrl_ = controller.empty() ? nullptr : world().GetSystem<AnimationSystem>().Controller(controller);
     if (!ctrl_) {
-        if (!controller.empty()) WarnOnce("controller", "controller \"" + controller + "\" is missing or faulty");
+        if (!controller.empty())
+            WarnOnce("controller", "controller \"" + controller + "\" is missing or faulty");
         return;
     }
-    for (const auto& p : ctrl_->parameters()) params_.push_back(p.defaultValue);
+    for (const auto& p : ctrl_->parameters())
+        params_.push_back(p.defaultValue);
     for (const auto& layer : ctrl_->layers())
         for (const auto& state : layer.states)
             if (state.clip) BindClip(*state.clip);
-    for (auto& [clip, map] : channelOfSlot_) map.resize(slots_.size(), -1);
+    for (auto& [clip, map] : channelOfSlot_)
+        map.resize(slots_.size(), -1);
     work_.assign(slots_.size(), Offset{});
     touched_.assign(slots_.size(), false);
     layers_.resize(ctrl_->layers().size());
@@ -90,7 +104,8 @@ void Animator::BindClip(const AnimationClip& clip) {
         GameObject* node = ResolveNode(transform(), channels[c].node);
         if (!node) continue;
         size_t slot = 0;
-        while (slot < slots_.size() && !(slots_[slot].node.Get() == node && slots_[slot].property == channels[c].property))
+        while (slot < slots_.size() &&
+               !(slots_[slot].node.Get() == node && slots_[slot].property == channels[c].property))
             ++slot;
         if (slot == slots_.size()) {
             Transform& t = node->transform();
@@ -119,7 +134,8 @@ void Animator::SetBool(const std::string& name, bool value) {
     }
     int p = ctrl_->FindParameter(name);
     if (p < 0) {
-        WarnOnce("param " + name, "Parameter '" + name + "' does not exist in controller \"" + ctrl_->name() + "\"");
+        WarnOnce("param " + name,
+                 "Parameter '" + name + "' does not exist in controller \"" + ctrl_->name() + "\"");
         return;
     }
     params_[static_cast<size_t>(p)] = value;
@@ -134,7 +150,9 @@ bool Animator::GetBool(const std::string& name) {
     return params_[static_cast<size_t>(p)];
 }
 
-void Animator::Play(const std::string& state) { CrossFade(state, 0); }
+void Animator::Play(const std::string& state) {
+    CrossFade(state, 0);
+}
 
 void Animator::CrossFade(const std::string& state, float duration) {
     if (EnsureBound())
@@ -177,7 +195,8 @@ void Animator::StepInternal(float dt) {
     WritePose();
     // Events last: their handlers see this frame's pose (a knife leaves the hand where it is now).
     auto keep = ctrl_;
-    for (size_t i = 0; i < layers_.size() && ctrl_ == keep; ++i) FireEvents(i);
+    for (size_t i = 0; i < layers_.size() && ctrl_ == keep; ++i)
+        FireEvents(i);
 }
 
 void Animator::TryTransitions(size_t layerIndex) {
@@ -190,7 +209,8 @@ void Animator::TryTransitions(size_t layerIndex) {
         if (t.from != run.state && !(t.from == AnimatorController::kAnyState && t.to != run.state)) continue;
         if (t.exitTime && passes < *t.exitTime) continue;
         bool ok = true;
-        for (const auto& c : t.when) ok = ok && params_[static_cast<size_t>(c.parameter)] == c.value;
+        for (const auto& c : t.when)
+            ok = ok && params_[static_cast<size_t>(c.parameter)] == c.value;
         if (!ok) continue;
         EnterState(run, t.to, t.duration);
         return;
@@ -205,8 +225,10 @@ Animator::Offset Animator::Identity(ClipProperty p) {
 
 Animator::Offset Animator::Blend(const Offset& a, const Offset& b, float w, ClipProperty p) {
     Offset o;
-    if (p == ClipProperty::Rotation) o.rot = glm::slerp(a.rot, b.rot, w);
-    else o.vec = a.vec + (b.vec - a.vec) * w;
+    if (p == ClipProperty::Rotation)
+        o.rot = glm::slerp(a.rot, b.rot, w);
+    else
+        o.vec = a.vec + (b.vec - a.vec) * w;
     return o;
 }
 
@@ -234,8 +256,10 @@ void Animator::WritePose() {
                 if (ch >= 0) {
                     glm::vec3 v = state.clip->channels()[static_cast<size_t>(ch)].Sample(clipTime);
                     cur.set = true;
-                    if (prop == ClipProperty::Rotation) cur.value.rot = EulerToQuat(v);
-                    else cur.value.vec = v;
+                    if (prop == ClipProperty::Rotation)
+                        cur.value.rot = EulerToQuat(v);
+                    else
+                        cur.value.vec = v;
                 } else if (li == 0) {
                     cur = {Identity(prop), true};
                 }
@@ -258,9 +282,15 @@ void Animator::WritePose() {
         Transform& t = node->transform();
         const Slot& slot = slots_[s];
         switch (slot.property) {
-        case ClipProperty::Position: t.SetLocalPosition(slot.restVec + work_[s].vec); break;
-        case ClipProperty::Rotation: t.SetLocalRotation(slot.restRot * work_[s].rot); break;
-        case ClipProperty::Scale: t.SetLocalScale(slot.restVec * work_[s].vec); break;
+        case ClipProperty::Position:
+            t.SetLocalPosition(slot.restVec + work_[s].vec);
+            break;
+        case ClipProperty::Rotation:
+            t.SetLocalRotation(slot.restRot * work_[s].rot);
+            break;
+        case ClipProperty::Scale:
+            t.SetLocalScale(slot.restVec * work_[s].vec);
+            break;
         }
     }
 }
@@ -273,11 +303,13 @@ void Animator::FireEvents(size_t layerIndex) {
     if (!state.clip) return;
     auto clip = state.clip;
     std::vector<const ClipEvent*> due;
-    clip->ForEachEventBetween(from, run.time, state.loop, [&](const ClipEvent& e, double) { due.push_back(&e); });
+    clip->ForEachEventBetween(from, run.time, state.loop,
+                              [&](const ClipEvent& e, double) { due.push_back(&e); });
     unsigned entries = run.entries;
     for (const ClipEvent* e : due) {
         // A handler may switch the state, the controller or the animator itself off.
-        if (!IsAlive() || !isActiveAndEnabled() || layers_.size() <= layerIndex || layers_[layerIndex].entries != entries)
+        if (!IsAlive() || !isActiveAndEnabled() || layers_.size() <= layerIndex ||
+            layers_[layerIndex].entries != entries)
             return;
         CallEvent(*e);
     }

@@ -20,7 +20,7 @@ namespace br {
 // The rest pose (the nodes' local placement when the animator first binds) is what clip keys
 // are offsets from.
 class Animator : public Component {
-public:
+  public:
     // Name of the controller asset (assets/anim/controllers/NAME.json).
     std::string controller;
 
@@ -48,7 +48,7 @@ public:
     // Engine only: one animation step.
     void StepInternal(float dt);
 
-private:
+  private:
     // A node's pose relative to its rest pose: an added position, an applied rotation, or a scale factor.
     struct Offset {
         glm::vec3 vec{0};
@@ -69,7 +69,7 @@ private:
         double time = 0;        // clip seconds in the state (speed applied), not wrapped
         double eventCursor = 0; // events up to this running time have been called
         float fadeElapsed = 0, fadeDuration = 0;
-        unsigned entries = 0; // counts state entries, so event calls notice a restart
+        unsigned entries = 0;           // counts state entries, so event calls notice a restart
         std::vector<Sample> from, last; // the pose faded from; the layer's output last frame
     };
 

@@ -7,14 +7,19 @@ namespace {
 
 using nlohmann::json;
 
-bool IsComment(const std::string& key) { return key.rfind('_', 0) == 0; }
+bool IsComment(const std::string& key) {
+    return key.rfind('_', 0) == 0;
+}
 
 class ControllerReader {
-public:
-    ControllerReader(const std::string& file, const AnimatorController::ClipSource& clips, std::vector<DataError>& errors)
+  public:
+    ControllerReader(const std::string& file, const AnimatorController::ClipSource& clips,
+                     std::vector<DataError>& errors)
         : file_(file), clips_(clips), errors_(errors), before_(errors.size()) {}
 
-    void Fail(const std::string& path, const std::string& message) { errors_.push_back({file_, path, message}); }
+    void Fail(const std::string& path, const std::string& message) {
+        errors_.push_back({file_, path, message});
+    }
     bool failed() const { return errors_.size() != before_; }
 
     void ReadParameters(const json& j, std::vector<AnimatorController::Parameter>& out) {
@@ -23,12 +28,15 @@ public:
             return;
         }
         for (auto& [name, value] : j.items()) {
-            if (!value.is_boolean()) Fail("/parameters/" + name, "a parameter is a bool with its default");
-            else out.push_back({name, value.get<bool>()});
+            if (!value.is_boolean())
+                Fail("/parameters/" + name, "a parameter is a bool with its default");
+            else
+                out.push_back({name, value.get<bool>()});
         }
     }
 
-    void ReadLayer(const json& j, const std::string& path, const AnimatorController& ctrl, AnimatorController::Layer& layer) {
+    void ReadLayer(const json& j, const std::string& path, const AnimatorController& ctrl,
+                   AnimatorController::Layer& layer) {
         if (!j.is_object()) {
             Fail(path, "a layer is an object with \"states\" and \"transitions\"");
             return;
@@ -38,18 +46,23 @@ public:
                 key != "transitions")
                 Fail(path + "/" + key, "unknown key \"" + key + "\"");
         if (j.contains("name")) {
-            if (j["name"].is_string()) layer.name = j["name"].get<std::string>();
-            else Fail(path + "/name", "expected a string");
+            if (j["name"].is_string())
+                layer.name = j["name"].get<std::string>();
+            else
+                Fail(path + "/name", "expected a string");
         }
         if (j.contains("weight")) {
-            if (j["weight"].is_number()) layer.weight = std::clamp(j["weight"].get<float>(), 0.0f, 1.0f);
-            else Fail(path + "/weight", "expected a number from 0 to 1");
+            if (j["weight"].is_number())
+                layer.weight = std::clamp(j["weight"].get<float>(), 0.0f, 1.0f);
+            else
+                Fail(path + "/weight", "expected a number from 0 to 1");
         }
         if (!j.contains("states") || !j["states"].is_object() || j["states"].empty()) {
             Fail(path + "/states", "a layer needs at least one state");
             return;
         }
-        for (auto& [name, spec] : j["states"].items()) ReadState(name, spec, path + "/states/" + name, layer);
+        for (auto& [name, spec] : j["states"].items())
+            ReadState(name, spec, path + "/states/" + name, layer);
         if (!j.contains("default") || !j["default"].is_string()) {
             Fail(path + "/default", "name the state the layer starts in");
         } else {
@@ -61,7 +74,8 @@ public:
         }
         if (j.contains("transitions")) {
             const json& list = j["transitions"];
-            if (!list.is_array()) Fail(path + "/transitions", "expected a list of transitions");
+            if (!list.is_array())
+                Fail(path + "/transitions", "expected a list of transitions");
             else
                 for (size_t i = 0; i < list.size(); ++i)
                     ReadTransition(list[i], path + "/transitions/" + std::to_string(i), ctrl, layer);
@@ -70,8 +84,9 @@ public:
                               [](const auto& t) { return t.from == AnimatorController::kAnyState; });
     }
 
-private:
-    void ReadState(const std::string& name, const json& spec, const std::string& path, AnimatorController::Layer& layer) {
+  private:
+    void ReadState(const std::string& name, const json& spec, const std::string& path,
+                   AnimatorController::Layer& layer) {
         AnimatorController::State s;
         s.name = name;
         if (!spec.is_object()) {
@@ -83,13 +98,17 @@ private:
             if (IsComment(key)) continue;
             if (key == "clip") {
                 std::string err;
-                if (!value.is_string()) Fail(at, "expected a clip name");
-                else if (!(s.clip = clips_(value.get<std::string>(), err))) Fail(at, err);
+                if (!value.is_string())
+                    Fail(at, "expected a clip name");
+                else if (!(s.clip = clips_(value.get<std::string>(), err)))
+                    Fail(at, err);
             } else if (key == "loop") {
                 if (!value.is_boolean()) Fail(at, "expected true or false");
             } else if (key == "speed") {
-                if (!value.is_number() || value.get<float>() <= 0) Fail(at, "expected a speed above 0");
-                else s.speed = value.get<float>();
+                if (!value.is_number() || value.get<float>() <= 0)
+                    Fail(at, "expected a speed above 0");
+                else
+                    s.speed = value.get<float>();
             } else {
                 Fail(at, "unknown key \"" + key + "\"");
             }
@@ -99,7 +118,8 @@ private:
         layer.states.push_back(std::move(s));
     }
 
-    int StateIndex(const json& j, const std::string& path, const AnimatorController::Layer& layer, bool allowAny) {
+    int StateIndex(const json& j, const std::string& path, const AnimatorController::Layer& layer,
+                   bool allowAny) {
         if (!j.is_string()) {
             Fail(path, "expected a state name");
             return -2;
@@ -111,40 +131,54 @@ private:
         return i < 0 ? -2 : i;
     }
 
-    void ReadTransition(const json& j, const std::string& path, const AnimatorController& ctrl, AnimatorController::Layer& layer) {
+    void ReadTransition(const json& j, const std::string& path, const AnimatorController& ctrl,
+                        AnimatorController::Layer& layer) {
         if (!j.is_object() || !j.contains("from") || !j.contains("to")) {
             Fail(path, "a transition needs \"from\" and \"to\"");
             return;
         }
         AnimatorController::Transition t;
         for (auto& [key, value] : j.items())
-            if (!IsComment(key) && key != "from" && key != "to" && key != "when" && key != "exitTime" && key != "duration")
+            if (!IsComment(key) && key != "from" && key != "to" && key != "when" && key != "exitTime" &&
+                key != "duration")
                 Fail(path + "/" + key, "unknown key \"" + key + "\"");
         t.to = StateIndex(j["to"], path + "/to", layer, false);
         if (j.contains("when")) {
             const json& when = j["when"];
-            if (!when.is_object()) Fail(path + "/when", "expected { \"parameter\": value, ... }");
+            if (!when.is_object())
+                Fail(path + "/when", "expected { \"parameter\": value, ... }");
             else
                 for (auto& [param, value] : when.items()) {
                     int p = ctrl.FindParameter(param);
-                    if (p < 0) Fail(path + "/when/" + param, "no parameter \"" + param + "\"");
-                    else if (!value.is_boolean()) Fail(path + "/when/" + param, "expected true or false");
-                    else t.when.push_back({p, value.get<bool>()});
+                    if (p < 0)
+                        Fail(path + "/when/" + param, "no parameter \"" + param + "\"");
+                    else if (!value.is_boolean())
+                        Fail(path + "/when/" + param, "expected true or false");
+                    else
+                        t.when.push_back({p, value.get<bool>()});
                 }
         }
         if (j.contains("exitTime")) {
-            if (!j["exitTime"].is_number() || j["exitTime"].get<float>() < 0) Fail(path + "/exitTime", "expected a number of passes");
-            else t.exitTime = j["exitTime"].get<float>();
+            if (!j["exitTime"].is_number() || j["exitTime"].get<float>() < 0)
+                Fail(path + "/exitTime", "expected a number of passes");
+            else
+                t.exitTime = j["exitTime"].get<float>();
         }
         if (j.contains("duration")) {
-            if (!j["duration"].is_number() || j["duration"].get<float>() < 0) Fail(path + "/duration", "expected seconds");
-            else t.duration = j["duration"].get<float>();
+            if (!j["duration"].is_number() || j["duration"].get<float>() < 0)
+                Fail(path + "/duration", "expected seconds");
+            else
+                t.duration = j["duration"].get<float>();
         }
-        if (t.when.empty() && !t.exitTime && !j.contains("when")) Fail(path, "a transition needs \"when\" or \"exitTime\"");
+        if (t.when.empty() && !t.exitTime && !j.contains("when"))
+            Fail(path, "a transition needs \"when\" or \"exitTime\"");
         // "from" may list several states: one transition each.
-        std::vector<json> froms = j["from"].is_array() ? j["from"].get<std::vector<json>>() : std::vector<json>{j["from"]};
+        std::vector<json> froms =
+            j["from"].is_array() ? j["from"].get<std::vector<json>>() : std::vector<json>{j["from"]};
         for (size_t i = 0; i < froms.size(); ++i) {
-            t.from = StateIndex(froms[i], path + "/from" + (j["from"].is_array() ? "/" + std::to_string(i) : ""), layer, true);
+            t.from =
+                StateIndex(froms[i], path + "/from" + (j["from"].is_array() ? "/" + std::to_string(i) : ""),
+                           layer, true);
             if (t.from != -2 && t.to >= 0) layer.transitions.push_back(t);
         }
     }
@@ -170,7 +204,8 @@ int AnimatorController::FindParameter(const std::string& n) const {
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string& name, const json& doc,
-                                                              const std::string& file, const ClipSource& clips,
+                                                              const std::string& file,
+                                                              const ClipSource& clips,
                                                               std::vector<DataError>& errors) {
     ControllerReader r(file, clips, errors);
     if (!doc.is_object() || !doc.contains("layers") || !doc["layers"].is_array() || doc["layers"].empty()) {
@@ -180,7 +215,8 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
     auto ctrl = std::make_shared<AnimatorController>();
     ctrl->name_ = name;
     for (auto& [key, value] : doc.items())
-        if (!IsComment(key) && key != "parameters" && key != "layers") r.Fail("/" + key, "unknown key \"" + key + "\"");
+        if (!IsComment(key) && key != "parameters" && key != "layers")
+            r.Fail("/" + key, "unknown key \"" + key + "\"");
     if (doc.contains("parameters")) r.ReadParameters(doc["parameters"], ctrl->parameters_);
     const json& layers = doc["layers"];
     for (size_t i = 0; i < layers.size(); ++i) {

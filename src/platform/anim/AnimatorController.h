@@ -16,9 +16,11 @@ namespace br {
 // In data (assets/anim/controllers/NAME.json):
 //   { "parameters": { "Run": false, "Throw": false },
 //     "layers": [ { "name": "Base", "weight": 1, "default": "Idle",
-//                   "states": { "Idle": { "clip": "player_idle" }, "Run": { "clip": "player_run", "speed": 1 },
+//                   "states": { "Idle": { "clip": "player_idle" }, "Run": { "clip": "player_run", "speed": 1
+//                   },
 //                               "Empty": {} },
-//                   "transitions": [ { "from": "Idle", "to": "Run", "when": { "Run": true }, "duration": 0.15 },
+//                   "transitions": [ { "from": "Idle", "to": "Run", "when": { "Run": true }, "duration": 0.15
+//                   },
 //                                    { "from": ["Idle", "Run"], "to": "Jump", "when": { "Jump": true } },
 //                                    { "from": "Any", "to": "Win", "when": { "Win": true } },
 //                                    { "from": "Throw", "to": "Empty", "exitTime": 1 } ] } ] }
@@ -27,7 +29,7 @@ namespace br {
 // the clip (0.5 = half way through the first pass); "duration" is the cross-fade in seconds
 // (default 0.1). Layers after the first override only the nodes their current clips animate.
 class AnimatorController {
-public:
+  public:
     static constexpr int kAnyState = -1;
 
     struct Condition {
@@ -61,7 +63,8 @@ public:
     };
 
     // Finds a clip by name for Parse; sets `error` and returns null when it cannot.
-    using ClipSource = std::function<std::shared_ptr<const AnimationClip>(const std::string& name, std::string& error)>;
+    using ClipSource =
+        std::function<std::shared_ptr<const AnimationClip>(const std::string& name, std::string& error)>;
     // Reads a controller; null with every fault added to `errors` (JSON paths inside `file`).
     static std::shared_ptr<AnimatorController> Parse(const std::string& name, const nlohmann::json& doc,
                                                      const std::string& file, const ClipSource& clips,
@@ -73,7 +76,7 @@ public:
     // Index of a parameter, or -1.
     int FindParameter(const std::string& name) const;
 
-private:
+  private:
     std::string name_;
     std::vector<Parameter> parameters_;
     std::vector<Layer> layers_;

@@ -9,16 +9,20 @@ namespace br {
 namespace {
 
 constexpr std::array<const char*, 18> kBoneNames = {
-    "Hips",         "Spine",         "Chest",        "Head",         "LeftUpperArm",  "LeftLowerArm",
-    "LeftHand",     "RightUpperArm", "RightLowerArm", "RightHand",   "LeftUpperLeg",  "LeftLowerLeg",
-    "LeftFoot",     "LeftToes",      "RightUpperLeg", "RightLowerLeg", "RightFoot",   "RightToes",
+    "Hips",     "Spine",         "Chest",         "Head",          "LeftUpperArm", "LeftLowerArm",
+    "LeftHand", "RightUpperArm", "RightLowerArm", "RightHand",     "LeftUpperLeg", "LeftLowerLeg",
+    "LeftFoot", "LeftToes",      "RightUpperLeg", "RightLowerLeg", "RightFoot",    "RightToes",
 };
 
 } // namespace
 
-std::span<const char* const> EnumNames(HumanBodyBones*) { return kBoneNames; }
+std::span<const char* const> EnumNames(HumanBodyBones*) {
+    return kBoneNames;
+}
 
-const char* BoneNodeName(HumanBodyBones bone) { return kBoneNames[static_cast<size_t>(bone)]; }
+const char* BoneNodeName(HumanBodyBones bone) {
+    return kBoneNames[static_cast<size_t>(bone)];
+}
 
 bool IsHumanBoneName(std::string_view name) {
     for (const char* n : kBoneNames)
@@ -34,6 +38,8 @@ Transform* FindDescendant(const Transform& root, std::string_view name) {
     return nullptr;
 }
 
-Transform* FindHumanBone(const Transform& root, HumanBodyBones bone) { return FindDescendant(root, BoneNodeName(bone)); }
+Transform* FindHumanBone(const Transform& root, HumanBodyBones bone) {
+    return FindDescendant(root, BoneNodeName(bone));
+}
 
 } // namespace br

@@ -16,8 +16,11 @@ constexpr const char* kTypeNames[] = {"CatmullRom", "Bezier"};
 constexpr int kSamplesPerSegment = 32;
 
 // Centripetal Catmull-Rom between p1 and p2 (Barry and Goldman's pyramid).
-glm::vec3 CatmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3, float u) {
-    auto knot = [](const glm::vec3& a, const glm::vec3& b) { return std::max(std::sqrt(glm::length(b - a)), 1e-4f); };
+glm::vec3 CatmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3,
+                     float u) {
+    auto knot = [](const glm::vec3& a, const glm::vec3& b) {
+        return std::max(std::sqrt(glm::length(b - a)), 1e-4f);
+    };
     float t0 = 0, t1 = t0 + knot(p0, p1), t2 = t1 + knot(p1, p2), t3 = t2 + knot(p2, p3);
     float t = t1 + u * (t2 - t1);
     glm::vec3 a1 = ((t1 - t) * p0 + (t - t0) * p1) / (t1 - t0);
@@ -28,14 +31,17 @@ glm::vec3 CatmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& 
     return ((t2 - t) * b1 + (t - t1) * b2) / (t2 - t1);
 }
 
-glm::vec3 Bezier(const glm::vec3& p0, const glm::vec3& c0, const glm::vec3& c1, const glm::vec3& p1, float u) {
+glm::vec3 Bezier(const glm::vec3& p0, const glm::vec3& c0, const glm::vec3& c1, const glm::vec3& p1,
+                 float u) {
     float v = 1 - u;
     return v * v * v * p0 + 3 * v * v * u * c0 + 3 * v * u * u * c1 + u * u * u * p1;
 }
 
 } // namespace
 
-std::span<const char* const> EnumNames(SplineType*) { return kTypeNames; }
+std::span<const char* const> EnumNames(SplineType*) {
+    return kTypeNames;
+}
 
 void SplineComputer::Register(TypeBuilder<SplineComputer>& t) {
     t.Field("splineType", &SplineComputer::splineType);
@@ -61,7 +67,8 @@ glm::vec3 SplineComputer::LocalPoint(float param) const {
     int i = std::min(static_cast<int>(param), segments - 1);
     float u = param - static_cast<float>(i);
     auto p = [this](int k) { return points[static_cast<size_t>(k)]; };
-    if (splineType == SplineType::Bezier) return Bezier(p(3 * i), p(3 * i + 1), p(3 * i + 2), p(3 * i + 3), u);
+    if (splineType == SplineType::Bezier)
+        return Bezier(p(3 * i), p(3 * i + 1), p(3 * i + 2), p(3 * i + 3), u);
     int last = static_cast<int>(points.size()) - 1;
     // The ends continue straight on, so the path leaves its first point towards the second.
     glm::vec3 before = i > 0 ? p(i - 1) : 2.0f * p(0) - p(1);

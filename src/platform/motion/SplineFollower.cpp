@@ -40,7 +40,9 @@ float SplineFollower::percent() const {
     return len > 0 ? distance / len : 0;
 }
 
-bool SplineFollower::reachedEnd() const { return spline && distance >= spline->length(); }
+bool SplineFollower::reachedEnd() const {
+    return spline && distance >= spline->length();
+}
 
 void SplineFollower::Update() {
     SplineComputer* path = spline.Get();

@@ -10,11 +10,11 @@ namespace br {
 // switches `follow` off leaves the object exactly at that trigger. While `follow` is off the
 // follower leaves its object alone. At the end of the path it stops.
 class SplineFollower : public Component {
-public:
+  public:
     Ref<SplineComputer> spline;
     float followSpeed = 5; // metres per second of game time
     bool follow = true;
-    float distance = 0;    // metres from the start of the path: where the object is
+    float distance = 0; // metres from the start of the path: where the object is
     bool applyRotation = true;
 
     static void Register(TypeBuilder<SplineFollower>& t);
@@ -31,7 +31,7 @@ public:
     float percent() const;
     bool reachedEnd() const;
 
-private:
+  private:
     void Place();
     void CrossTriggers(SplineComputer& path, float from, float to);
 

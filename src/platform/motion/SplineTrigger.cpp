@@ -5,21 +5,25 @@ namespace br {
 nlohmann::json FieldCodec<SplineTrigger>::Get(const SplineTrigger& t) {
     nlohmann::json j;
     if (!t.name.empty()) j["name"] = t.name;
-    if (t.percent >= 0) j["percent"] = t.percent;
-    else j["distance"] = t.distance;
+    if (t.percent >= 0)
+        j["percent"] = t.percent;
+    else
+        j["distance"] = t.distance;
     j["bindings"] = FieldCodec<EventList>::Get(t.onCross);
     return j;
 }
 
 std::string FieldCodec<SplineTrigger>::Set(SplineTrigger& t, const nlohmann::json& j, RefResolver& r) {
-    if (!j.is_object()) return "a trigger is { \"distance\" or \"percent\", \"bindings\" }, got " + detail::DescribeJson(j);
+    if (!j.is_object())
+        return "a trigger is { \"distance\" or \"percent\", \"bindings\" }, got " + detail::DescribeJson(j);
     SplineTrigger out;
     for (auto& [key, value] : j.items()) {
         if (key == "name") {
             if (!value.is_string()) return "trigger name: expected a string";
             out.name = value.get<std::string>();
         } else if (key == "distance") {
-            if (!value.is_number() || value.get<float>() < 0) return "trigger distance: expected metres from the start";
+            if (!value.is_number() || value.get<float>() < 0)
+                return "trigger distance: expected metres from the start";
             out.distance = value.get<float>();
         } else if (key == "percent") {
             if (!value.is_number() || value.get<float>() < 0 || value.get<float>() > 1)
@@ -32,7 +36,8 @@ std::string FieldCodec<SplineTrigger>::Set(SplineTrigger& t, const nlohmann::jso
             return "unknown trigger key \"" + key + "\"";
         }
     }
-    if (j.contains("distance") == j.contains("percent")) return "a trigger needs either \"distance\" or \"percent\"";
+    if (j.contains("distance") == j.contains("percent"))
+        return "a trigger needs either \"distance\" or \"percent\"";
     t = std::move(out);
     return {};
 }

@@ -26,8 +26,12 @@ void Tween::Kill() {
     if (core_) core_->done = true;
 }
 
-bool Tween::IsActive() const { return core_ && !core_->done; }
+bool Tween::IsActive() const {
+    return core_ && !core_->done;
+}
 
-bool Tween::IsComplete() const { return core_ && core_->completed; }
+bool Tween::IsComplete() const {
+    return core_ && core_->completed;
+}
 
 } // namespace br

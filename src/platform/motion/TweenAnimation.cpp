@@ -7,10 +7,13 @@
 
 namespace br {
 namespace {
-constexpr const char* kKindNames[] = {"Move", "LocalMove", "Rotate", "LocalRotate", "Scale", "Color", "FillAmount"};
+constexpr const char* kKindNames[] = {"Move",  "LocalMove", "Rotate",    "LocalRotate",
+                                      "Scale", "Color",     "FillAmount"};
 }
 
-std::span<const char* const> EnumNames(TweenKind*) { return kKindNames; }
+std::span<const char* const> EnumNames(TweenKind*) {
+    return kKindNames;
+}
 
 void TweenAnimation::Register(TypeBuilder<TweenAnimation>& t) {
     t.Field("kind", &TweenAnimation::kind);
@@ -43,17 +46,23 @@ void TweenAnimation::Restart() {
     if (!tween_.IsActive()) return;
     played_ = true;
     Ref<TweenAnimation> self(this);
-    tween_.SetDelay(delay).SetEase(ease).OnComplete([self] { self.With([](TweenAnimation& a) { a.onComplete.Invoke(); }); });
+    tween_.SetDelay(delay).SetEase(ease).OnComplete(
+        [self] { self.With([](TweenAnimation& a) { a.onComplete.Invoke(); }); });
 }
 
 Tween TweenAnimation::Make(GameObject& on) {
     Transform& t = on.transform();
     switch (kind) {
-    case TweenKind::Move: return TweenPosition(t, toVector, duration);
-    case TweenKind::LocalMove: return TweenLocalPosition(t, toVector, duration);
-    case TweenKind::Rotate: return TweenRotation(t, toVector, duration);
-    case TweenKind::LocalRotate: return TweenLocalRotation(t, toVector, duration);
-    case TweenKind::Scale: return TweenScale(t, toVector, duration);
+    case TweenKind::Move:
+        return TweenPosition(t, toVector, duration);
+    case TweenKind::LocalMove:
+        return TweenLocalPosition(t, toVector, duration);
+    case TweenKind::Rotate:
+        return TweenRotation(t, toVector, duration);
+    case TweenKind::LocalRotate:
+        return TweenLocalRotation(t, toVector, duration);
+    case TweenKind::Scale:
+        return TweenScale(t, toVector, duration);
     case TweenKind::Color:
         if (auto* r = on.GetComponent<Renderer>()) return TweenColor(*r, toColor, duration);
         if (auto* g = on.GetComponent<Graphic>()) return TweenColor(*g, toColor, duration);
@@ -62,8 +71,8 @@ Tween TweenAnimation::Make(GameObject& on) {
         if (auto* i = on.GetComponent<Image>()) return TweenFillAmount(*i, toValue, duration);
         break;
     }
-    Log::Warning("TweenAnimation on \"" + gameObject().name() + "\": \"" + on.name() + "\" has nothing to tween for " +
-                 kKindNames[static_cast<int>(kind)]);
+    Log::Warning("TweenAnimation on \"" + gameObject().name() + "\": \"" + on.name() +
+                 "\" has nothing to tween for " + kKindNames[static_cast<int>(kind)]);
     return {};
 }
 

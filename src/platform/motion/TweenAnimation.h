@@ -22,11 +22,11 @@ std::span<const char* const> EnumNames(TweenKind*);
 // Move and Rotate are in world space; rotations take the shortest way to the Euler angles;
 // Color tints the target's renderer material (or its widget); FillAmount fills its image.
 class TweenAnimation : public Component {
-public:
+  public:
     TweenKind kind = TweenKind::LocalRotate;
     Ref<GameObject> target; // none: this object
     glm::vec3 toVector{0, 0, 0};
-    float toValue = 1;      // FillAmount
+    float toValue = 1; // FillAmount
     Color toColor;
     float duration = 1;
     float delay = 0;
@@ -44,7 +44,7 @@ public:
     // Waiting for its delay or moving.
     bool isPlaying() const { return tween_.IsActive(); }
 
-private:
+  private:
     Tween Make(GameObject& on);
 
     Tween tween_;

@@ -6,7 +6,8 @@
 
 namespace br {
 
-Tween TweenSystem::Add(Object* target, float duration, std::function<void()> begin, std::function<void(float)> apply) {
+Tween TweenSystem::Add(Object* target, float duration, std::function<void()> begin,
+                       std::function<void(float)> apply) {
     auto core = std::make_shared<TweenCore>();
     core->target = target;
     core->hasTarget = target != nullptr;
@@ -59,7 +60,8 @@ void TweenSystem::KillTweensOf(const Object* target) {
 int TweenSystem::activeCount() const {
     int n = 0;
     for (auto* list : {&tweens_, &added_})
-        for (auto& t : *list) n += !t->done;
+        for (auto& t : *list)
+            n += !t->done;
     return n;
 }
 

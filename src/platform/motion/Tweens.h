@@ -17,17 +17,27 @@ class Renderer;
 
 // Where a tweened value lies between its start and its target for an eased fraction (which
 // back and elastic curves take beyond 0..1). Rotations take the shortest way.
-inline float TweenLerp(float a, float b, float t) { return a + (b - a) * t; }
-inline glm::vec2 TweenLerp(const glm::vec2& a, const glm::vec2& b, float t) { return a + (b - a) * t; }
-inline glm::vec3 TweenLerp(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * t; }
-inline Color TweenLerp(const Color& a, const Color& b, float t) { return Color::Lerp(a, b, t); }
-inline glm::quat TweenLerp(const glm::quat& a, const glm::quat& b, float t) { return glm::slerp(a, b, t); }
+inline float TweenLerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline glm::vec2 TweenLerp(const glm::vec2& a, const glm::vec2& b, float t) {
+    return a + (b - a) * t;
+}
+inline glm::vec3 TweenLerp(const glm::vec3& a, const glm::vec3& b, float t) {
+    return a + (b - a) * t;
+}
+inline Color TweenLerp(const Color& a, const Color& b, float t) {
+    return Color::Lerp(a, b, t);
+}
+inline glm::quat TweenLerp(const glm::quat& a, const glm::quat& b, float t) {
+    return glm::slerp(a, b, t);
+}
 
 // A tween of any value read and written through `get` and `set`, from its value when the delay
 // is over to `to`. It dies with `target` (an object or component of `world`).
 template <class V>
-Tween TweenValue(World& world, Object* target, std::function<V()> get, std::function<void(const V&)> set, V to,
-                 float duration) {
+Tween TweenValue(World& world, Object* target, std::function<V()> get, std::function<void(const V&)> set,
+                 V to, float duration) {
     auto from = std::make_shared<V>();
     return world.GetSystem<TweenSystem>().Add(
         target, duration, [get, from] { *from = get(); },
