@@ -54,8 +54,8 @@ protected:
     }
     AudioSystem& audio() { return world.GetSystem<AudioSystem>(); }
 
+    std::map<int, RecordingOutput::State> device; // outlives the world, whose audio system writes to it
     World world;
-    std::map<int, RecordingOutput::State> device;
     AudioSource* source = nullptr;
     ClipPtr one = Clip("one", 1.0f), two = Clip("two", 0.5f);
 };
