@@ -89,8 +89,10 @@ public:
         for (auto& p : pending_) {
             const TypeInfo& type = p.component->type();
             for (auto& [key, value] : p.spec->items()) {
-                if (key == "type" || key == "enabled" || IsComment(key)) continue;
+                if (key == "type" || key == "enabled") continue;
+                // Some fields are named with a leading underscore; only other such keys are comments.
                 const FieldInfo* f = type.FindField(key);
+                if (!f && IsComment(key)) continue;
                 std::string where = p.path + "/" + Escape(key);
                 if (!f) {
                     Fail(where, "unknown field \"" + key + "\" on " + type.name);
