@@ -12,6 +12,7 @@
 #include "ui/ButtonPanelActivator.h"
 #include "ui/DelayActive.h"
 #include "ui/PanelManager.h"
+#include "ui/RegisterShell.h"
 #include "ui/UIManager.h"
 #include "core/UserData.h"
 #include "platform/engine/TypeRegistry.h"
@@ -39,6 +40,7 @@ void RegisterGameTypes() {
     r.Add<MainMenuScript>("MainMenuScript");
     r.Add<Firebasecall>("Firebasecall");
     r.Add<AnalyticsManager>("AnalyticsManager");
+    RegisterShellTypes();
 }
 
 } // namespace br
