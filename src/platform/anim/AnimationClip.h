@@ -30,6 +30,7 @@ struct ClipChannel {
     std::vector<glm::vec3> values;
     std::vector<glm::vec3> slopes; // per key, for smooth curves
 
+    // The value at clip time `t`; held before the first key and after the last.
     glm::vec3 Sample(float t) const;
 };
 
@@ -55,10 +56,15 @@ class AnimationClip {
     static std::shared_ptr<AnimationClip> Parse(const std::string& name, const nlohmann::json& doc,
                                                 const std::string& file, std::vector<DataError>& errors);
 
+    // The asset name (file stem).
     const std::string& name() const { return name_; }
+    // Seconds of one pass; a one-shot state holds the pose at this time.
     float length() const { return length_; }
+    // The default of the states that play it.
     bool loop() const { return loop_; }
+    // Asks --validate to check the node names against the humanoid's body parts.
     bool humanoid() const { return humanoid_; }
+    // One per node and property, in file order.
     const std::vector<ClipChannel>& channels() const { return channels_; }
     // Sorted by time.
     const std::vector<ClipEvent>& events() const { return events_; }

@@ -24,8 +24,11 @@ class Animator : public Component {
     // Name of the controller asset (assets/anim/controllers/NAME.json).
     std::string controller;
 
+    // Data: "controller"; bindable: Play(state).
     static void Register(TypeBuilder<Animator>& t);
+    // Binds the controller and takes the rest pose.
     void Awake() override;
+    // Joins (and leaves) the animation step.
     void OnEnable() override;
     void OnDisable() override;
 
@@ -39,7 +42,7 @@ class Animator : public Component {
     void CrossFade(const std::string& state, float duration);
     // The state a layer is in ("" without a controller), and how long it has played, in clip seconds.
     const std::string& CurrentState(int layer = 0) const;
-    double StateTime(int layer = 0) const;
+    double StateTime(int layer = 0) const; // 0 without a controller
     // Replaces the controller; parameters restart at their defaults, the rest pose is kept.
     void SetController(const std::string& name);
     // The node of a humanoid role below this object, or null; looked up by name and remembered.

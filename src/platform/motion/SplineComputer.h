@@ -21,10 +21,12 @@ std::span<const char* const> EnumNames(SplineType*);
 class SplineComputer : public Component {
   public:
     SplineType splineType = SplineType::CatmullRom; // not "type": data uses that key for the component type
-    std::vector<glm::vec3> points;
-    std::vector<SplineTrigger> triggers;
+    std::vector<glm::vec3> points;       // change them with SetPoints, which measures the path again
+    std::vector<SplineTrigger> triggers; // in any order; called in the order they are passed
 
+    // Data: splineType, points, triggers.
     static void Register(TypeBuilder<SplineComputer>& t);
+    // Measures the path read from data.
     void OnFieldsLoaded() override { Rebuild(); }
 
     // Replaces the control points and measures the path again.

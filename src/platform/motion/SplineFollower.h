@@ -11,14 +11,17 @@ namespace br {
 // follower leaves its object alone. At the end of the path it stops.
 class SplineFollower : public Component {
   public:
-    Ref<SplineComputer> spline;
-    float followSpeed = 5; // metres per second of game time
-    bool follow = true;
-    float distance = 0; // metres from the start of the path: where the object is
-    bool applyRotation = true;
+    Ref<SplineComputer> spline; // change it with SetSpline to start at its beginning
+    float followSpeed = 5;      // metres per second of game time
+    bool follow = true;         // the ride's switch: off halts it where it is
+    float distance = 0;         // metres from the start of the path: where the object is
+    bool applyRotation = true;  // turn the object to the way of travel
 
+    // Data: spline, followSpeed, follow, distance, applyRotation; bindable: SetFollow(bool).
     static void Register(TypeBuilder<SplineFollower>& t);
+    // Places the object at its distance on the path.
     void Start() override;
+    // Moves along the path while following, calling the triggers passed.
     void Update() override;
 
     // Follows another path from its beginning (placed there at once; its triggers count afresh).
@@ -29,6 +32,7 @@ class SplineFollower : public Component {
     void SetFollow(bool on) { follow = on; }
     // Fraction of the path covered (0 without a path).
     float percent() const;
+    // At the end of the path (it stays there, following or not).
     bool reachedEnd() const;
 
   private:

@@ -24,17 +24,19 @@ std::span<const char* const> EnumNames(TweenKind*);
 class TweenAnimation : public Component {
   public:
     TweenKind kind = TweenKind::LocalRotate;
-    Ref<GameObject> target; // none: this object
-    glm::vec3 toVector{0, 0, 0};
-    float toValue = 1; // FillAmount
-    Color toColor;
-    float duration = 1;
-    float delay = 0;
+    Ref<GameObject> target;      // none: this object
+    glm::vec3 toVector{0, 0, 0}; // Move, Rotate (Euler degrees), Scale
+    float toValue = 1;           // FillAmount
+    Color toColor;               // Color
+    float duration = 1;          // seconds of game time
+    float delay = 0;             // seconds before the start value is read
     Ease ease = Ease::OutQuad;
-    bool autoPlay = false;
-    EventList onComplete;
+    bool autoPlay = false; // play when the component starts
+    EventList onComplete;  // called once the target is reached
 
+    // Data: the fields above; bindable: Play, Restart.
     static void Register(TypeBuilder<TweenAnimation>& t);
+    // Plays at once with autoPlay.
     void Start() override;
 
     // Plays the tween from the target's current value; once only: later calls do nothing.

@@ -17,6 +17,7 @@ class TweenSystem : public EngineSystem {
   public:
     explicit TweenSystem(World& world) : EngineSystem(world) {}
 
+    // Frame step 6: every tween advances by `dt` game seconds.
     void Tweens(float dt) override;
 
     // A tween of `duration` seconds on `target` (null: tied to nothing). `begin` reads the start
