@@ -8,29 +8,29 @@
 
 namespace br::test {
 
-PhysicsTest::PhysicsTest() {
+PhysicsScene::PhysicsScene() {
     RegisterPhysicsTypes(TypeRegistry::Get());
     TypeRegistry::Get().Add<TriggerLog>("TriggerLog");
     triggerLog = &log;
 }
 
-PhysicsTest::~PhysicsTest() { triggerLog = nullptr; }
+PhysicsScene::~PhysicsScene() { triggerLog = nullptr; }
 
-GameObject* PhysicsTest::Box(const std::string& name, const glm::vec3& at, const glm::vec3& size) {
+GameObject* PhysicsScene::Box(const std::string& name, const glm::vec3& at, const glm::vec3& size) {
     GameObject* o = w.CreateObject(name);
     o->transform().SetPosition(at);
     o->AddComponent<BoxCollider>()->SetSize(size);
     return o;
 }
 
-GameObject* PhysicsTest::Sphere(const std::string& name, const glm::vec3& at, float radius) {
+GameObject* PhysicsScene::Sphere(const std::string& name, const glm::vec3& at, float radius) {
     GameObject* o = w.CreateObject(name);
     o->transform().SetPosition(at);
     o->AddComponent<SphereCollider>()->SetRadius(radius);
     return o;
 }
 
-GameObject* PhysicsTest::Capsule(const std::string& name, const glm::vec3& at, float radius, float height,
+GameObject* PhysicsScene::Capsule(const std::string& name, const glm::vec3& at, float radius, float height,
                                  int direction) {
     GameObject* o = w.CreateObject(name);
     o->transform().SetPosition(at);
@@ -41,16 +41,16 @@ GameObject* PhysicsTest::Capsule(const std::string& name, const glm::vec3& at, f
     return o;
 }
 
-GameObject* PhysicsTest::Ground() { return Box("Ground", {0, -0.5f, 0}, {100, 1, 100}); }
+GameObject* PhysicsScene::Ground() { return Box("Ground", {0, -0.5f, 0}, {100, 1, 100}); }
 
-Rigidbody* PhysicsTest::Body(GameObject* o, bool kinematic, float mass) {
+Rigidbody* PhysicsScene::Body(GameObject* o, bool kinematic, float mass) {
     auto* b = o->AddComponent<Rigidbody>();
     b->SetIsKinematic(kinematic);
     b->SetMass(mass);
     return b;
 }
 
-GameObject* PhysicsTest::Humanoid(const glm::vec3& at) {
+GameObject* PhysicsScene::Humanoid(const glm::vec3& at) {
     std::ifstream in(std::string(BLADERAIL_TEST_DIR) + "/physics/fixtures/humanoid.json");
     nlohmann::json doc = nlohmann::json::parse(in);
     std::vector<GameObject*> roots;
@@ -63,7 +63,7 @@ GameObject* PhysicsTest::Humanoid(const glm::vec3& at) {
     return copy;
 }
 
-void PhysicsTest::Steps(int n) {
+void PhysicsScene::Steps(int n) {
     for (int i = 0; i < n; ++i) w.Frame(w.time().fixedDeltaTime);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Shared fixtures for the physics tests: a world with the physics types registered, builders
-// for small scenes, and a component that logs its trigger contacts.
+// Shared fixtures for the physics tests: a scene builder and a component that logs its
+// trigger contacts.
 #include <gtest/gtest.h>
 
 #include <glm/vec3.hpp>
@@ -29,10 +29,12 @@ public:
     }
 };
 
-class PhysicsTest : public ::testing::Test {
-protected:
-    PhysicsTest();
-    ~PhysicsTest() override;
+// A world with the physics types registered and builders for small scenes.
+struct PhysicsScene {
+    PhysicsScene();
+    ~PhysicsScene();
+    PhysicsScene(const PhysicsScene&) = delete;
+    PhysicsScene& operator=(const PhysicsScene&) = delete;
 
     // Root objects with one collider, placed before their first physics update.
     GameObject* Box(const std::string& name, const glm::vec3& at, const glm::vec3& size = glm::vec3(1));
@@ -48,7 +50,10 @@ protected:
     void Steps(int n);
 
     World w;
+    // What the scene's TriggerLogs received.
     std::vector<std::string> log;
 };
+
+class PhysicsTest : public ::testing::Test, public PhysicsScene {};
 
 } // namespace br::test

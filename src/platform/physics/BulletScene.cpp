@@ -62,7 +62,8 @@ BulletScene::~BulletScene() = default;
 void BulletScene::Step(float dt) {
     // No substeps: the engine's frame already runs whole fixed steps.
     world_->stepSimulation(dt, 0, dt);
-    world_->updateAabbs();
 }
+
+void BulletScene::UpdateBounds() { world_->updateAabbs(); }
 
 } // namespace br

@@ -27,9 +27,10 @@ public:
     // A fixed body at the origin, outside the world: the far end of joints to the world.
     btRigidBody& anchor() { return *anchor_; }
 
-    // One step of exactly `dt` seconds; afterwards every moved object's bounds are current, so
-    // queries between steps see the new poses.
+    // One step of exactly `dt` seconds.
     void Step(float dt);
+    // Brings every awake object's bounds up to date, so queries between steps see the new poses.
+    void UpdateBounds();
 
 private:
     std::unique_ptr<btDefaultCollisionConfiguration> config_;

@@ -26,6 +26,17 @@ btVector3 DistanceLimitConstraint::Separation() const {
     return out;
 }
 
+void DistanceLimitConstraint::Project() {
+    btVector3 sep = Separation();
+    btScalar length = sep.length();
+    btScalar excess = length - limit_;
+    if (excess <= 0) return;
+    // The joint's own body moves onto its partner, as a chain hangs from its anchor.
+    btVector3 correction = sep * (excess / length);
+    if (m_rbB.getInvMass() > 0) m_rbB.translate(-correction);
+    else if (m_rbA.getInvMass() > 0) m_rbA.translate(correction);
+}
+
 void DistanceLimitConstraint::getInfo1(btConstraintInfo1* info) {
     bool active = Separation().length() > kMinSeparation;
     info->m_numConstraintRows = active ? 1 : 0;

@@ -7,12 +7,17 @@ namespace br {
 
 // Keeps the distance between a pivot on body A and a pivot on body B, measured over a chosen set
 // of axes of B's joint frame, at most `limit`. One row, pulling only; it acts ahead of time so a
-// fast separation stops at the limit instead of overshooting it.
+// fast separation stops at the limit instead of overshooting it, and Project() removes what is
+// left after the step.
 class DistanceLimitConstraint : public btTypedConstraint {
 public:
     // Frames are in the bodies' centre-of-mass frames; `axes` has a bit per limited axis (X=1, Y=2, Z=4).
     DistanceLimitConstraint(btRigidBody& a, btRigidBody& b, const btVector3& pivotInA, const btTransform& frameInB,
                             int axes, btScalar limit);
+
+    // Moves body B (A when B cannot move) back within the limit: a velocity solver lets fast links
+    // drift outwards by about (v dt)^2 / (2 limit) each step.
+    void Project();
 
     void getInfo1(btConstraintInfo1* info) override;
     void getInfo2(btConstraintInfo2* info) override;

@@ -23,15 +23,17 @@ namespace br {
 namespace {
 constexpr float kFriction = 0.6f;
 constexpr float kRollingFriction = 0.02f;
-// Below these speeds (m/s, rad/s) for two seconds a body falls asleep.
-constexpr float kSleepLinear = 0.15f;
-constexpr float kSleepAngular = 0.2f;
+// Below these speeds (m/s, rad/s) for two seconds a body falls asleep. Lower values keep ragdolls
+// awake for long: their joints and contacts settle with small twitches.
+constexpr float kSleepLinear = 0.3f;
+constexpr float kSleepAngular = 0.5f;
 // A dynamic body whose transform is this far from where the body put it was moved by hand.
 constexpr float kTeleportDistance = 1e-4f;
 constexpr float kTeleportAngle = 1e-5f; // 1 - |dot| of the rotations
 // Bullet caps the middle Euler angle of its six-axis joint below 90 degrees.
 constexpr float kMaxSwingY = 85.0f;
 constexpr float kMinShapeSize = 1e-4f;
+constexpr int kProjectionSweeps = 4;
 
 template <class T> void EraseRecord(std::vector<std::unique_ptr<T>>& list, const T* r) {
     std::erase_if(list, [r](const std::unique_ptr<T>& p) { return p.get() == r; });
@@ -493,7 +495,8 @@ void PhysicsWorld::BuildJoint(JointRecord& j) {
         JointMotion m = i == 0 ? cj.angularXMotion() : i == 1 ? cj.angularYMotion() : cj.angularZMotion();
         if (m == JointMotion::Locked) six->setLimit(3 + i, 0, 0);
         else if (m == JointMotion::Free) six->setLimit(3 + i, 1, -1);
-        else six->setLimit(3 + i, Radians(std::min(limits[i][0], limits[i][1])), Radians(std::max(limits[i][0], limits[i][1])));
+        // Bullet measures the angles the other way round: the range is mirrored.
+        else six->setLimit(3 + i, -Radians(std::max(limits[i][0], limits[i][1])), -Radians(std::min(limits[i][0], limits[i][1])));
     }
     btDiscreteDynamicsWorld& w = scene_->world();
     bool noCollision = !cj.enableCollision();
@@ -553,6 +556,13 @@ void PhysicsWorld::PullTransforms() {
                 b->compound->updateChildTransform(c->childIndex, local);
         }
     }
+}
+
+void PhysicsWorld::ProjectLimits() {
+    // Chains made from their anchor outwards settle in one sweep; a few more for other orders.
+    for (int sweep = 0; sweep < kProjectionSweeps; ++sweep)
+        for (auto& j : joints_)
+            if (j->distance) static_cast<DistanceLimitConstraint&>(*j->distance).Project();
 }
 
 void PhysicsWorld::PushTransforms() {
@@ -618,6 +628,8 @@ void PhysicsWorld::FixedStep(float dt) {
     FlushInternal();
     PullTransforms();
     scene_->Step(dt);
+    ProjectLimits();
+    scene_->UpdateBounds();
     PushTransforms();
     GatherTriggers();
 }
@@ -640,7 +652,7 @@ void PhysicsWorld::SyncTransforms() {
     CheckHierarchy();
     FlushInternal();
     PullTransforms();
-    scene_->world().updateAabbs();
+    scene_->UpdateBounds();
 }
 
 // Queries ----------------------------------------------------------------------------------------

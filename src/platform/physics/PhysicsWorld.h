@@ -74,6 +74,7 @@ private:
     void DropJoint(JointRecord& j);
     void MarkJointsOf(const BodyRecord& b);
     void PullTransforms();
+    void ProjectLimits();
     void PushTransforms();
     void GatherTriggers();
     template <class F> void ForEachCandidate(const glm::vec3& aabbMin, const glm::vec3& aabbMax, uint32_t mask, F&& f);
