@@ -61,8 +61,8 @@ class ControllerReader {
             Fail(path + "/states", "a layer needs at least one state");
             return;
         }
-        for (auto& [name, spec] : j["states"].items())
-            ReadState(name, spec, path + "/states/" + name, layer);
+        for (auto& [name, desc] : j["states"].items())
+            ReadState(name, desc, path + "/states/" + name, layer);
         if (!j.contains("default") || !j["default"].is_string()) {
             Fail(path + "/default", "name the state the layer starts in");
         } else {
@@ -85,15 +85,15 @@ class ControllerReader {
     }
 
   private:
-    void ReadState(const std::string& name, const json& spec, const std::string& path,
+    void ReadState(const std::string& name, const json& desc, const std::string& path,
                    AnimatorController::Layer& layer) {
         AnimatorController::State s;
         s.name = name;
-        if (!spec.is_object()) {
+        if (!desc.is_object()) {
             Fail(path, "a state is an object: { \"clip\": name }");
             return;
         }
-        for (auto& [key, value] : spec.items()) {
+        for (auto& [key, value] : desc.items()) {
             std::string at = path + "/" + key;
             if (IsComment(key)) continue;
             if (key == "clip") {
@@ -114,7 +114,7 @@ class ControllerReader {
             }
         }
         s.loop = s.clip && s.clip->loop();
-        if (spec.contains("loop") && spec["loop"].is_boolean()) s.loop = spec["loop"].get<bool>();
+        if (desc.contains("loop") && desc["loop"].is_boolean()) s.loop = desc["loop"].get<bool>();
         layer.states.push_back(std::move(s));
     }
 
