@@ -103,6 +103,28 @@ TEST(GameClipsTest, ControllersReachTheirStatesAndCallTheGamesMethods) {
     }
 }
 
+// A tap right after a release throws again at once, and a tap before it throws only one knife.
+TEST(GameClipsTest, ThrowsFollowTheirTapsOneKnifePerRelease) {
+    RegisterAnimTestTypes();
+    World w;
+    GameObject* o = MakeHumanoid(w, "Player");
+    auto* probe = o->AddComponent<EventProbe>();
+    auto* a = o->AddComponent<Animator>();
+    a->controller = "player";
+    a->SetBool("Run", true);
+    w.Frame(kDt);
+    a->SetBool("Throw", true);
+    for (int i = 0; i < 12; ++i) w.Frame(kDt);
+    a->SetBool("Throw", true); // a second tap before the release changes nothing
+    for (int i = 0; i < 12; ++i) w.Frame(kDt);
+    ASSERT_EQ(probe->CountOf("ResetThrowAnim"), 1); // released at 0.28 s
+    a->SetBool("Throw", true);                     // a tap at 0.4 s, during the follow-through
+    for (int i = 0; i < 24; ++i) w.Frame(kDt);
+    EXPECT_EQ(probe->CountOf("ResetThrowAnim"), 2);
+    EXPECT_LT(probe->calls[1].time - probe->calls[0].time, 0.5);
+    EXPECT_EQ(a->CurrentState(0), "Run"); // the legs kept running
+}
+
 // The payout reads the needle's local rotation: one swing must cross every multiplier band.
 TEST(GameClipsTest, TheNeedleSwingsThroughEveryMultiplierBand) {
     RegisterAnimTestTypes();
