@@ -21,7 +21,14 @@ void RegisterAudioTypes(TypeRegistry& r) {
     SceneData::AddValidator([](World&, std::vector<DataError>& errors) {
         for (const std::string& f : AudioMixer::Get().faults()) errors.push_back({"sounds/mixer.json", "", f});
         auto set = synth::ReadRecipeFolder(std::string(BLADERAIL_ASSETS_DIR) + "/sounds");
-        for (const std::string& f : set.faults) errors.push_back({"sounds/" + f.substr(0, f.find(':')), "", f.substr(f.find(':') + 2)});
+        // Faults read "file: /json/path: what is wrong" (the path is missing for unreadable files).
+        for (const std::string& f : set.faults) {
+            size_t colon = f.find(": ");
+            std::string file = f.substr(0, colon), rest = colon == std::string::npos ? "" : f.substr(colon + 2), path;
+            if (size_t at = rest.find(": "); !rest.empty() && rest[0] == '/' && at != std::string::npos)
+                path = rest.substr(0, at), rest = rest.substr(at + 2);
+            errors.push_back({"sounds/" + file, path, rest});
+        }
         // The clip lists name clips that must exist.
         std::ifstream in(std::string(BLADERAIL_ASSETS_DIR) + "/sounds/lists.json");
         nlohmann::json lists = nlohmann::json::parse(in, nullptr, false);
