@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Toggle.h"
@@ -75,6 +76,20 @@ TEST_F(Clicks, GroupsThatDoNotBlockLetTapsThroughToTheButtonBelow) {
     LoadWith({ButtonObject("Play"),
               {{"name", "Overlay"}, {"components", {{{"type", "RectTransform"}, {"sizeDelta", {1080, 1920}}}, {{"type", "Image"}},
                                                     {{"type", "CanvasGroup"}, {"blocksRaycasts", false}}}}}});
+    Tap(kInside);
+    EXPECT_EQ(calls().size(), 3u);
+}
+
+TEST_F(Clicks, CanvasesWithAHigherSortingOrderTakeTapsFirst) {
+    json doc = CanvasWith({ButtonObject("Play"), {{"id", "log"}, {"name", "Log"}, {"components", {{{"type", "CallLog"}}}}}});
+    json cover = {{"name", "Popup"}, {"components", {{{"type", "Canvas"}, {"sortingOrder", 5}}}},
+                  {"children", {{{"name", "Dim"}, {"components", {{{"type", "RectTransform"}, {"sizeDelta", {1080, 1920}}}, {{"type", "Image"}}}}}}}};
+    // The popup comes first in the scene but sorts above the game canvas.
+    doc["objects"].insert(doc["objects"].begin(), cover);
+    Load(doc);
+    Tap(kInside);
+    EXPECT_TRUE(calls().empty());
+    Get<Canvas>("Popup").sortingOrder = -1;
     Tap(kInside);
     EXPECT_EQ(calls().size(), 3u);
 }
