@@ -7,6 +7,8 @@
 #include "platform/app/CommandLine.h"
 #include "platform/app/Runtime.h"
 #include "platform/app/ScenarioRunner.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/Haptics.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneData.h"
 #include "platform/render/WindowBackend.h"
@@ -113,6 +115,11 @@ int RunApplication(int argc, char** argv, const AppHooks& hooks) {
         wo.frames = cl.frames;
     } else {
         wo.frames = -1;
+    }
+    // Real sound and haptics only with a window; other runs keep the null devices.
+    if (cl.screenshot.empty()) {
+        world.GetSystem<AudioSystem>().OpenDevice();
+        Haptics::OpenDevice();
     }
     int code = RunWindowed(world, wo);
     world.Quit();

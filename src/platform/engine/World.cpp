@@ -58,8 +58,8 @@ void World::Frame(float realDelta) {
     fixedAccumulator_ += time_.deltaTime;
     int steps = 0;
     while (fixedAccumulator_ + 1e-7 >= time_.fixedDeltaTime && steps < kMaxFixedSteps) {
-        for (auto& s : systems_) s->FixedStep(time_.fixedDeltaTime);
-        for (auto& s : systems_) s->AfterFixedStep();
+        ForEachSystem([&](EngineSystem& s) { s.FixedStep(time_.fixedDeltaTime); });
+        ForEachSystem([](EngineSystem& s) { s.AfterFixedStep(); });
         fixedAccumulator_ -= time_.fixedDeltaTime;
         ++steps;
     }
@@ -69,19 +69,24 @@ void World::Frame(float realDelta) {
     // 5. Delayed calls and timed sequences whose wait is over.
     scheduler_.RunDue();
     // 6. Tweens advance.
-    for (auto& s : systems_) s->Tweens(time_.deltaTime);
+    ForEachSystem([&](EngineSystem& s) { s.Tweens(time_.deltaTime); });
     // 7. Animation step.
-    for (auto& s : systems_) s->Animate(time_.deltaTime);
+    ForEachSystem([&](EngineSystem& s) { s.Animate(time_.deltaTime); });
     // 8. After-animation calls.
     RunList(late_, latePending_, &Component::LateUpdate);
     // 9. Render the 3D view, then the interface.
-    for (auto& s : systems_) s->Render();
-    for (auto& s : systems_) s->RenderOverlay();
+    ForEachSystem([](EngineSystem& s) { s.Render(); });
+    ForEachSystem([](EngineSystem& s) { s.RenderOverlay(); });
     // 10. Timed sequences waiting for the end of the frame.
     scheduler_.RunEndOfFrame();
     // 11. Deferred destroys, then a requested scene replacement.
     ProcessDestroys();
     ProcessSceneChange();
+}
+
+template <class F> void World::ForEachSystem(F&& f) {
+    // By index: a phase may make the first instance of another system.
+    for (size_t i = 0; i < systems_.size(); ++i) f(*systems_[i]);
 }
 
 void World::RunStartsInternal() {
@@ -521,7 +526,7 @@ void World::ProcessSceneChange() {
 }
 
 void World::ReplaceSceneInternal(const std::string& name, int buildIndex, std::vector<GameObject*> roots) {
-    for (auto& s : systems_) s->BeforeSceneReplace();
+    ForEachSystem([](EngineSystem& s) { s.BeforeSceneReplace(); });
     auto old = sceneRoots_;
     for (GameObject* r : old) Destroy(r);
     ProcessDestroys();

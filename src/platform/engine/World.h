@@ -150,6 +150,7 @@ public:
 
 private:
     GameObject* CopyDetached(GameObject* original, Transform* parent);
+    template <class F> void ForEachSystem(F&& f);
     void Activate(GameObject& o);
     void Deactivate(GameObject& o);
     void EnableComponent(Component& c);
