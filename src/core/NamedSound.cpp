@@ -1,9 +1,17 @@
 #include "core/NamedSound.h"
 
+#include "audio/AudioManager.h"
+#include "core/UserData.h"
+
 namespace br {
 
-// The sound catalogue joins these once it is part of the game.
-void PlayNamedSound(const std::string&) {}
-void PauseNamedSound(const std::string&) {}
+void PlayNamedSound(const std::string& name) {
+    // "bg" is the music track the settings' music switch stops and starts; a level start must
+    // not bring it back while that switch is off.
+    if (name == "bg" && UserData::_isMusic != 1) return;
+    AudioManager::instance.Call(&AudioManager::Play, name);
+}
+
+void PauseNamedSound(const std::string& name) { AudioManager::instance.Call(&AudioManager::Pause, name); }
 
 } // namespace br
