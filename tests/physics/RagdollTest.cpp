@@ -9,12 +9,12 @@ namespace {
 using Ragdolls = PhysicsTest;
 
 // The part order of docs/conventions.md and the part each one hangs from.
-struct PartSpec {
+struct ExpectedPart {
     const char* bone;
     const char* parent;
     ColliderShape shape;
 };
-constexpr PartSpec kParts[] = {
+constexpr ExpectedPart kParts[] = {
     {"Hips", nullptr, ColliderShape::Box},
     {"LeftUpperLeg", "Hips", ColliderShape::Capsule},
     {"LeftLowerLeg", "LeftUpperLeg", ColliderShape::Capsule},

@@ -6,6 +6,7 @@ namespace br {
 // A capsule around the collider's centre: a cylinder with half-sphere caps.
 class CapsuleCollider : public Collider {
 public:
+    // Data fields: radius, height, direction.
     static void Register(TypeBuilder<CapsuleCollider>& t);
 
     float radius() const { return radius_; }
@@ -17,6 +18,7 @@ public:
     int direction() const { return direction_; }
     void SetDirection(int direction);
 
+    // Engine only.
     ColliderGeometry GeometryInternal() const override;
 
 private:

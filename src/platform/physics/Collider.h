@@ -20,6 +20,7 @@ template <class T> class TypeBuilder;
 // Scale is read when the collider is built: on enable and after any change of its fields.
 class Collider : public Component {
 public:
+    // Data fields: isTrigger, center, layer (and each shape's own).
     static void Register(TypeBuilder<Collider>& t);
 
     bool isTrigger() const { return isTrigger_; }
@@ -35,6 +36,7 @@ public:
     // The body this collider belongs to (on this object or the nearest ancestor); null if static.
     Rigidbody* attachedRigidbody() const;
 
+    // Enter and leave the physics world (applied at its next step or query).
     void OnEnable() override;
     void OnDisable() override;
 

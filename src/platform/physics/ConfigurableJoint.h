@@ -34,6 +34,7 @@ template <class T> class TypeBuilder;
 // The joint is active while both bodies are in the world and at least one is dynamic.
 class ConfigurableJoint : public Component {
 public:
+    // Data fields: every property below by its name, connectedBody as a reference.
     static void Register(TypeBuilder<ConfigurableJoint>& t);
 
     // Changes after creation apply from the next physics update or query.
@@ -79,7 +80,9 @@ public:
     bool enableCollision() const { return enableCollision_; }
     void SetEnableCollision(bool on);
 
+    // Adds the missing Rigidbody.
     void Awake() override;
+    // Enter and leave the physics world.
     void OnEnable() override;
     void OnDisable() override;
 

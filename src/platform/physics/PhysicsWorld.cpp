@@ -209,9 +209,9 @@ BodyRecord* PhysicsWorld::AddBodyInternal(Rigidbody& b) {
     r->serial = ++nextSerial_;
     r->rigidbody = &b;
     bodies_.push_back(std::move(r));
-    // Joints waiting for a body may find it now.
+    // Joints waiting for an end may find it now.
     for (auto& j : joints_)
-        if (!j->sixAxis) j->dirty = true;
+        if (!j->own || (!j->connected && j->joint->connectedBody())) j->dirty = true;
     dirty_ = topologyDirty_ = true;
     return bodies_.back().get();
 }
@@ -434,7 +434,7 @@ void PhysicsWorld::BuildBody(BodyRecord& b) {
 
 void PhysicsWorld::MarkJointsOf(const BodyRecord& b) {
     for (auto& j : joints_)
-        if (j->Touches(&b) || !j->sixAxis) {
+        if (j->Touches(&b)) {
             j->dirty = true;
             dirty_ = true;
         }

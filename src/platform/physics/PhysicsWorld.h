@@ -28,6 +28,7 @@ struct JointRecord;
 // Changes through the components are gathered and applied at the next step or query.
 class PhysicsWorld : public EngineSystem {
 public:
+    // Made by World::GetSystem; an empty Bullet world with gravity along -Y.
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld() override;
 
@@ -43,10 +44,12 @@ public:
     std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius, uint32_t layerMask);
     void SyncTransforms();
 
+    // One simulation step of `dt`, then the trigger contacts it started (see above).
     void FixedStep(float dt) override;
     void AfterFixedStep() override;
 
     // Engine only: the components' hooks ----------------------------------------------------
+    // Records live from a component's enabling to its disabling; changes are applied lazily.
     ColliderRecord* AddColliderInternal(Collider& c);
     void RemoveColliderInternal(ColliderRecord* r);
     void ColliderChangedInternal(ColliderRecord* r);

@@ -22,6 +22,7 @@ template <class T> class TypeBuilder;
 // that do not exist yet.
 class Ragdoll : public Component {
 public:
+    // Data fields: parts, kinematic (the starting state); method Build.
     static void Register(TypeBuilder<Ragdoll>& t);
 
     const std::vector<RagdollPart>& parts() const { return parts_; }
@@ -39,7 +40,9 @@ public:
     // Every part body at once; dynamic bodies start from rest.
     void SetKinematic(bool kinematic);
 
+    // Builds a ragdoll whose parts were set before it was created.
     void Awake() override;
+    // Builds the parts loaded from data.
     void OnFieldsLoaded() override;
 
 private:

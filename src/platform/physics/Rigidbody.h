@@ -14,12 +14,14 @@ template <class T> class TypeBuilder;
 // its mass is shared out between them by volume, which also gives its centre of mass and inertia.
 // A dynamic body drives its object's transform after every fixed step; moving the transform
 // directly teleports it. A kinematic body follows its transform (also through re-parenting)
-// and pushes dynamic bodies without being pushed. A body without colliders still moves and
+// and pushes dynamic bodies with the speed of that move over the step, without being pushed; a
+// jump of its transform is a fast move for one step. A body without colliders still moves and
 // carries joints, but touches nothing.
 //
 // Units: kilograms, metres, seconds, newtons; angular velocity in radians per second.
 class Rigidbody : public Component {
 public:
+    // Data fields: mass, drag, angularDrag, useGravity, isKinematic; method WakeUp.
     static void Register(TypeBuilder<Rigidbody>& t);
 
     float mass() const { return mass_; }
@@ -57,6 +59,7 @@ public:
     bool IsSleeping() const;
     void WakeUp();
 
+    // Enter and leave the physics world; a body that leaves forgets its velocity.
     void OnEnable() override;
     void OnDisable() override;
 
