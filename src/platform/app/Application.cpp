@@ -3,8 +3,14 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <memory>
+#include <optional>
 
 #include "platform/app/CommandLine.h"
+#include "platform/app/ObjectPath.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/WidgetQueries.h"
 #include "platform/app/Runtime.h"
 #include "platform/app/ScenarioRunner.h"
 #include "platform/audio/AudioSystem.h"
@@ -45,6 +51,45 @@ void Boot(World& world, const std::string& scene) {
         return;
     }
     world.LoadSceneImmediate(world.buildScenes().front());
+}
+
+// The screen point a tap on that object lands on: a widget's centre, else the object's projection.
+std::optional<glm::vec2> TapPoint(World& world, const std::string& path) {
+    ObjectPath paths(world);
+    std::string error;
+    GameObject* o = paths.ResolveObject(path, error);
+    if (!o) {
+        Log::Error("--click " + path + ": " + error);
+        return std::nullopt;
+    }
+    WidgetProbe probe = ProbeWidget(world, *o);
+    if (probe.onCanvas) return probe.centre;
+    Camera* cam = Camera::main(world);
+    if (!cam) return std::nullopt;
+    glm::vec3 point = o->transform().position();
+    if (Collider* c = o->GetComponent<Collider>()) point = o->transform().TransformPoint(c->center());
+    glm::vec3 s = cam->WorldToScreenPoint(point);
+    return glm::vec2(s.x, s.y);
+}
+
+// Taps the listed paths one after another, every 30 frames from frame 30, then hands on to `next`.
+std::function<bool()> ClickScript(World& world, std::vector<std::string> clicks, std::function<bool()> next) {
+    auto frame = std::make_shared<int>(0);
+    auto held = std::make_shared<std::optional<glm::vec2>>();
+    return [&world, clicks = std::move(clicks), next = std::move(next), frame, held]() {
+        int f = ++*frame;
+        if (*held) {
+            world.input().Release(**held);
+            held->reset();
+        }
+        size_t index = static_cast<size_t>(f / 30);
+        if (f % 30 == 0 && index >= 1 && index <= clicks.size())
+            if (auto p = TapPoint(world, clicks[index - 1])) {
+                world.input().Press(*p);
+                *held = p;
+            }
+        return next ? next() : true;
+    };
 }
 
 } // namespace
@@ -106,7 +151,7 @@ int RunApplication(int argc, char** argv, const AppHooks& hooks) {
     WindowOptions wo;
     wo.width = cl.width;
     wo.height = cl.height;
-    wo.beforeFrame = bot;
+    wo.beforeFrame = cl.clicks.empty() ? bot : ClickScript(world, cl.clicks, bot);
     if (!cl.screenshot.empty()) {
         wo.screenshotPath = cl.screenshot;
         wo.frames = cl.frames > 0 ? cl.frames : 1;

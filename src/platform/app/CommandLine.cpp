@@ -23,6 +23,8 @@ const char* CommandLine::Usage() {
            "  --frames N            frames to run (screenshots, headless runs)\n"
            "  --size WxH            window size in pixels (default 540x960)\n"
            "  --scene NAME          start in that scene instead of the first of the build\n"
+           "  --click PATH          tap that widget or object (scenario path), one every 30 frames;\n"
+           "                        repeatable (screenshots of opened panels)\n"
            "  --validate            load every data file and report every fault\n"
            "  --data-dir DIR        folder for saved progress and service logs\n"
            "  --config FILE         settings file instead of assets/settings.json\n"
@@ -61,6 +63,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             auto v = value("a scene name");
             if (!v) return std::nullopt;
             c.scene = *v;
+        } else if (a == "--click") {
+            auto v = value("an object path");
+            if (!v) return std::nullopt;
+            c.clicks.push_back(*v);
         } else if (a == "--config") {
             auto v = value("a file");
             if (!v) return std::nullopt;

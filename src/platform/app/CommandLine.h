@@ -18,6 +18,7 @@ struct CommandLine {
     std::string dataDir;
     std::string config;
     std::string scene; // start in this scene instead of build position 0
+    std::vector<std::string> clicks; // widgets or objects to tap, one every 30 frames from frame 30
     std::optional<uint32_t> seed;
     int width = 540, height = 960;
 
