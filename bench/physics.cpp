@@ -34,7 +34,8 @@ constexpr int kCollapseSteps = 150;
 
 // The humanoid shared with the physics tests.
 nlohmann::json HumanoidData() {
-    std::filesystem::path file = std::filesystem::path(__FILE__).parent_path() / "../tests/physics/fixtures/humanoid.json";
+    std::filesystem::path file =
+        std::filesystem::path(__FILE__).parent_path() / "../tests/physics/fixtures/humanoid.json";
     std::ifstream in(file);
     return nlohmann::json::parse(in);
 }
@@ -69,7 +70,8 @@ struct Scene {
         w.data().BuildDocument(nlohmann::json{{"objects", {HumanoidData()}}}, "humanoid.json", roots, errors);
         if (!errors.empty() || roots.empty()) std::abort();
         for (int i = 0; i < kRagdolls; ++i) {
-            glm::vec3 at((static_cast<float>(i % 5) - 2) * 6 + 1.5f, 0, (static_cast<float>(i / 5) - 1.5f) * 6 + 1.5f);
+            glm::vec3 at((static_cast<float>(i % 5) - 2) * 6 + 1.5f, 0,
+                         (static_cast<float>(i / 5) - 1.5f) * 6 + 1.5f);
             GameObject* man = w.Instantiate(roots[0], at, EulerToQuat({0, Spread(i, 4) * 360, 0}));
             ragdolls.push_back(man->GetComponent<Ragdoll>());
         }
@@ -140,7 +142,8 @@ template <class Setup> void RunSteps(benchmark::State& state, Setup&& fresh, int
 
 // The first three seconds after 20 ragdolls go limp: the expensive part.
 void BM_RagdollsCollapse(benchmark::State& state) {
-    RunSteps(state, [] { return std::make_unique<Scene>(); }, kCollapseSteps);
+    RunSteps(
+        state, [] { return std::make_unique<Scene>(); }, kCollapseSteps);
 }
 BENCHMARK(BM_RagdollsCollapse)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -150,7 +153,8 @@ void BM_RagdollsAtRest(benchmark::State& state) {
         state,
         [] {
             auto s = std::make_unique<Scene>();
-            for (int i = 0; i < 500; ++i) s->world->Frame(s->world->time().fixedDeltaTime);
+            for (int i = 0; i < 500; ++i)
+                s->world->Frame(s->world->time().fixedDeltaTime);
             return s;
         },
         0);

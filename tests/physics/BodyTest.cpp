@@ -15,8 +15,9 @@ TEST_F(Bodies, ExplosionForceFallsOffLinearlyToNothingAtTheRadius) {
         float distance;
         glm::vec3 direction;
     };
-    const Case cases[] = {{0.5f, {1, 0, 0}}, {1.5f, {0, 1, 0}}, {3, {0, 0, -1}},
-                          {4.5f, glm::normalize(glm::vec3(1, 1, 1))}, {5, {-1, 0, 0}}, {6, {0, -1, 0}}};
+    const Case cases[] = {{0.5f, {1, 0, 0}}, {1.5f, {0, 1, 0}},
+                          {3, {0, 0, -1}},   {4.5f, glm::normalize(glm::vec3(1, 1, 1))},
+                          {5, {-1, 0, 0}},   {6, {0, -1, 0}}};
     std::vector<Rigidbody*> bodies;
     for (const Case& c : cases) {
         Rigidbody* b = Body(Sphere("Ball", centre + c.direction * c.distance, 0.1f), false, mass);
@@ -25,7 +26,8 @@ TEST_F(Bodies, ExplosionForceFallsOffLinearlyToNothingAtTheRadius) {
     }
     Rigidbody* held = Body(Sphere("Held", centre + glm::vec3(0, 0, 1), 0.1f), true);
 
-    for (Rigidbody* b : bodies) b->AddExplosionForce(force, centre, radius, 0, ForceMode::Impulse);
+    for (Rigidbody* b : bodies)
+        b->AddExplosionForce(force, centre, radius, 0, ForceMode::Impulse);
     held->AddExplosionForce(force, centre, radius, 0, ForceMode::Impulse);
     for (size_t i = 0; i < bodies.size(); ++i) {
         float expected = cases[i].distance < radius ? force * (1 - cases[i].distance / radius) / mass : 0;
@@ -88,7 +90,8 @@ TEST_F(Bodies, DynamicCompoundDrivesItsTransformAndComesToRestOnTheGround) {
         end->transform().SetLocalPosition({x, 0, 0});
         end->AddComponent<SphereCollider>()->SetRadius(0.25f);
     }
-    EXPECT_EQ(bell->transform().Find("Left")->gameObject().GetComponent<Collider>()->attachedRigidbody(), body);
+    EXPECT_EQ(bell->transform().Find("Left")->gameObject().GetComponent<Collider>()->attachedRigidbody(),
+              body);
     EXPECT_NEAR(body->worldCenterOfMass().y, 2, 1e-5f) << "the middle of two equal spheres";
 
     Steps(250);
@@ -146,8 +149,9 @@ TEST_F(Bodies, DeactivatingRemovesFromTheWorldAndReactivatingRestores) {
     Rigidbody* body = Body(ball, true);
     auto below = [&] {
         RaycastHit hit;
-        return Physics::Raycast(w, {0, 5, 0}, {0, -1, 0}, hit, Physics::kInfinity, ~(1u << 1)) ? hit.object->name()
-                                                                                             : std::string();
+        return Physics::Raycast(w, {0, 5, 0}, {0, -1, 0}, hit, Physics::kInfinity, ~(1u << 1))
+                   ? hit.object->name()
+                   : std::string();
     };
     Steps(2);
     EXPECT_EQ(log, std::vector<std::string>{"Zone<-Ball"});

@@ -67,8 +67,10 @@ TEST_F(Joints, AngularLimitsHoldTheTwistRangeAndLockedAxesStayPut) {
         bool toBase;         // joined to the base body, else to the world
         float endsAt;        // degrees
     };
-    const Case cases[] = {{5, {0, 0, 0}, false, 30}, {-5, {0, 0, 0}, false, -10},
-                          {5, {0, 90, 0}, true, 30}, {-5, {30, 90, 0}, true, -10}};
+    const Case cases[] = {{5, {0, 0, 0}, false, 30},
+                          {-5, {0, 0, 0}, false, -10},
+                          {5, {0, 90, 0}, true, 30},
+                          {-5, {30, 90, 0}, true, -10}};
     for (const Case& c : cases) {
         GameObject* o = Box("Flap", {0, 1, 0}, {0.2f, 1, 0.2f});
         o->transform().SetEulerAngles(c.restEuler);

@@ -14,7 +14,9 @@ PhysicsScene::PhysicsScene() {
     triggerLog = &log;
 }
 
-PhysicsScene::~PhysicsScene() { triggerLog = nullptr; }
+PhysicsScene::~PhysicsScene() {
+    triggerLog = nullptr;
+}
 
 GameObject* PhysicsScene::Box(const std::string& name, const glm::vec3& at, const glm::vec3& size) {
     GameObject* o = w.CreateObject(name);
@@ -31,7 +33,7 @@ GameObject* PhysicsScene::Sphere(const std::string& name, const glm::vec3& at, f
 }
 
 GameObject* PhysicsScene::Capsule(const std::string& name, const glm::vec3& at, float radius, float height,
-                                 int direction) {
+                                  int direction) {
     GameObject* o = w.CreateObject(name);
     o->transform().SetPosition(at);
     auto* c = o->AddComponent<CapsuleCollider>();
@@ -41,7 +43,9 @@ GameObject* PhysicsScene::Capsule(const std::string& name, const glm::vec3& at, 
     return o;
 }
 
-GameObject* PhysicsScene::Ground() { return Box("Ground", {0, -0.5f, 0}, {100, 1, 100}); }
+GameObject* PhysicsScene::Ground() {
+    return Box("Ground", {0, -0.5f, 0}, {100, 1, 100});
+}
 
 Rigidbody* PhysicsScene::Body(GameObject* o, bool kinematic, float mass) {
     auto* b = o->AddComponent<Rigidbody>();
@@ -56,7 +60,8 @@ GameObject* PhysicsScene::Humanoid(const glm::vec3& at) {
     std::vector<GameObject*> roots;
     std::vector<DataError> errors;
     w.data().BuildDocument(nlohmann::json{{"objects", {doc}}}, "humanoid.json", roots, errors);
-    for (auto& e : errors) ADD_FAILURE() << e.ToString();
+    for (auto& e : errors)
+        ADD_FAILURE() << e.ToString();
     if (roots.empty()) return nullptr;
     GameObject* copy = w.Instantiate(roots[0], at, glm::quat(1, 0, 0, 0));
     w.data().DiscardRoots(roots);
@@ -64,7 +69,8 @@ GameObject* PhysicsScene::Humanoid(const glm::vec3& at) {
 }
 
 void PhysicsScene::Steps(int n) {
-    for (int i = 0; i < n; ++i) w.Frame(w.time().fixedDeltaTime);
+    for (int i = 0; i < n; ++i)
+        w.Frame(w.time().fixedDeltaTime);
 }
 
 } // namespace br::test

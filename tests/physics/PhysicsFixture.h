@@ -23,7 +23,7 @@ namespace br::test {
 inline std::vector<std::string>* triggerLog = nullptr;
 
 class TriggerLog : public Component {
-public:
+  public:
     void OnTriggerEnter(Collider& other) override {
         if (triggerLog) triggerLog->push_back(gameObject().name() + "<-" + other.gameObject().name());
     }
@@ -39,7 +39,8 @@ struct PhysicsScene {
     // Root objects with one collider, placed before their first physics update.
     GameObject* Box(const std::string& name, const glm::vec3& at, const glm::vec3& size = glm::vec3(1));
     GameObject* Sphere(const std::string& name, const glm::vec3& at, float radius = 0.5f);
-    GameObject* Capsule(const std::string& name, const glm::vec3& at, float radius, float height, int direction = 1);
+    GameObject* Capsule(const std::string& name, const glm::vec3& at, float radius, float height,
+                        int direction = 1);
     // A static floor whose top face is at y = 0.
     GameObject* Ground();
     // Adds a body to an object and returns it.

@@ -11,12 +11,14 @@ using Queries = PhysicsTest;
 
 std::vector<std::string> Names(const std::vector<Collider*>& colliders) {
     std::vector<std::string> out;
-    for (Collider* c : colliders) out.push_back(c->gameObject().name());
+    for (Collider* c : colliders)
+        out.push_back(c->gameObject().name());
     return out;
 }
 
 void ExpectVec(const glm::vec3& actual, const glm::vec3& expected, float tolerance, const std::string& what) {
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << what << " component " << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(actual[i], expected[i], tolerance) << what << " component " << i;
 }
 
 TEST_F(Queries, RayPicksTheNearestColliderAndReportsTheExactHit) {
@@ -86,8 +88,9 @@ TEST_F(Queries, RaycastAllStraightDownReturnsEveryHitNearestFirst) {
         float distance;
         Rigidbody* body;
     };
-    const Expected expected[] = {{"Post", 3.5f, shelfBody}, {"Plank", 4.95f, shelfBody}, {"Marker", 5.9f, nullptr},
-                                 {"Ball", 6.5f, nullptr},   {"Crate", 8.75f, crate},     {"Ground", 10, nullptr}};
+    const Expected expected[] = {{"Post", 3.5f, shelfBody}, {"Plank", 4.95f, shelfBody},
+                                 {"Marker", 5.9f, nullptr}, {"Ball", 6.5f, nullptr},
+                                 {"Crate", 8.75f, crate},   {"Ground", 10, nullptr}};
     ASSERT_EQ(hits.size(), std::size(expected));
     for (size_t i = 0; i < hits.size(); ++i) {
         EXPECT_EQ(hits[i].object->name(), expected[i].name);
@@ -125,8 +128,8 @@ TEST_F(Queries, OverlapSphereFindsExactlyTheCollidersWithinReach) {
     roof->AddComponent<BoxCollider>();
 
     std::vector<Collider*> found = Physics::OverlapSphere(w, {0, 0, 0}, 2);
-    EXPECT_EQ(Names(found),
-              (std::vector<std::string>{"SphereIn", "BoxFaceIn", "CapsuleSideIn", "TriggerIn", "RotatedBarIn", "WheelIn"}));
+    EXPECT_EQ(Names(found), (std::vector<std::string>{"SphereIn", "BoxFaceIn", "CapsuleSideIn", "TriggerIn",
+                                                      "RotatedBarIn", "WheelIn"}));
     EXPECT_EQ(found.back()->attachedRigidbody(), cartBody);
     EXPECT_EQ(Names(Physics::OverlapSphere(w, {0, 0, 0}, 2, ~1u)), std::vector<std::string>{});
 }
@@ -142,7 +145,8 @@ TEST_F(Queries, SeeComponentChangesAtOnceAndMovedTransformsAfterTheStep) {
     EXPECT_EQ(Physics::OverlapSphere(w, {7, 0, 0}, 0.1f).size(), 1u);
 
     ball->transform().SetPosition({20, 0, 0});
-    EXPECT_EQ(Physics::OverlapSphere(w, {5, 0, 0}, 0.1f).size(), 1u) << "moves reach the physics with the step";
+    EXPECT_EQ(Physics::OverlapSphere(w, {5, 0, 0}, 0.1f).size(), 1u)
+        << "moves reach the physics with the step";
     Physics::SyncTransforms(w);
     EXPECT_TRUE(Physics::OverlapSphere(w, {5, 0, 0}, 0.1f).empty());
     ball->transform().SetPosition({30, 0, 0});

@@ -48,7 +48,8 @@ TEST_F(Ragdolls, DataGivesEveryPartABodyAColliderAndAJointToItsParentPart) {
         ASSERT_NE(joint, nullptr) << kParts[i].bone;
         ASSERT_NE(joint->connectedBody(), nullptr);
         EXPECT_EQ(joint->connectedBody()->gameObject().name(), kParts[i].parent) << kParts[i].bone;
-        EXPECT_EQ(joint->connectedBody()->transform().root(), &man->transform()) << "joined within its own copy";
+        EXPECT_EQ(joint->connectedBody()->transform().root(), &man->transform())
+            << "joined within its own copy";
     }
     // A second copy has bodies of its own, and building again adds nothing.
     GameObject* other = Humanoid({3, 0, 0});
@@ -112,9 +113,10 @@ TEST_F(Ragdolls, FaultyPartsAreReported) {
 
     std::vector<GameObject*> roots;
     std::vector<DataError> errors;
-    nlohmann::json doc = {{"objects",
-                           {{{"name", "Bad"},
-                             {"components", {{{"type", "Ragdoll"}, {"parts", {{{"bone", "Hips"}, {"shoe", 1}}}}}}}}}}};
+    nlohmann::json doc = {
+        {"objects",
+         {{{"name", "Bad"},
+           {"components", {{{"type", "Ragdoll"}, {"parts", {{{"bone", "Hips"}, {"shoe", 1}}}}}}}}}}};
     EXPECT_FALSE(w.data().BuildDocument(doc, "bad.json", roots, errors));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].path, "/objects/0/components/0/parts");

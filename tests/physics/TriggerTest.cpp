@@ -65,7 +65,8 @@ TEST_F(Triggers, FireOnlyWhenOneSideHasABody) {
         };
         make("A", true, c.triggerHasBody, true, 0);
         make("B", c.otherIsTrigger, c.otherHasBody, c.otherKinematic, 0.5f);
-        for (int i = 0; i < 3; ++i) local.Frame(local.time().fixedDeltaTime);
+        for (int i = 0; i < 3; ++i)
+            local.Frame(local.time().fixedDeltaTime);
         EXPECT_EQ(log, c.fires ? (Lines{"A<-B", "B<-A"}) : Lines{}) << c.name;
     }
 }

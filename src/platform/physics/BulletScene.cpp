@@ -64,6 +64,8 @@ void BulletScene::Step(float dt) {
     world_->stepSimulation(dt, 0, dt);
 }
 
-void BulletScene::UpdateBounds() { world_->updateAabbs(); }
+void BulletScene::UpdateBounds() {
+    world_->updateAabbs();
+}
 
 } // namespace br

@@ -35,23 +35,57 @@ void ConfigurableJoint::SetConnectedBody(Rigidbody* body) {
     restCaptured_ = false; // a new partner means a new rest pose
     Changed();
 }
-void ConfigurableJoint::SetAnchor(const glm::vec3& local) { Set(anchor_, local); }
-void ConfigurableJoint::SetConnectedAnchor(const glm::vec3& p) { Set(connectedAnchor_, p); }
-void ConfigurableJoint::SetAutoConfigureConnectedAnchor(bool on) { Set(autoConfigureConnectedAnchor_, on); }
-void ConfigurableJoint::SetAxis(const glm::vec3& local) { Set(axis_, local); }
-void ConfigurableJoint::SetSecondaryAxis(const glm::vec3& local) { Set(secondaryAxis_, local); }
-void ConfigurableJoint::SetXMotion(JointMotion m) { Set(linear_[0], m); }
-void ConfigurableJoint::SetYMotion(JointMotion m) { Set(linear_[1], m); }
-void ConfigurableJoint::SetZMotion(JointMotion m) { Set(linear_[2], m); }
-void ConfigurableJoint::SetAngularXMotion(JointMotion m) { Set(angular_[0], m); }
-void ConfigurableJoint::SetAngularYMotion(JointMotion m) { Set(angular_[1], m); }
-void ConfigurableJoint::SetAngularZMotion(JointMotion m) { Set(angular_[2], m); }
-void ConfigurableJoint::SetLinearLimit(float metres) { Set(linearLimit_, metres); }
-void ConfigurableJoint::SetLowAngularXLimit(float degrees) { Set(lowAngularXLimit_, degrees); }
-void ConfigurableJoint::SetHighAngularXLimit(float degrees) { Set(highAngularXLimit_, degrees); }
-void ConfigurableJoint::SetAngularYLimit(float degrees) { Set(angularYLimit_, degrees); }
-void ConfigurableJoint::SetAngularZLimit(float degrees) { Set(angularZLimit_, degrees); }
-void ConfigurableJoint::SetEnableCollision(bool on) { Set(enableCollision_, on); }
+void ConfigurableJoint::SetAnchor(const glm::vec3& local) {
+    Set(anchor_, local);
+}
+void ConfigurableJoint::SetConnectedAnchor(const glm::vec3& p) {
+    Set(connectedAnchor_, p);
+}
+void ConfigurableJoint::SetAutoConfigureConnectedAnchor(bool on) {
+    Set(autoConfigureConnectedAnchor_, on);
+}
+void ConfigurableJoint::SetAxis(const glm::vec3& local) {
+    Set(axis_, local);
+}
+void ConfigurableJoint::SetSecondaryAxis(const glm::vec3& local) {
+    Set(secondaryAxis_, local);
+}
+void ConfigurableJoint::SetXMotion(JointMotion m) {
+    Set(linear_[0], m);
+}
+void ConfigurableJoint::SetYMotion(JointMotion m) {
+    Set(linear_[1], m);
+}
+void ConfigurableJoint::SetZMotion(JointMotion m) {
+    Set(linear_[2], m);
+}
+void ConfigurableJoint::SetAngularXMotion(JointMotion m) {
+    Set(angular_[0], m);
+}
+void ConfigurableJoint::SetAngularYMotion(JointMotion m) {
+    Set(angular_[1], m);
+}
+void ConfigurableJoint::SetAngularZMotion(JointMotion m) {
+    Set(angular_[2], m);
+}
+void ConfigurableJoint::SetLinearLimit(float metres) {
+    Set(linearLimit_, metres);
+}
+void ConfigurableJoint::SetLowAngularXLimit(float degrees) {
+    Set(lowAngularXLimit_, degrees);
+}
+void ConfigurableJoint::SetHighAngularXLimit(float degrees) {
+    Set(highAngularXLimit_, degrees);
+}
+void ConfigurableJoint::SetAngularYLimit(float degrees) {
+    Set(angularYLimit_, degrees);
+}
+void ConfigurableJoint::SetAngularZLimit(float degrees) {
+    Set(angularZLimit_, degrees);
+}
+void ConfigurableJoint::SetEnableCollision(bool on) {
+    Set(enableCollision_, on);
+}
 
 void ConfigurableJoint::Changed() {
     if (record_) physics_->JointChangedInternal(record_);

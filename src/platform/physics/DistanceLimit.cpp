@@ -33,8 +33,10 @@ void DistanceLimitConstraint::Project() {
     if (excess <= 0) return;
     // The joint's own body moves onto its partner, as a chain hangs from its anchor.
     btVector3 correction = sep * (excess / length);
-    if (m_rbB.getInvMass() > 0) m_rbB.translate(-correction);
-    else if (m_rbA.getInvMass() > 0) m_rbA.translate(correction);
+    if (m_rbB.getInvMass() > 0)
+        m_rbB.translate(-correction);
+    else if (m_rbA.getInvMass() > 0)
+        m_rbA.translate(correction);
 }
 
 void DistanceLimitConstraint::getInfo1(btConstraintInfo1* info) {
@@ -49,7 +51,8 @@ void DistanceLimitConstraint::getInfo2(btConstraintInfo2* info) {
     if (length <= kMinSeparation) return;
     btVector3 n = sep / length; // from A's pivot towards B's
     btVector3 ra = m_rbA.getCenterOfMassTransform().getBasis() * pivotInA_;
-    btVector3 rb = (m_rbB.getCenterOfMassTransform() * frameInB_).getOrigin() - m_rbB.getCenterOfMassPosition();
+    btVector3 rb =
+        (m_rbB.getCenterOfMassTransform() * frameInB_).getOrigin() - m_rbB.getCenterOfMassPosition();
     // Row: n . (velocity of A's pivot - velocity of B's pivot), the rate at which the gap closes.
     for (int k = 0; k < 3; ++k) {
         info->m_J1linearAxis[k] = n[k];

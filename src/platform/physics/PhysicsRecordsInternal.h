@@ -47,7 +47,7 @@ struct ColliderRecord {
 struct BodyRecord {
     uint64_t serial = 0;
     Rigidbody* rigidbody = nullptr;
-    bool dirty = true;                     // rebuild at the next flush
+    bool dirty = true;                      // rebuild at the next flush
     std::vector<ColliderRecord*> colliders; // attached colliders, triggers included
 
     // As built:

@@ -61,7 +61,9 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderGeometry& g) {
 }
 
 // The body record of a Rigidbody component while it is in the physics world.
-BodyRecord* RecordOf(const Rigidbody* rb) { return rb ? rb->recordInternal() : nullptr; }
+BodyRecord* RecordOf(const Rigidbody* rb) {
+    return rb ? rb->recordInternal() : nullptr;
+}
 
 // The owner of a collider: the first enabled Rigidbody on its object or up its parents. Fills
 // `chain` with the parents passed on the way.
@@ -92,7 +94,8 @@ bool Moved(const glm::vec3& p, const glm::quat& q, const glm::vec3& oldP, const 
 
 int Depth(const Transform& t) {
     int d = 0;
-    for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
+    for (const Transform* p = t.parent(); p; p = p->parent())
+        ++d;
     return d;
 }
 
@@ -102,24 +105,31 @@ glm::quat JointBasis(glm::vec3 axis, glm::vec3 secondary) {
     if (glm::length(axis) < 1e-6f) axis = {1, 0, 0};
     glm::vec3 x = glm::normalize(axis);
     glm::vec3 y = secondary - x * glm::dot(x, secondary);
-    if (glm::length(y) < 1e-6f) y = std::abs(x.y) < 0.9f ? glm::vec3(0, 1, 0) - x * x.y : glm::vec3(1, 0, 0) - x * x.x;
+    if (glm::length(y) < 1e-6f)
+        y = std::abs(x.y) < 0.9f ? glm::vec3(0, 1, 0) - x * x.y : glm::vec3(1, 0, 0) - x * x.x;
     y = glm::normalize(y);
     glm::vec3 z = glm::cross(x, y);
     return glm::quat_cast(glm::mat3(x, y, z));
 }
 
-float Radians(float degrees) { return degrees * glm::pi<float>() / 180.0f; }
+float Radians(float degrees) {
+    return degrees * glm::pi<float>() / 180.0f;
+}
 
-glm::dvec3 ToD(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+glm::dvec3 ToD(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
 
 // A ray or sphere in a shape's own frame.
 struct LocalFrame {
     glm::dvec3 position;
     glm::dquat rotation;
     explicit LocalFrame(const btTransform& pose)
-        : position(ToD(pose.getOrigin())),
-          rotation(pose.getRotation().w(), pose.getRotation().x(), pose.getRotation().y(), pose.getRotation().z()) {}
-    glm::dvec3 PointIn(const glm::dvec3& world) const { return glm::conjugate(rotation) * (world - position); }
+        : position(ToD(pose.getOrigin())), rotation(pose.getRotation().w(), pose.getRotation().x(),
+                                                    pose.getRotation().y(), pose.getRotation().z()) {}
+    glm::dvec3 PointIn(const glm::dvec3& world) const {
+        return glm::conjugate(rotation) * (world - position);
+    }
     glm::dvec3 DirectionIn(const glm::dvec3& world) const { return glm::conjugate(rotation) * world; }
     glm::dvec3 DirectionOut(const glm::dvec3& local) const { return rotation * local; }
 };
@@ -157,7 +167,8 @@ PhysicsWorld::PhysicsWorld(World& world) : EngineSystem(world), scene_(std::make
 PhysicsWorld::~PhysicsWorld() {
     // Components outlive the system at the end of a run; they get no more moments, so only
     // Bullet's own objects need taking apart, constraints first.
-    for (auto& j : joints_) DropJoint(*j);
+    for (auto& j : joints_)
+        DropJoint(*j);
     btDiscreteDynamicsWorld& w = scene_->world();
     for (auto& b : bodies_)
         if (b->body) w.removeRigidBody(b->body.get());
@@ -313,11 +324,13 @@ void PhysicsWorld::TakeOut(BodyRecord& b) {
             j->dirty = true;
         }
     if (!b.kinematic)
-        b.rigidbody->StoreVelocitiesInternal(ToGlm(b.body->getLinearVelocity()), ToGlm(b.body->getAngularVelocity()));
+        b.rigidbody->StoreVelocitiesInternal(ToGlm(b.body->getLinearVelocity()),
+                                             ToGlm(b.body->getAngularVelocity()));
     scene_->world().removeRigidBody(b.body.get());
     b.body.reset();
     b.compound.reset();
-    for (ColliderRecord* c : b.solids) c->childIndex = -1;
+    for (ColliderRecord* c : b.solids)
+        c->childIndex = -1;
     b.solids.clear();
 }
 
@@ -374,7 +387,8 @@ void PhysicsWorld::BuildBody(BodyRecord& b) {
     std::vector<btTransform> local;
     std::vector<btScalar> masses;
     float volume = 0;
-    for (ColliderRecord* c : b.solids) volume += c->geometry.Volume();
+    for (ColliderRecord* c : b.solids)
+        volume += c->geometry.Volume();
     for (ColliderRecord* c : b.solids) {
         btTransform pose = ToBt(c->collider->transform().rotation(), c->collider->transform().position());
         local.push_back(toObject * pose * OffsetOf(c->geometry));
@@ -387,7 +401,8 @@ void PhysicsWorld::BuildBody(BodyRecord& b) {
     b.compound = std::make_unique<btCompoundShape>(b.solids.size() > 8, static_cast<int>(b.solids.size()));
     if (!b.solids.empty()) {
         btCompoundShape placed(false, static_cast<int>(b.solids.size()));
-        for (size_t i = 0; i < b.solids.size(); ++i) placed.addChildShape(local[i], b.solids[i]->shape.get());
+        for (size_t i = 0; i < b.solids.size(); ++i)
+            placed.addChildShape(local[i], b.solids[i]->shape.get());
         placed.calculatePrincipalAxisTransform(masses.data(), principal, inertia);
         btTransform fromPrincipal = principal.inverse();
         for (size_t i = 0; i < b.solids.size(); ++i) {
@@ -459,7 +474,7 @@ void PhysicsWorld::BuildJoint(JointRecord& j) {
     BodyRecord* own = j.own;
     BodyRecord* con = j.connected;
     if (!own || !own->body || own == con) return;
-    if (conRb && (!con || !con->body)) return; // the other end is out of the world
+    if (conRb && (!con || !con->body)) return;              // the other end is out of the world
     if (own->kinematic && (!con || con->kinematic)) return; // nothing for it to move
 
     const Transform& ta = ownRb->transform();
@@ -480,31 +495,40 @@ void PhysicsWorld::BuildJoint(JointRecord& j) {
     btRigidBody& bodyCon = con ? *con->body : scene_->anchor();
 
     // The connected side is Bullet's body A, so angles read as this body relative to it.
-    auto six = std::make_unique<btGeneric6DofSpring2Constraint>(bodyCon, *own->body, frameCon, frameOwn, RO_XYZ);
+    auto six =
+        std::make_unique<btGeneric6DofSpring2Constraint>(bodyCon, *own->body, frameCon, frameOwn, RO_XYZ);
     int limitedAxes = 0;
     for (int i = 0; i < 3; ++i) {
         JointMotion m = i == 0 ? cj.xMotion() : i == 1 ? cj.yMotion() : cj.zMotion();
-        if (m == JointMotion::Locked) six->setLimit(i, 0, 0);
-        else six->setLimit(i, 1, -1); // free here; Limited goes to the distance limit below
+        if (m == JointMotion::Locked)
+            six->setLimit(i, 0, 0);
+        else
+            six->setLimit(i, 1, -1); // free here; Limited goes to the distance limit below
         if (m == JointMotion::Limited) limitedAxes |= 1 << i;
     }
-    const float limits[3][2] = {{cj.lowAngularXLimit(), cj.highAngularXLimit()},
-                                {-std::min(cj.angularYLimit(), kMaxSwingY), std::min(cj.angularYLimit(), kMaxSwingY)},
-                                {-cj.angularZLimit(), cj.angularZLimit()}};
+    const float limits[3][2] = {
+        {cj.lowAngularXLimit(), cj.highAngularXLimit()},
+        {-std::min(cj.angularYLimit(), kMaxSwingY), std::min(cj.angularYLimit(), kMaxSwingY)},
+        {-cj.angularZLimit(), cj.angularZLimit()}};
     for (int i = 0; i < 3; ++i) {
         JointMotion m = i == 0 ? cj.angularXMotion() : i == 1 ? cj.angularYMotion() : cj.angularZMotion();
-        if (m == JointMotion::Locked) six->setLimit(3 + i, 0, 0);
-        else if (m == JointMotion::Free) six->setLimit(3 + i, 1, -1);
+        if (m == JointMotion::Locked)
+            six->setLimit(3 + i, 0, 0);
+        else if (m == JointMotion::Free)
+            six->setLimit(3 + i, 1, -1);
         // Bullet measures the angles the other way round: the range is mirrored.
-        else six->setLimit(3 + i, -Radians(std::max(limits[i][0], limits[i][1])), -Radians(std::min(limits[i][0], limits[i][1])));
+        else
+            six->setLimit(3 + i, -Radians(std::max(limits[i][0], limits[i][1])),
+                          -Radians(std::min(limits[i][0], limits[i][1])));
     }
     btDiscreteDynamicsWorld& w = scene_->world();
     bool noCollision = !cj.enableCollision();
     w.addConstraint(six.get(), noCollision);
     j.sixAxis = std::move(six);
     if (limitedAxes) {
-        j.distance = std::make_unique<DistanceLimitConstraint>(bodyCon, *own->body, frameCon.getOrigin(), frameOwn,
-                                                               limitedAxes, std::max(cj.linearLimit(), 0.0f));
+        j.distance =
+            std::make_unique<DistanceLimitConstraint>(bodyCon, *own->body, frameCon.getOrigin(), frameOwn,
+                                                      limitedAxes, std::max(cj.linearLimit(), 0.0f));
         w.addConstraint(j.distance.get(), noCollision);
     }
 }
@@ -548,8 +572,8 @@ void PhysicsWorld::PullTransforms() {
         for (ColliderRecord* c : b->solids) {
             if (&c->collider->gameObject() == &b->rigidbody->gameObject()) continue;
             const Transform& ct = c->collider->transform();
-            btTransform local = b->principal.inverse() * ToBt(q, p).inverse() * ToBt(ct.rotation(), ct.position()) *
-                                OffsetOf(c->geometry);
+            btTransform local = b->principal.inverse() * ToBt(q, p).inverse() *
+                                ToBt(ct.rotation(), ct.position()) * OffsetOf(c->geometry);
             const btTransform& was = b->compound->getChildTransform(c->childIndex);
             if ((local.getOrigin() - was.getOrigin()).length() > kTeleportDistance ||
                 1 - std::abs(local.getRotation().dot(was.getRotation())) > kTeleportAngle)
@@ -569,7 +593,8 @@ void PhysicsWorld::PushTransforms() {
     // Parents first, so that a child body's pose is written relative to its parent's new one.
     std::vector<std::pair<int, BodyRecord*>> moved;
     for (auto& b : bodies_)
-        if (b->body && !b->kinematic && b->body->isActive()) moved.emplace_back(Depth(b->rigidbody->transform()), b.get());
+        if (b->body && !b->kinematic && b->body->isActive())
+            moved.emplace_back(Depth(b->rigidbody->transform()), b.get());
     std::stable_sort(moved.begin(), moved.end(), [](auto& x, auto& y) { return x.first < y.first; });
     for (auto& [depth, b] : moved) {
         btTransform pose = b->body->getWorldTransform() * b->principal.inverse();
@@ -590,10 +615,13 @@ void PhysicsWorld::GatherTriggers() {
         if (o->getUserIndex() == kColliderObject) return static_cast<ColliderRecord*>(o->getUserPointer());
         if (o->getUserIndex() != kBodyObject) return nullptr;
         auto* b = static_cast<BodyRecord*>(o->getUserPointer());
-        return index >= 0 && index < static_cast<int>(b->solids.size()) ? b->solids[static_cast<size_t>(index)] : nullptr;
+        return index >= 0 && index < static_cast<int>(b->solids.size())
+                   ? b->solids[static_cast<size_t>(index)]
+                   : nullptr;
     };
     auto isTrigger = [](const btCollisionObject* o) {
-        return o->getUserIndex() == kColliderObject && static_cast<ColliderRecord*>(o->getUserPointer())->trigger;
+        return o->getUserIndex() == kColliderObject &&
+               static_cast<ColliderRecord*>(o->getUserPointer())->trigger;
     };
     for (int i = 0, n = d.getNumManifolds(); i < n; ++i) {
         btPersistentManifold* m = d.getManifoldByIndexInternal(i);
@@ -611,15 +639,18 @@ void PhysicsWorld::GatherTriggers() {
     now.erase(std::unique(now.begin(), now.end()), now.end());
 
     std::vector<std::pair<uint64_t, uint64_t>> started;
-    std::set_difference(now.begin(), now.end(), overlaps_.begin(), overlaps_.end(), std::back_inserter(started));
+    std::set_difference(now.begin(), now.end(), overlaps_.begin(), overlaps_.end(),
+                        std::back_inserter(started));
     overlaps_ = std::move(now);
     if (started.empty()) return;
     auto bySerial = [this](uint64_t s) -> Collider* {
-        auto it = std::lower_bound(colliders_.begin(), colliders_.end(), s,
-                                   [](const std::unique_ptr<ColliderRecord>& r, uint64_t v) { return r->serial < v; });
+        auto it = std::lower_bound(
+            colliders_.begin(), colliders_.end(), s,
+            [](const std::unique_ptr<ColliderRecord>& r, uint64_t v) { return r->serial < v; });
         return it != colliders_.end() && (*it)->serial == s ? (*it)->collider : nullptr;
     };
-    for (auto& [x, y] : started) pendingContacts_.push_back({bySerial(x), bySerial(y)});
+    for (auto& [x, y] : started)
+        pendingContacts_.push_back({bySerial(x), bySerial(y)});
 }
 
 void PhysicsWorld::FixedStep(float dt) {
@@ -658,16 +689,19 @@ void PhysicsWorld::SyncTransforms() {
 // Queries ----------------------------------------------------------------------------------------
 
 template <class F>
-void PhysicsWorld::ForEachCandidate(const glm::vec3& aabbMin, const glm::vec3& aabbMax, uint32_t mask, F&& f) {
+void PhysicsWorld::ForEachCandidate(const glm::vec3& aabbMin, const glm::vec3& aabbMax, uint32_t mask,
+                                    F&& f) {
     BoxCandidates box;
     scene_->broadphase().aabbTest(ToBt(aabbMin), ToBt(aabbMax), box);
     for (const btCollisionObject* o : box.found) {
         auto test = [&](ColliderRecord* c) {
             if ((c->layerBit & mask) && c->collider->IsAlive()) f(*c);
         };
-        if (o->getUserIndex() == kColliderObject) test(static_cast<ColliderRecord*>(o->getUserPointer()));
+        if (o->getUserIndex() == kColliderObject)
+            test(static_cast<ColliderRecord*>(o->getUserPointer()));
         else if (o->getUserIndex() == kBodyObject)
-            for (ColliderRecord* c : static_cast<BodyRecord*>(o->getUserPointer())->solids) test(c);
+            for (ColliderRecord* c : static_cast<BodyRecord*>(o->getUserPointer())->solids)
+                test(c);
     }
 }
 
@@ -707,36 +741,43 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
         found.emplace_back(c.serial, hit);
     };
     for (const btCollisionObject* obj : candidates.found) {
-        if (obj->getUserIndex() == kColliderObject) test(*static_cast<ColliderRecord*>(obj->getUserPointer()));
+        if (obj->getUserIndex() == kColliderObject)
+            test(*static_cast<ColliderRecord*>(obj->getUserPointer()));
         else if (obj->getUserIndex() == kBodyObject)
-            for (ColliderRecord* c : static_cast<BodyRecord*>(obj->getUserPointer())->solids) test(*c);
+            for (ColliderRecord* c : static_cast<BodyRecord*>(obj->getUserPointer())->solids)
+                test(*c);
     }
     std::sort(found.begin(), found.end(), [](auto& x, auto& y) {
-        return x.second.distance != y.second.distance ? x.second.distance < y.second.distance : x.first < y.first;
+        return x.second.distance != y.second.distance ? x.second.distance < y.second.distance
+                                                      : x.first < y.first;
     });
-    for (auto& [serial, hit] : found) hits.push_back(hit);
+    for (auto& [serial, hit] : found)
+        hits.push_back(hit);
     return hits;
 }
 
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
-                           uint32_t layerMask) {
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                           float maxDistance, uint32_t layerMask) {
     std::vector<RaycastHit> all = RaycastAll(origin, direction, maxDistance, layerMask);
     if (all.empty()) return false;
     hit = all.front();
     return true;
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& centre, float radius, uint32_t layerMask) {
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& centre, float radius,
+                                                   uint32_t layerMask) {
     FlushInternal();
     std::vector<std::pair<uint64_t, Collider*>> found;
     float r = std::max(radius, 0.0f);
     ForEachCandidate(centre - glm::vec3(r), centre + glm::vec3(r), layerMask, [&](ColliderRecord& c) {
         LocalFrame frame(ShapePose(c));
-        if (SphereTouchesShape(c.geometry, frame.PointIn(glm::dvec3(centre)), r)) found.emplace_back(c.serial, c.collider);
+        if (SphereTouchesShape(c.geometry, frame.PointIn(glm::dvec3(centre)), r))
+            found.emplace_back(c.serial, c.collider);
     });
     std::sort(found.begin(), found.end());
     std::vector<Collider*> out;
-    for (auto& [serial, c] : found) out.push_back(c);
+    for (auto& [serial, c] : found)
+        out.push_back(c);
     return out;
 }
 

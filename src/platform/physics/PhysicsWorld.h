@@ -27,7 +27,7 @@ struct JointRecord;
 //
 // Changes through the components are gathered and applied at the next step or query.
 class PhysicsWorld : public EngineSystem {
-public:
+  public:
     // Made by World::GetSystem; an empty Bullet world with gravity along -Y.
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld() override;
@@ -67,7 +67,7 @@ public:
     };
     Stats StatsInternal() const;
 
-private:
+  private:
     void ResolveOwners();
     void CheckHierarchy();
     void TakeOut(BodyRecord& b);
@@ -80,7 +80,8 @@ private:
     void ProjectLimits();
     void PushTransforms();
     void GatherTriggers();
-    template <class F> void ForEachCandidate(const glm::vec3& aabbMin, const glm::vec3& aabbMax, uint32_t mask, F&& f);
+    template <class F>
+    void ForEachCandidate(const glm::vec3& aabbMin, const glm::vec3& aabbMax, uint32_t mask, F&& f);
 
     glm::vec3 gravity_{0, -9.81f, 0};
     std::unique_ptr<BulletScene> scene_;

@@ -95,7 +95,8 @@ void Ragdoll::Build() {
         for (Transform* up = nodes[i]->parent(); up; up = up->parent()) {
             auto it = std::find(nodes.begin(), nodes.end(), up);
             if (it != nodes.end()) {
-                AddJoint(nodes[i]->gameObject(), parts_[i], bodies_[static_cast<size_t>(it - nodes.begin())].Get());
+                AddJoint(nodes[i]->gameObject(), parts_[i],
+                         bodies_[static_cast<size_t>(it - nodes.begin())].Get());
                 break;
             }
             if (up == &transform()) break;
@@ -110,13 +111,16 @@ Rigidbody* Ragdoll::body(int index) const {
 
 void Ragdoll::SetKinematic(bool kinematic) {
     kinematic_ = kinematic;
-    for (auto& b : bodies_) b.Call(&Rigidbody::SetIsKinematic, kinematic);
+    for (auto& b : bodies_)
+        b.Call(&Rigidbody::SetIsKinematic, kinematic);
 }
 
 void Ragdoll::Awake() {
     if (!built_ && !parts_.empty()) Build();
 }
 
-void Ragdoll::OnFieldsLoaded() { Build(); }
+void Ragdoll::OnFieldsLoaded() {
+    Build();
+}
 
 } // namespace br

@@ -12,15 +12,15 @@ namespace br {
 // limits of the joint to its parent part (the nearest ancestor node that is also a part).
 // The joint sits at the node's origin; its axis and secondary axis are in the node's local space.
 struct RagdollPart {
-    std::string bone;                 // node name, searched below the ragdoll's object
+    std::string bone; // node name, searched below the ragdoll's object
     ColliderShape shape = ColliderShape::Capsule;
     glm::vec3 center{0};
-    glm::vec3 size{0.2f};             // box
-    float radius = 0.1f;              // sphere and capsule
-    float height = 0.4f;              // capsule, caps included
-    int direction = 1;                // capsule axis: 0 X, 1 Y, 2 Z
+    glm::vec3 size{0.2f}; // box
+    float radius = 0.1f;  // sphere and capsule
+    float height = 0.4f;  // capsule, caps included
+    int direction = 1;    // capsule axis: 0 X, 1 Y, 2 Z
     float mass = 1;
-    glm::vec3 axis{0, 1, 0};          // twist axis
+    glm::vec3 axis{0, 1, 0}; // twist axis
     glm::vec3 secondaryAxis{0, 0, 1};
     float twistLow = -20, twistHigh = 20; // degrees about the axis
     float swingY = 30, swingZ = 30;       // +- degrees about the secondary axis and the third

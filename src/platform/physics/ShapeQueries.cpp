@@ -123,9 +123,11 @@ bool RayEntersShape(const ColliderGeometry& g, const glm::dvec3& origin, const g
         // The capsule is the union of its cylinder and two end spheres; from outside, the ray
         // enters it where it first enters one of them.
         double s = g.halfSegment;
-        if (RayCylinderSide(origin, direction, g.axis, s, g.radius, h) && h.distance < best.distance) best = h;
+        if (RayCylinderSide(origin, direction, g.axis, s, g.radius, h) && h.distance < best.distance)
+            best = h;
         for (double end : {-s, s})
-            if (RaySphere(origin, direction, AxisPoint(g.axis, end), g.radius, h) && h.distance < best.distance)
+            if (RaySphere(origin, direction, AxisPoint(g.axis, end), g.radius, h) &&
+                h.distance < best.distance)
                 best = h;
         break;
     }
