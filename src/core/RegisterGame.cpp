@@ -1,5 +1,6 @@
 #include "core/RegisterGame.h"
 
+#include "ads/RegisterAds.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
 #include "core/LoadCurrentLevel.h"
@@ -41,6 +42,7 @@ void RegisterGameTypes() {
     r.Add<Firebasecall>("Firebasecall");
     r.Add<AnalyticsManager>("AnalyticsManager");
     RegisterShellTypes();
+    RegisterAdsTypes();
 }
 
 } // namespace br

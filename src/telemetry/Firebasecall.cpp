@@ -19,7 +19,13 @@ void Firebasecall::Register(TypeBuilder<Firebasecall>& t) {
     t.Static("Frequency_Count", &Frequency_Count);
     t.Static("addDeleyTime", &addDeleyTime);
     t.Static("firebaseInitialized", &firebaseInitialized);
+    t.Field("dependencyStatus", &Firebasecall::dependencyStatus);
     t.Method("Event", &Firebasecall::Event);
+    t.Method("OnFireBase", &Firebasecall::OnFireBase);
+    t.Method("InitializeFirebase", &Firebasecall::InitializeFirebase);
+    t.Method("FetchDataAsync", &Firebasecall::FetchDataAsync);
+    t.Method("FetchFireBase", &Firebasecall::FetchFireBase);
+    t.Method("Config_value", &Firebasecall::Config_value);
 }
 
 void Firebasecall::Awake() {

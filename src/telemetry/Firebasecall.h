@@ -2,12 +2,16 @@
 #include <string>
 
 #include "platform/engine/TypeRegistry.h"
+#include "platform/services/RemoteConfig.h"
 
 namespace br {
 
 // Owns the remote switches (process-wide values that turn advert kinds on and off, pace
 // interstitials and pick the rate-us level) and the one way events reach the cloud analytics
 // service. Every switch starts false / 0.0 and changes only when a remote fetch has been applied.
+// When it starts it checks the platform services, starts the cloud analytics service, gives the
+// remote configuration its in-app defaults, fetches, activates and copies the values into the
+// switches; each step continues on the main thread.
 class Firebasecall : public Component {
 public:
     static inline Ref<Firebasecall> Instance;
@@ -26,8 +30,27 @@ public:
     // True once the analytics service is initialised (once per process, never back).
     static inline bool firebaseInitialized = false;
 
+    // The platform services' dependency check result; "other" until the check has answered.
+    DependencyStatus dependencyStatus = DependencyStatus::UnavailableOther;
+
     static void Register(TypeBuilder<Firebasecall>& t);
     void Awake() override;
+    void Start() override;
+
+    // Starts the dependency check (when the object starts).
+    void OnFireBase();
+    // Starts the cloud analytics service and gives the remote configuration its in-app defaults.
+    void InitializeFirebase();
+    // Asks the remote side with no caching; FetchComplete continues on the main thread.
+    void FetchDataAsync();
+    // Another fetch, the same as FetchDataAsync.
+    void FetchFireBase();
+    // Logs how the task ended, then follows the service's last fetch status; only a success
+    // (activated, then copied) changes a switch.
+    void FetchComplete(const FetchTask& fetchTask);
+    // Copies the current remote values into the switches in table order; a value that does not
+    // convert stops the copy there, leaving it and every later switch as it was.
+    void Config_value();
 
     // Sends a cloud analytics event with that exact name and no parameters; dropped (not queued,
     // not logged) until the analytics service is initialised.

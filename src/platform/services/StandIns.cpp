@@ -1,7 +1,10 @@
 // Desktop stand-ins of the analytics and attribution services: they accept every call and record
-// it, as the real SDKs would send it on.
+// it, as the real SDKs would send it on; and the slots of every service.
 #include "platform/engine/ServiceEventLog.h"
-#include "platform/services/Services.h"
+#include "platform/services/Deployment.h"
+#include "platform/services/StandInBehaviour.h"
+#include "platform/services/StandInContext.h"
+#include "platform/services/StandIns.h"
 
 namespace br {
 namespace {
@@ -33,7 +36,8 @@ const char* ConsentName(ConsentStatus s) { return s == ConsentStatus::Granted ? 
 class CloudAnalyticsStandIn : public CloudAnalytics {
 public:
     void LogEvent(const std::string& name, const json& parameters) override {
-        if (collection_) ServiceEventLog::Record("cloud", name, parameters);
+        // Advert revenue events carry unit identifiers: redacted like every record.
+        if (collection_) Deployment::Record("cloud", name, parameters);
     }
     void SetConsent(const std::map<ConsentType, ConsentStatus>& consent) override {
         json p = json::object();
@@ -63,12 +67,12 @@ class AttributionStandIn : public Attribution {
 public:
     void TrackAdRevenue(const Revenue& r) override {
         auto orNull = [](const std::string& s) { return s.empty() ? json(nullptr) : json(s); };
-        ServiceEventLog::Record("attribution_revenue", r.source,
-                                {{"source", r.source},
-                                 {"revenue", r.revenue},
-                                 {"currency", r.currency},
-                                 {"network", orNull(r.network)},
-                                 {"unit", orNull(r.unit)}});
+        Deployment::Record("attribution_revenue", r.source,
+                           {{"source", r.source},
+                            {"revenue", r.revenue},
+                            {"currency", r.currency},
+                            {"network", orNull(r.network)},
+                            {"unit", orNull(r.unit)}});
     }
     void TrackThirdPartySharing(const std::vector<SharingOption>& options) override {
         json list = json::array();
@@ -81,6 +85,13 @@ struct Slots {
     std::unique_ptr<GameAnalytics> game = std::make_unique<GameAnalyticsStandIn>();
     std::unique_ptr<CloudAnalytics> cloud = std::make_unique<CloudAnalyticsStandIn>();
     std::unique_ptr<Attribution> attribution = std::make_unique<AttributionStandIn>();
+    std::unique_ptr<AdMediation> mediation = MakeMediationStandIn();
+    std::unique_ptr<DirectAds> direct = MakeDirectAdsStandIn();
+    std::unique_ptr<ConsentForm> consent = MakeConsentStandIn();
+    std::unique_ptr<RemoteConfig> remote = MakeRemoteConfigStandIn();
+    std::unique_ptr<InAppReview> review = MakeReviewStandIn();
+    std::unique_ptr<Reachability> network = MakeReachabilityStandIn();
+    std::unique_ptr<AndroidBridge> android = MakeAndroidBridgeStandIn();
 };
 
 Slots& S() {
@@ -93,9 +104,29 @@ Slots& S() {
 GameAnalytics& Services::Game() { return *S().game; }
 CloudAnalytics& Services::Cloud() { return *S().cloud; }
 Attribution& Services::Tracker() { return *S().attribution; }
+AdMediation& Services::Mediation() { return *S().mediation; }
+DirectAds& Services::Direct() { return *S().direct; }
+ConsentForm& Services::Consent() { return *S().consent; }
+RemoteConfig& Services::Remote() { return *S().remote; }
+InAppReview& Services::Review() { return *S().review; }
+Reachability& Services::Network() { return *S().network; }
+AndroidBridge& Services::Android() { return *S().android; }
 void Services::Install(std::unique_ptr<GameAnalytics> s) { S().game = std::move(s); }
 void Services::Install(std::unique_ptr<CloudAnalytics> s) { S().cloud = std::move(s); }
 void Services::Install(std::unique_ptr<Attribution> s) { S().attribution = std::move(s); }
-void Services::InstallStandIns() { S() = Slots(); }
+void Services::Install(std::unique_ptr<AdMediation> s) { S().mediation = std::move(s); }
+void Services::Install(std::unique_ptr<DirectAds> s) { S().direct = std::move(s); }
+void Services::Install(std::unique_ptr<ConsentForm> s) { S().consent = std::move(s); }
+void Services::Install(std::unique_ptr<RemoteConfig> s) { S().remote = std::move(s); }
+void Services::Install(std::unique_ptr<InAppReview> s) { S().review = std::move(s); }
+void Services::Install(std::unique_ptr<Reachability> s) { S().network = std::move(s); }
+void Services::Install(std::unique_ptr<AndroidBridge> s) { S().android = std::move(s); }
+
+void Services::InstallStandIns() {
+    // Deliveries still pending belong to the old stand-ins.
+    StandInContext::Get().DropPending();
+    S() = Slots();
+    StandInBehaviour::Current() = StandInBehaviour();
+}
 
 } // namespace br

@@ -1,0 +1,20 @@
+#include "ads/RewardedAdsController.h"
+
+#include "ads/MaxAdsManager.h"
+#include "platform/engine/World.h"
+
+namespace br {
+
+void RewardedAdsController::Register(TypeBuilder<RewardedAdsController>& t) { t.Static("Instance", &Instance); }
+
+void RewardedAdsController::Awake() {
+    world().DontDestroyOnLoad(&gameObject());
+    ClaimFirst(Instance, this);
+}
+
+bool RewardedAdsController::isRewardedAvailable() {
+    MaxAdsManager* ads = MaxAdsManager::Insatance.Get();
+    return ads && ads->IsRewardedLoaded;
+}
+
+} // namespace br

@@ -1,0 +1,79 @@
+#include "platform/services/Deployment.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/engine/ServiceEventLog.h"
+#include "platform/engine/World.h"
+
+namespace br {
+namespace {
+
+using nlohmann::json;
+
+struct Secret {
+    std::string value, label;
+};
+
+std::vector<Secret>& Secrets() {
+    static std::vector<Secret> secrets;
+    return secrets;
+}
+
+// Texts this short are no identifiers; redacting them would mangle ordinary words.
+constexpr size_t kShortest = 6;
+
+void Collect(const json& j, const std::string& path) {
+    if (j.is_object()) {
+        for (auto& [k, v] : j.items())
+            if (k[0] != '_') Collect(v, path.empty() ? k : path + "." + k);
+    } else if (j.is_array()) {
+        for (size_t i = 0; i < j.size(); ++i) Collect(j[i], path + "." + std::to_string(i));
+    } else if (j.is_string() && j.get<std::string>().size() >= kShortest) {
+        Secrets().push_back({j.get<std::string>(), "<" + path + ">"});
+    }
+}
+
+} // namespace
+
+std::string Deployment::Value(World& world, std::string_view path) {
+    const json* at = &world.settings();
+    std::string p = "deployment." + std::string(path);
+    size_t start = 0;
+    while (start <= p.size()) {
+        size_t dot = p.find('.', start);
+        std::string key = p.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        if (!at->is_object() || !at->contains(key)) return {};
+        at = &(*at)[key];
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    return at->is_string() ? at->get<std::string>() : std::string();
+}
+
+void Deployment::Learn(const json& settings) {
+    Secrets().clear();
+    if (settings.is_object() && settings.contains("deployment")) Collect(settings["deployment"], "");
+    // Longer values first, so a value that contains another is replaced whole.
+    std::sort(Secrets().begin(), Secrets().end(), [](const Secret& a, const Secret& b) { return a.value.size() > b.value.size(); });
+}
+
+std::string Deployment::Redact(std::string text) {
+    for (const Secret& s : Secrets())
+        for (size_t at = text.find(s.value); at != std::string::npos; at = text.find(s.value, at + s.label.size()))
+            text.replace(at, s.value.size(), s.label);
+    return text;
+}
+
+json Deployment::Redact(json value) {
+    if (value.is_string()) return Redact(value.get<std::string>());
+    if (value.is_object() || value.is_array())
+        for (auto& v : value) v = Redact(std::move(v));
+    return value;
+}
+
+void Deployment::Record(const std::string& sink, const std::string& name, json params) {
+    ServiceEventLog::Record(sink, Redact(name), Redact(std::move(params)));
+}
+
+} // namespace br

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace br {
+
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
+// The device's internet reachability, asked synchronously on the main thread.
+class Reachability {
+public:
+    virtual ~Reachability() = default;
+    // Cheap enough to ask every few seconds.
+    virtual NetworkReachability internetReachability() = 0;
+};
+
+} // namespace br

@@ -1,0 +1,201 @@
+// The desktop stand-in of the platform services' dependency check and remote configuration
+// service. The remote side is either in memory (scenarios, tests: the behaviour's values) or an
+// HTTP address from the deployment settings; with no address deployed the shipped document
+// (assets/remote_config.json) is served on a loopback port. HTTP requests run on threads of
+// their own; every completion is delivered from the stand-ins' worker thread.
+#include <httplib.h>
+
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/services/Deployment.h"
+#include "platform/services/LocalConfigServer.h"
+#include "platform/services/StandInBehaviour.h"
+#include "platform/services/StandInContext.h"
+#include "platform/services/StandIns.h"
+
+namespace br {
+namespace {
+
+using nlohmann::json;
+using Values = std::map<std::string, std::string>;
+
+// What one fetch came to, before it is applied to the service's state.
+struct Outcome {
+    FetchTask task;
+    std::optional<LastFetchStatus> status; // nullopt: the information stays as it was
+    FetchFailureReason reason = FetchFailureReason::Invalid;
+    Values values;
+};
+
+// The real service throttles a client for an hour after too many fetches.
+constexpr std::chrono::hours kThrottle{1};
+
+Outcome Failed() { return {{false, true, false}, LastFetchStatus::Failure, FetchFailureReason::Error, {}}; }
+
+// Reads {"entries": {"key": "text", ...}}; anything else is a failed fetch.
+std::optional<Values> ParseDocument(const std::string& body, std::string& why) {
+    json doc = json::parse(body, nullptr, false, true);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("entries") || !doc["entries"].is_object()) {
+        why = "the document is not an object with \"entries\"";
+        return std::nullopt;
+    }
+    Values values;
+    for (auto& [k, v] : doc["entries"].items()) {
+        if (!v.is_string()) {
+            why = "the value of \"" + k + "\" is not a text";
+            return std::nullopt;
+        }
+        values[k] = v.get<std::string>();
+    }
+    return values;
+}
+
+Outcome FetchOverHttp(const std::string& address, double timeoutSeconds) {
+    auto fail = [](const std::string& why) {
+        // The address is a deployment setting: the reason names only what went wrong.
+        Log::Warning("Remote configuration: " + why);
+        return Failed();
+    };
+    size_t scheme = address.find("://");
+    if (scheme == std::string::npos) return fail("the deployed address is not an http(s) address");
+    size_t pathAt = address.find('/', scheme + 3);
+    std::string origin = address.substr(0, pathAt);
+    std::string path = pathAt == std::string::npos ? "/" : address.substr(pathAt);
+    httplib::Client client(origin);
+    if (!client.is_valid()) return fail("the deployed address is not an http(s) address");
+    auto timeout = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::duration<double>(timeoutSeconds));
+    client.set_connection_timeout(timeout);
+    client.set_read_timeout(timeout);
+    client.set_write_timeout(timeout);
+    auto res = client.Get(path);
+    if (!res) return fail("no answer (" + httplib::to_string(res.error()) + ")");
+    if (res->status != 200) return fail("the server answered " + std::to_string(res->status));
+    std::string why;
+    std::optional<Values> values = ParseDocument(res->body, why);
+    if (!values) return fail(why);
+    return {{false, false, true}, LastFetchStatus::Success, FetchFailureReason::Invalid, std::move(*values)};
+}
+
+class RemoteConfigStandIn : public RemoteConfig {
+public:
+    ~RemoteConfigStandIn() override {
+        for (auto& t : requests_) t.join();
+    }
+
+    void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) override {
+        const auto& b = StandInBehaviour::Current().remote;
+        DependencyStatus status = b.available ? DependencyStatus::Available : DependencyStatus::UnavailableOther;
+        StandInContext::Get().After(b.latency, [done, status] { done(status); });
+    }
+    std::string DefaultAppName() override { return "[DEFAULT]"; }
+
+    void SetDefaults(const std::map<std::string, std::string>& defaults, std::function<void()> done) override {
+        {
+            std::lock_guard lock(mutex_);
+            defaults_ = defaults;
+        }
+        StandInContext::Get().After(0, [done] {
+            if (done) done();
+        });
+    }
+
+    void Fetch(std::chrono::seconds maxCacheAge, std::function<void(FetchTask)> done) override {
+        StandInContext& context = StandInContext::Get();
+        const auto& b = StandInBehaviour::Current().remote;
+        // Applied on the worker thread by whoever finishes the request, unless these stand-ins
+        // have been replaced by then.
+        auto finish = context.Guard([this, done](const Outcome& o) {
+            {
+                std::lock_guard lock(mutex_);
+                if (o.status) {
+                    info_.lastFetchStatus = *o.status;
+                    info_.lastFetchFailureReason = o.reason;
+                    if (*o.status == LastFetchStatus::Success) {
+                        fetched_ = o.values;
+                        info_.fetchTime = StandInContext::Get().WallClock();
+                    }
+                    if (o.reason == FetchFailureReason::Throttled) info_.throttledEndTime = StandInContext::Get().WallClock() + kThrottle;
+                }
+            }
+            if (done) done(o.task);
+        });
+        auto deliver = [&context, finish](double latency, Outcome o) {
+            context.After(latency, [finish, o] { finish(o); });
+        };
+        if (CachedFor(maxCacheAge))
+            return deliver(0, {{false, false, true}, LastFetchStatus::Success, FetchFailureReason::Invalid, Fetched()});
+        bool offline = Services::Network().internetReachability() == NetworkReachability::NotReachable;
+        if (offline || b.fetch == "failure") return deliver(b.latency, Failed());
+        if (b.fetch == "throttled")
+            return deliver(b.latency, {{false, true, false}, LastFetchStatus::Failure, FetchFailureReason::Throttled, {}});
+        if (b.fetch == "pending") return deliver(b.latency, {{false, false, true}, LastFetchStatus::Pending, FetchFailureReason::Invalid, {}});
+        if (b.fetch == "cancelled") return deliver(b.latency, {{true, false, false}, std::nullopt, FetchFailureReason::Invalid, {}});
+        if (b.source == "memory")
+            return deliver(b.latency, {{false, false, true}, LastFetchStatus::Success, FetchFailureReason::Invalid, b.values});
+        std::string address = Address();
+        double timeout = b.timeoutSeconds;
+        requests_.emplace_back([&context, finish, address, timeout] {
+            Outcome o = FetchOverHttp(address, timeout);
+            context.After(0, [finish, o] { finish(o); });
+        });
+    }
+
+    ConfigInfo Info() override {
+        std::lock_guard lock(mutex_);
+        return info_;
+    }
+
+    void Activate(std::function<void(bool)> done) override {
+        bool changed;
+        {
+            std::lock_guard lock(mutex_);
+            changed = active_ != fetched_;
+            active_ = fetched_;
+        }
+        StandInContext::Get().After(0, [done, changed] {
+            if (done) done(changed);
+        });
+    }
+
+    ConfigValue GetValue(const std::string& key) override {
+        std::lock_guard lock(mutex_);
+        if (auto it = active_.find(key); it != active_.end()) return ConfigValue(it->second);
+        if (auto it = defaults_.find(key); it != defaults_.end()) return ConfigValue(it->second);
+        return ConfigValue();
+    }
+
+private:
+    bool CachedFor(std::chrono::seconds maxAge) {
+        std::lock_guard lock(mutex_);
+        if (maxAge.count() <= 0 || info_.lastFetchStatus != LastFetchStatus::Success) return false;
+        return StandInContext::Get().WallClock() - info_.fetchTime < maxAge;
+    }
+    Values Fetched() {
+        std::lock_guard lock(mutex_);
+        return fetched_;
+    }
+    // The deployed address, or the loopback server of the shipped document when there is none.
+    std::string Address() {
+        World* world = StandInContext::Get().world();
+        std::string address = world ? Deployment::Value(*world, "remoteConfigUrl") : "";
+        if (!address.empty() || !world) return address;
+        if (!local_) local_ = std::make_unique<LocalConfigServer>(world->assetsDir() + "/remote_config.json");
+        return local_->address();
+    }
+
+    std::mutex mutex_;
+    Values defaults_, fetched_, active_;
+    ConfigInfo info_;
+    std::unique_ptr<LocalConfigServer> local_;
+    std::vector<std::thread> requests_;
+};
+
+} // namespace
+
+std::unique_ptr<RemoteConfig> MakeRemoteConfigStandIn() { return std::make_unique<RemoteConfigStandIn>(); }
+
+} // namespace br

@@ -1,0 +1,34 @@
+#pragma once
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/services/Services.h"
+
+namespace br {
+
+class World;
+
+// The desktop stand-ins, one per service (each in its own source file).
+std::unique_ptr<AdMediation> MakeMediationStandIn();
+std::unique_ptr<DirectAds> MakeDirectAdsStandIn();
+std::unique_ptr<ConsentForm> MakeConsentStandIn();
+std::unique_ptr<RemoteConfig> MakeRemoteConfigStandIn();
+std::unique_ptr<InAppReview> MakeReviewStandIn();
+std::unique_ptr<Reachability> MakeReachabilityStandIn();
+std::unique_ptr<AndroidBridge> MakeAndroidBridgeStandIn();
+
+enum class StandInMode {
+    Play,    // the settings' "standIns" block over the defaults, on the wall clock
+    Scenario // the scenario defaults, on the game clock; the scenario's "services" change them
+};
+
+// Connects the stand-ins to a world: their clock, their overlays, the deployment settings they
+// must keep out of every record, and their behaviour for the mode. Faults in the settings' block
+// are logged as errors and the rest of it still applies.
+void ConnectStandIns(World& world, StandInMode mode);
+// Changes the stand-ins' behaviour from now on (a scenario's "services" block or step); sets
+// `error` naming the first faulty key.
+void ApplyStandInSettings(World& world, const nlohmann::json& services, std::string& error);
+
+} // namespace br

@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+#include "platform/engine/TypeRegistry.h"
+#include "platform/services/AdMediation.h"
+#include "platform/services/DirectAds.h"
+
+namespace br {
+
+// Reports advert revenue and the player's data-sharing choices to the attribution SDK. The
+// newest instance takes the slot.
+class AdjustCustomEvent : public Component {
+public:
+    static inline Ref<AdjustCustomEvent> Instance;
+
+    // The last personalisation choice sent, 1 or 0.
+    int AdsPersonalized = 0;
+    int AdUserData = 0;
+
+    static void Register(TypeBuilder<AdjustCustomEvent>& t);
+    void Awake() override;
+
+    // A direct-network paid event as revenue in US dollars: value / 1,000,000 in single precision
+    // (the paid event's own currency is not used). No analytics event.
+    void SendAdmobRevEvent(const AdValue& impressionData);
+    // The mediation revenue report, with "ad_impression" only once the analytics start has finished.
+    void SendMaxRevEvent(const MaxAdInfo& impressionData);
+    void AdjustUpdateOption(const std::string& isEurArea, bool isAdsPersonalized);
+};
+
+} // namespace br

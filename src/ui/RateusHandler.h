@@ -1,0 +1,29 @@
+#pragma once
+#include "platform/engine/TypeRegistry.h"
+
+namespace br {
+
+// The star panel's buttons: the rating event, closing the panel or swapping it for the
+// store-review panel, and marking the one-shot prompt as done (stored "RateUs" = 1).
+class RateusHandler : public Component {
+public:
+    // The star panel.
+    Ref<GameObject> Rateus;
+    // The store-review panel.
+    Ref<GameObject> googlepanel;
+
+    static void Register(TypeBuilder<RateusHandler>& t);
+
+    // Sends "F_Rate_Value_" + the rate-us level + "_RateNumber_" + the stars.
+    void Ratingnum(int starnum);
+    // Closes the star panel; the prompt counts as done 1 s later.
+    void hiderate();
+    // Swaps the star panel for the store-review panel; the prompt counts as done 1 s later.
+    void showwin();
+    // The prompt counts as done 1.5 s later.
+    void Senderatevent();
+    void Senderateventt();
+    void SetRatePref();
+};
+
+} // namespace br

@@ -1,0 +1,30 @@
+#pragma once
+#include <memory>
+#include <optional>
+
+#include "platform/engine/TypeRegistry.h"
+#include "platform/services/InAppReview.h"
+
+namespace br {
+
+// The store-review panel: starts the store's in-app review flow when it starts and on its button,
+// unless the rating prompt is already done (stored "RateUs" is 1).
+class rmanger : public Component {
+public:
+    // The in-app review API's review manager of the running sequence.
+    InAppReview* _reviewManager = nullptr;
+    // The review info of the last request, until its launch has finished.
+    std::optional<PlayReviewInfo> _playReviewInfo;
+    // Held; no operation reads it.
+    int count = 0;
+
+    static void Register(TypeBuilder<rmanger>& t);
+    void Start() override;
+
+    void callrateusepanel();
+
+private:
+    void RequestReview();
+};
+
+} // namespace br
