@@ -6,7 +6,6 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/World.h"
 #include "platform/physics/BulletMathInternal.h"
@@ -396,7 +395,7 @@ void PhysicsWorld::BuildBody(BodyRecord& b) {
         masses.push_back(mass * share);
     }
     btTransform principal = btTransform::getIdentity();
-    // Without colliders: the inertia of a solid ball 0.5 m across.
+    // Without colliders: the inertia of a solid ball of radius 0.5 m.
     btVector3 inertia = btVector3(1, 1, 1) * (0.1f * mass);
     b.compound = std::make_unique<btCompoundShape>(b.solids.size() > 8, static_cast<int>(b.solids.size()));
     if (!b.solids.empty()) {
