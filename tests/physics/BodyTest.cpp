@@ -113,6 +113,25 @@ TEST_F(Bodies, DynamicCompoundDrivesItsTransformAndComesToRestOnTheGround) {
     EXPECT_LT(bell->transform().position().y, 3);
 }
 
+TEST_F(Bodies, ColliderReparentedUnderABodyJoinsItUntilDetached) {
+    Ground();
+    GameObject* cart = Box("Cart", {0, 2, 0}, glm::vec3(0.5f));
+    Rigidbody* body = Body(cart, true);
+    GameObject* lamp = Sphere("Lamp", {0, 3, 0}, 0.2f);
+    Collider* shade = lamp->GetComponent<Collider>();
+    Steps(1);
+    EXPECT_EQ(shade->attachedRigidbody(), nullptr);
+    lamp->transform().SetParent(&cart->transform());
+    Steps(1);
+    EXPECT_EQ(shade->attachedRigidbody(), body);
+    body->SetIsKinematic(false);
+    Steps(100);
+    EXPECT_NEAR(lamp->transform().position().y, 1.25f, 0.01f) << "carried down by the cart";
+    lamp->transform().SetParent(nullptr);
+    Steps(1);
+    EXPECT_EQ(shade->attachedRigidbody(), nullptr);
+}
+
 TEST_F(Bodies, KinematicBodyFollowsItsTransformThroughReparenting) {
     Ground();
     GameObject* bone = Box("Bone", {0, 1, 0}, glm::vec3(0.3f));
