@@ -3,6 +3,7 @@
 in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vShadow;
 
 uniform vec4 uColor;
 uniform sampler2D uMainTexture;
@@ -18,8 +19,7 @@ uniform vec3 uAmbientGround; // linear
 
 uniform float uShadowOn;
 uniform float uShadowStrength;
-uniform float uShadowTexel;  // one shadow-map texel in world metres
-uniform mat4 uLightViewProjection;
+uniform float uShadowBias;   // in shadow-map depth units
 uniform sampler2DShadow uShadowMap;
 
 uniform float uFogOn;
@@ -28,26 +28,26 @@ uniform vec2 uFogRange;      // start, end in metres
 
 out vec4 fragColor;
 
-vec3 ToLinear(vec3 c) { return pow(c, vec3(2.2)); }
-vec3 ToDisplay(vec3 c) { return pow(c, vec3(1.0 / 2.2)); }
+// Gamma 2 instead of 2.2: a square and a square root cost far less than pow per pixel, and the
+// difference does not show on flat colours.
+vec3 ToLinear(vec3 c) { return c * c; }
+vec3 ToDisplay(vec3 c) { return sqrt(c); }
 
-float SunVisibility(vec3 n, float ndl) {
-    // Offsetting along the normal keeps faces from shadowing themselves.
-    vec3 p = vWorld + n * uShadowTexel * (1.0 + 2.0 * (1.0 - ndl));
-    vec4 s = uLightViewProjection * vec4(p, 1.0);
-    vec3 q = s.xyz / s.w * 0.5 + 0.5;
+float SunVisibility(float ndl) {
+    vec3 q = vShadow;
     if (q.x <= 0.0 || q.x >= 1.0 || q.y <= 0.0 || q.y >= 1.0 || q.z >= 1.0) return 1.0;
-    // Four bilinear taps: a soft edge about two texels wide.
-    float t = 1.0 / float(textureSize(uShadowMap, 0).x);
-    float v = texture(uShadowMap, vec3(q.xy + vec2(-0.7, -0.3) * t, q.z));
-    v += texture(uShadowMap, vec3(q.xy + vec2(0.3, -0.7) * t, q.z));
-    v += texture(uShadowMap, vec3(q.xy + vec2(0.7, 0.3) * t, q.z));
-    v += texture(uShadowMap, vec3(q.xy + vec2(-0.3, 0.7) * t, q.z));
-    return v * 0.25;
+    // Faces turned away from the sun need more bias (the caster pass adds a slope offset too).
+    q.z -= uShadowBias * (1.0 + 3.0 * (1.0 - ndl));
+    // One bilinear comparison: a soft edge a texel wide.
+    return texture(uShadowMap, q);
 }
 
 void main() {
+#ifdef TEXTURED
     vec4 base = vColor * uColor * texture(uMainTexture, vUv);
+#else
+    vec4 base = vColor * uColor;
+#endif
     vec3 albedo = ToLinear(base.rgb);
     vec3 toEye = uCameraPosition - vWorld;
     vec3 color;
@@ -58,12 +58,14 @@ void main() {
         if (dot(n, toEye) < 0.0) n = -n;
         float ndl = max(dot(n, uSunDirection), 0.0);
         float sun = ndl;
-        if (uShadowOn > 0.5 && ndl > 0.0) sun *= 1.0 - uShadowStrength * (1.0 - SunVisibility(n, ndl));
+        if (uShadowOn > 0.5 && ndl > 0.0) sun *= 1.0 - uShadowStrength * (1.0 - SunVisibility(ndl));
         // Sky light from above, bounce light from the ground.
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        vec3 h = normalize(uSunDirection + normalize(toEye));
-        float highlight = uGloss * pow(max(dot(n, h), 0.0), 24.0) * sun;
-        color = albedo * (ambient + uSunColor * sun) + uSunColor * highlight;
+        color = albedo * (ambient + uSunColor * sun);
+        if (uGloss > 0.0) {
+            vec3 h = normalize(uSunDirection + normalize(toEye));
+            color += uSunColor * (uGloss * pow(max(dot(n, h), 0.0), 24.0) * sun);
+        }
     }
     color += uEmission;
     if (uFogOn > 0.5) {

@@ -7,16 +7,23 @@ layout(location = 3) in float aBone;
 
 uniform mat4 uBones[32];
 uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
 uniform vec4 uTextureTransform; // xy scale, zw offset
+
+// The depth pre-pass (depth.vert) computes the same position, so the colour pass meets its depths.
+invariant gl_Position;
 
 out vec3 vWorld;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vShadow; // position in the shadow map (0..1 on every axis inside it)
 
 void main() {
     vec4 world = uBones[int(aBone + 0.5)] * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vUv = aUv * uTextureTransform.xy + uTextureTransform.zw;
     vColor = aColor;
+    vec4 s = uLightViewProjection * world;
+    vShadow = s.xyz / s.w * 0.5 + 0.5;
     gl_Position = uViewProjection * world;
 }

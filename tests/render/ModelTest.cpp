@@ -146,7 +146,7 @@ TEST(RenderFrames, SkySwapChangesSkyFogAndSkyLightInTheNextFrame) {
     const FrameLighting& l = s.render().lastFrame().lighting;
     EXPECT_EQ(l.sky, snow.get());
     EXPECT_NE(l.fogColor, dayFog);
-    EXPECT_NEAR(l.fogColor.r, std::pow(snow->fogColor.r, 2.2f), 1e-4f);
+    EXPECT_NEAR(l.fogColor.r, snow->fogColor.r * snow->fogColor.r, 1e-4f);
     settings->fogFromSky = false;
     settings->fogColor = {1, 0, 0, 1};
     s.Frames(1);

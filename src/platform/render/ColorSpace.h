@@ -1,14 +1,12 @@
 #pragma once
-#include <cmath>
 #include <glm/vec3.hpp>
 
 #include "platform/engine/Color.h"
 
 namespace br {
 
-// Display (sRGB-like) colour to linear light, the space lighting is computed in.
-inline glm::vec3 ToLinear(const Color& c) {
-    return {std::pow(c.r, 2.2f), std::pow(c.g, 2.2f), std::pow(c.b, 2.2f)};
-}
+// Display colour to linear light, the space lighting is computed in. Gamma 2, as the shaders
+// use (see surface.frag).
+inline glm::vec3 ToLinear(const Color& c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
 
 } // namespace br

@@ -39,11 +39,13 @@ GlProgram::~GlProgram() {
     if (id_) glDeleteProgram(id_);
 }
 
-bool GlProgram::Load(const std::string& assetsDir, const std::string& name, bool gles, std::string& error) {
+bool GlProgram::Load(const std::string& assetsDir, const std::string& name, bool gles, std::string& error,
+                     const std::string& defines) {
     // The shader files hold the shared subset; only the version line and precision differ.
     std::string header = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                                 "precision highp sampler2DShadow;\n"
                               : "#version 330 core\n";
+    header += defines;
     std::string vs, fs;
     std::string base = assetsDir + "/shaders/" + name;
     if (!ReadFile(base + ".vert", vs) || !ReadFile(base + ".frag", fs)) {

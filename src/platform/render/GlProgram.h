@@ -14,8 +14,9 @@ public:
     GlProgram& operator=(const GlProgram&) = delete;
 
     // Compiles shaders/NAME.vert and shaders/NAME.frag with the header for desktop GL 3.3 or
-    // GLES 3.0; false with the compiler's log in `error`.
-    bool Load(const std::string& assetsDir, const std::string& name, bool gles, std::string& error);
+    // GLES 3.0 and the given #define lines (a variant); false with the compiler's log in `error`.
+    bool Load(const std::string& assetsDir, const std::string& name, bool gles, std::string& error,
+              const std::string& defines = "");
     void Use() const { glUseProgram(id_); }
     // The location of a uniform (-1 when the compiler dropped it); looked up once.
     GLint Uniform(const char* name);

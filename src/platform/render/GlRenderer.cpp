@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat4x4.hpp>
 
@@ -44,7 +45,10 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const std::string& assetsDir, int
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     r->samples_ = std::clamp(samples, 0, static_cast<int>(maxSamples));
-    if (!r->surface_.Load(assetsDir, "surface", gles, error) || !r->depth_.Load(assetsDir, "depth", gles, error) ||
+    // Untextured surfaces (most of them) skip the texture fetch altogether.
+    if (!r->surface_.Load(assetsDir, "surface", gles, error) ||
+        !r->surfaceTextured_.Load(assetsDir, "surface", gles, error, "#define TEXTURED\n") ||
+        !r->depth_.Load(assetsDir, "depth", gles, error) ||
         !r->sky_.Load(assetsDir, "sky", gles, error) || !r->ui_.Load(assetsDir, "ui", gles, error))
         return nullptr;
 
@@ -179,18 +183,24 @@ void GlRenderer::ShadowPass(const FrameData& frame) {
     glPolygonOffset(1.5f, 3.0f);
     depth_.Use();
     glUniformMatrix4fv(depth_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(frame.lighting.lightViewProjection));
-    DrawItems(frame, frame.opaque, true, depth_);
+    DrawItems(frame, frame.opaque, Pass::Shadow);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void GlRenderer::SkyPass(const FrameData& frame) {
     const Material& s = *frame.lighting.sky;
-    glDisable(GL_DEPTH_TEST);
+    // Drawn after the opaque world at the far plane: hidden pixels fail the depth test early.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     sky_.Use();
     glm::mat4 inv = glm::inverse(frame.view.viewProjection);
     glUniformMatrix4fv(sky_.Uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inv));
+    // The disc's edge cosines, worked out once here rather than at every pixel.
+    glm::vec2 disc = s.sunSize > 0 ? glm::vec2(std::cos(s.sunSize), std::cos(s.sunSize * 0.7f)) : glm::vec2(2, 2);
+    glUniform2f(sky_.Uniform("uSunDisc"), disc.x, disc.y);
     glUniform3fv(sky_.Uniform("uCameraPosition"), 1, glm::value_ptr(frame.view.position));
     glUniform3f(sky_.Uniform("uTop"), s.skyTop.r, s.skyTop.g, s.skyTop.b);
     glUniform3f(sky_.Uniform("uHorizon"), s.skyHorizon.r, s.skyHorizon.g, s.skyHorizon.b);
@@ -198,32 +208,33 @@ void GlRenderer::SkyPass(const FrameData& frame) {
     glUniform1f(sky_.Uniform("uExponent"), std::max(0.05f, s.skyExponent));
     glUniform3fv(sky_.Uniform("uSunDirection"), 1, glm::value_ptr(frame.lighting.sunDirection));
     glUniform3f(sky_.Uniform("uSunColor"), s.sunColor.r, s.sunColor.g, s.sunColor.b);
-    glUniform1f(sky_.Uniform("uSunSize"), s.sunSize);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::SurfaceUniforms(const FrameData& frame) {
+void GlRenderer::SurfaceUniforms(const FrameData& frame, GlProgram& p) {
     const FrameLighting& l = frame.lighting;
-    surface_.Use();
-    glUniformMatrix4fv(surface_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(frame.view.viewProjection));
-    glUniform3fv(surface_.Uniform("uCameraPosition"), 1, glm::value_ptr(frame.view.position));
-    glUniform3fv(surface_.Uniform("uSunDirection"), 1, glm::value_ptr(l.sunDirection));
-    glUniform3fv(surface_.Uniform("uSunColor"), 1, glm::value_ptr(l.sunColor));
-    glUniform3fv(surface_.Uniform("uAmbientSky"), 1, glm::value_ptr(l.ambientSky));
-    glUniform3fv(surface_.Uniform("uAmbientGround"), 1, glm::value_ptr(l.ambientGround));
+    p.Use();
+    glUniformMatrix4fv(p.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(frame.view.viewProjection));
+    glUniform3fv(p.Uniform("uCameraPosition"), 1, glm::value_ptr(frame.view.position));
+    glUniform3fv(p.Uniform("uSunDirection"), 1, glm::value_ptr(l.sunDirection));
+    glUniform3fv(p.Uniform("uSunColor"), 1, glm::value_ptr(l.sunColor));
+    glUniform3fv(p.Uniform("uAmbientSky"), 1, glm::value_ptr(l.ambientSky));
+    glUniform3fv(p.Uniform("uAmbientGround"), 1, glm::value_ptr(l.ambientGround));
     bool shadows = l.shadows && !frame.offscreen;
-    glUniform1f(surface_.Uniform("uShadowOn"), shadows ? 1.0f : 0.0f);
-    glUniform1f(surface_.Uniform("uShadowStrength"), l.shadowStrength);
-    float texel = 2.0f / (std::max(1e-6f, std::abs(l.lightViewProjection[0][0])) * static_cast<float>(shadowSize_));
-    glUniform1f(surface_.Uniform("uShadowTexel"), texel);
-    glUniformMatrix4fv(surface_.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(l.lightViewProjection));
-    glUniform1f(surface_.Uniform("uFogOn"), l.fog && !frame.offscreen ? 1.0f : 0.0f);
-    glUniform3fv(surface_.Uniform("uFogColor"), 1, glm::value_ptr(l.fogColor));
-    glUniform2f(surface_.Uniform("uFogRange"), l.fogStart, l.fogEnd);
-    glUniform1i(surface_.Uniform("uMainTexture"), 0);
-    glUniform1i(surface_.Uniform("uShadowMap"), 1);
+    glUniform1f(p.Uniform("uShadowOn"), shadows ? 1.0f : 0.0f);
+    glUniform1f(p.Uniform("uShadowStrength"), l.shadowStrength);
+    // About a texel and a half of the map, in its depth units.
+    const glm::mat4& lvp = l.lightViewProjection;
+    float texelMetres = 2.0f / (std::max(1e-6f, glm::length(glm::vec3(lvp[0][0], lvp[1][0], lvp[2][0]))) * static_cast<float>(shadowSize_));
+    float depthPerMetre = 0.5f * glm::length(glm::vec3(lvp[0][2], lvp[1][2], lvp[2][2]));
+    glUniform1f(p.Uniform("uShadowBias"), 1.5f * texelMetres * depthPerMetre);
+    glUniformMatrix4fv(p.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(l.lightViewProjection));
+    glUniform1f(p.Uniform("uFogOn"), l.fog && !frame.offscreen ? 1.0f : 0.0f);
+    glUniform3fv(p.Uniform("uFogColor"), 1, glm::value_ptr(l.fogColor));
+    glUniform2f(p.Uniform("uFogRange"), l.fogStart, l.fogEnd);
+    glUniform1i(p.Uniform("uMainTexture"), 0);
+    glUniform1i(p.Uniform("uShadowMap"), 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
     glBindSampler(1, 0);
@@ -231,29 +242,37 @@ void GlRenderer::SurfaceUniforms(const FrameData& frame) {
 }
 
 void GlRenderer::MaterialUniforms(const Material& m, const Texture* texture) {
-    glUniform4f(surface_.Uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+    const Texture* t = texture ? texture : m.mainTexture.get();
+    GlProgram& p = t ? surfaceTextured_ : surface_;
+    if (current_ != &p) {
+        current_ = &p;
+        p.Use();
+    }
+    glUniform4f(p.Uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
     glm::vec3 e = ToLinear(m.emission);
-    glUniform3fv(surface_.Uniform("uEmission"), 1, glm::value_ptr(e));
-    glUniform1f(surface_.Uniform("uGloss"), m.gloss);
-    glUniform1f(surface_.Uniform("uUnlit"), m.shader == MaterialShader::Lit ? 0.0f : 1.0f);
-    glUniform4f(surface_.Uniform("uTextureTransform"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
-                m.mainTextureOffset.y);
-    const Texture& t = texture ? *texture : *m.textureOrWhite();
-    glBindTexture(GL_TEXTURE_2D, TextureFor(t));
-    glBindSampler(0, t.smooth ? (t.repeat ? repeatSampler_ : clampSampler_) : (t.repeat ? nearestRepeat_ : nearestClamp_));
+    glUniform3fv(p.Uniform("uEmission"), 1, glm::value_ptr(e));
+    glUniform1f(p.Uniform("uGloss"), m.gloss);
+    glUniform1f(p.Uniform("uUnlit"), m.shader == MaterialShader::Lit ? 0.0f : 1.0f);
+    if (t) {
+        glUniform4f(p.Uniform("uTextureTransform"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                    m.mainTextureOffset.y);
+        glBindTexture(GL_TEXTURE_2D, TextureFor(*t));
+        glBindSampler(0, t->smooth ? (t->repeat ? repeatSampler_ : clampSampler_) : (t->repeat ? nearestRepeat_ : nearestClamp_));
+    }
     if (m.doubleSided) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
 }
 
-void GlRenderer::DrawItems(const FrameData& frame, const std::vector<DrawItem>& items, bool shadowPass, GlProgram& program) {
-    GLint bones = program.Uniform("uBones");
-    const Material* current = nullptr;
+void GlRenderer::DrawItems(const FrameData& frame, const std::vector<DrawItem>& items, Pass pass) {
+    GLint bones = pass == Pass::Color ? -1 : depth_.Uniform("uBones");
+    const Material* material = nullptr;
     for (const DrawItem& d : items) {
-        if (shadowPass ? !d.castShadows : !d.inView) continue;
-        if (!shadowPass && d.material != current) {
-            current = d.material;
-            MaterialUniforms(*current, nullptr);
-            SetBlend(static_cast<int>(current->blend));
+        if (pass == Pass::Shadow ? !d.castShadows : !d.inView) continue;
+        if (pass == Pass::Color && d.material != material) {
+            material = d.material;
+            MaterialUniforms(*material, nullptr);
+            SetBlend(static_cast<int>(material->blend));
+            bones = current_->Uniform("uBones");
         }
         glUniformMatrix4fv(bones, static_cast<GLsizei>(d.boneCount), GL_FALSE, glm::value_ptr(frame.bones[d.boneOffset]));
         const GpuMesh& g = MeshFor(*d.mesh);
@@ -272,10 +291,10 @@ void GlRenderer::DrawTransient(const FrameData& frame) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(frame.transient.size() * sizeof(MeshVertex)),
                     frame.transient.data());
     glm::mat4 identity(1);
-    glUniformMatrix4fv(surface_.Uniform("uBones"), 1, GL_FALSE, glm::value_ptr(identity));
     glDepthMask(GL_FALSE);
     for (const TransientBatch& b : frame.transientBatches) {
         MaterialUniforms(*b.material, b.texture);
+        glUniformMatrix4fv(current_->Uniform("uBones"), 1, GL_FALSE, glm::value_ptr(identity));
         glDisable(GL_CULL_FACE);
         SetBlend(static_cast<int>(b.material->blend == BlendMode::Opaque ? BlendMode::Alpha : b.material->blend));
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
@@ -291,19 +310,31 @@ void GlRenderer::Draw(const FrameData& frame, GlTarget& target) {
     glClearColor(c.r, c.g, c.b, c.a);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (frame.lighting.sky && !frame.offscreen) SkyPass(frame);
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // The view mirrors Z (see Camera), so outward faces arrive clockwise.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    SurfaceUniforms(frame);
-    DrawItems(frame, frame.opaque, false, surface_);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+
+    // Depth first: the lit shader then runs once per visible pixel, whatever the draw order.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    depth_.Use();
+    glUniformMatrix4fv(depth_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(frame.view.viewProjection));
+    DrawItems(frame, frame.opaque, Pass::Depth);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
     glDepthMask(GL_FALSE);
-    DrawItems(frame, frame.transparent, false, surface_);
-    glDepthMask(GL_TRUE);
+    SurfaceUniforms(frame, surface_);
+    SurfaceUniforms(frame, surfaceTextured_);
+    current_ = &surfaceTextured_;
+    DrawItems(frame, frame.opaque, Pass::Color);
+    if (frame.lighting.sky && !frame.offscreen) SkyPass(frame);
+    current_ = nullptr;
+    DrawItems(frame, frame.transparent, Pass::Color);
     DrawTransient(frame);
+    glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
 }

@@ -44,10 +44,12 @@ private:
     void Draw(const FrameData& frame, GlTarget& target);
     void ShadowPass(const FrameData& frame);
     void SkyPass(const FrameData& frame);
-    void SurfaceUniforms(const FrameData& frame);
+    enum class Pass { Shadow, Depth, Color };
+    void SurfaceUniforms(const FrameData& frame, GlProgram& program);
+    // Switches to the program the material needs and sets its uniforms.
     void MaterialUniforms(const Material& m, const Texture* texture);
     void SetBlend(int blendMode);
-    void DrawItems(const FrameData& frame, const std::vector<DrawItem>& items, bool shadowPass, GlProgram& program);
+    void DrawItems(const FrameData& frame, const std::vector<DrawItem>& items, Pass pass);
     void DrawTransient(const FrameData& frame);
     const GpuMesh& MeshFor(const Mesh& mesh);
     GLuint TextureFor(const Texture& texture);
@@ -56,10 +58,11 @@ private:
     std::string assetsDir_;
     int samples_ = 4;
     uint64_t serial_ = 0; // tells this context's texture copies from another's
-    GlProgram surface_, depth_, sky_, ui_;
+    GlProgram surface_, surfaceTextured_, depth_, sky_, ui_;
+    GlProgram* current_ = nullptr; // the surface program in use
     GlTarget main_, offscreen_;
     GLuint shadowFbo_ = 0, shadowMap_ = 0;
-    int shadowSize_ = 2048;
+    int shadowSize_ = 1024;
     GLuint emptyVao_ = 0;
     GLuint streamVao_ = 0, streamVbo_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0;

@@ -118,7 +118,7 @@ int RunWindowed(World& world, const WindowOptions& options) {
     SDL_GL_SetSwapInterval(screenshot || options.fixedFrameTime > 0 ? 0 : 1);
 
     std::string error;
-    auto device = GlRenderer::Create(world.assetsDir(), 4, false, error);
+    auto device = GlRenderer::Create(world.assetsDir(), options.samples, false, error);
     if (!device) {
         Log::Error("cannot set up the renderer: " + error);
         SDL_GL_DeleteContext(context);
