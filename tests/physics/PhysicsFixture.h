@@ -23,7 +23,7 @@ namespace br::test {
 inline std::vector<std::string>* triggerLog = nullptr;
 
 class TriggerLog : public Component {
-  public:
+public:
     void OnTriggerEnter(Collider& other) override {
         if (triggerLog) triggerLog->push_back(gameObject().name() + "<-" + other.gameObject().name());
     }

@@ -5,7 +5,7 @@ namespace br {
 
 // An oriented box around the collider's centre.
 class BoxCollider : public Collider {
-  public:
+public:
     // Data field: size.
     static void Register(TypeBuilder<BoxCollider>& t);
 
@@ -16,7 +16,7 @@ class BoxCollider : public Collider {
     // Engine only.
     ColliderGeometry GeometryInternal() const override;
 
-  private:
+private:
     glm::vec3 size_{1};
 };
 

@@ -9,13 +9,13 @@ namespace br {
 // dynamic body, and trigger pairs where one side belongs to a body. Nothing of one body meets
 // itself. Bullet's group masks are not used.
 class PairFilter : public btOverlapFilterCallback {
-  public:
+public:
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
 // Owns the Bullet world and its parts, set up for the game's fixed step.
 class BulletScene {
-  public:
+public:
     BulletScene();
     ~BulletScene();
     BulletScene(const BulletScene&) = delete;
@@ -32,7 +32,7 @@ class BulletScene {
     // Brings every awake object's bounds up to date, so queries between steps see the new poses.
     void UpdateBounds();
 
-  private:
+private:
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;

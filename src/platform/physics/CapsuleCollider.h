@@ -5,7 +5,7 @@ namespace br {
 
 // A capsule around the collider's centre: a cylinder with half-sphere caps.
 class CapsuleCollider : public Collider {
-  public:
+public:
     // Data fields: radius, height, direction.
     static void Register(TypeBuilder<CapsuleCollider>& t);
 
@@ -21,7 +21,7 @@ class CapsuleCollider : public Collider {
     // Engine only.
     ColliderGeometry GeometryInternal() const override;
 
-  private:
+private:
     float radius_ = 0.5f;
     float height_ = 2;
     int direction_ = 1;

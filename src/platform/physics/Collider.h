@@ -19,7 +19,7 @@ template <class T> class TypeBuilder;
 // Shape values (centre, sizes) are in the object's local units: the object's scale applies.
 // Scale is read when the collider is built: on enable and after any change of its fields.
 class Collider : public Component {
-  public:
+public:
     // Data fields: isTrigger, center, layer (and each shape's own).
     static void Register(TypeBuilder<Collider>& t);
 
@@ -45,11 +45,11 @@ class Collider : public Component {
     virtual ColliderGeometry GeometryInternal() const = 0;
     ColliderRecord* recordInternal() const { return record_; }
 
-  protected:
+protected:
     // Derived setters call this after changing a shape value.
     void ShapeChanged();
 
-  private:
+private:
     PhysicsWorld* physics_ = nullptr;
     ColliderRecord* record_ = nullptr;
     bool isTrigger_ = false;

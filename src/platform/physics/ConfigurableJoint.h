@@ -33,7 +33,7 @@ template <class T> class TypeBuilder;
 //
 // The joint is active while both bodies are in the world and at least one is dynamic.
 class ConfigurableJoint : public Component {
-  public:
+public:
     // Data fields: every property below by its name, connectedBody as a reference.
     static void Register(TypeBuilder<ConfigurableJoint>& t);
 
@@ -94,7 +94,7 @@ class ConfigurableJoint : public Component {
     glm::quat restRotationInternal() const { return restRotation_; }
     void CaptureRestInternal(const glm::quat& relative, const glm::vec3& connectedAnchor);
 
-  private:
+private:
     template <class V> void Set(V& field, const V& value) {
         field = value;
         Changed();

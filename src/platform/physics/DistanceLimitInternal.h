@@ -10,7 +10,7 @@ namespace br {
 // fast separation stops at the limit instead of overshooting it, and Project() removes what is
 // left after the step.
 class DistanceLimitConstraint : public btTypedConstraint {
-  public:
+public:
     // Frames are in the bodies' centre-of-mass frames; `axes` has a bit per limited axis (X=1, Y=2, Z=4).
     DistanceLimitConstraint(btRigidBody& a, btRigidBody& b, const btVector3& pivotInA,
                             const btTransform& frameInB, int axes, btScalar limit);
@@ -24,7 +24,7 @@ class DistanceLimitConstraint : public btTypedConstraint {
     void setParam(int, btScalar, int) override {}
     btScalar getParam(int, int) const override { return 0; }
 
-  private:
+private:
     // The separation B - A over the limited axes, in world space.
     btVector3 Separation() const;
 

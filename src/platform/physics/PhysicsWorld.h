@@ -27,7 +27,7 @@ struct JointRecord;
 //
 // Changes through the components are gathered and applied at the next step or query.
 class PhysicsWorld : public EngineSystem {
-  public:
+public:
     // Made by World::GetSystem; an empty Bullet world with gravity along -Y.
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld() override;
@@ -67,7 +67,7 @@ class PhysicsWorld : public EngineSystem {
     };
     Stats StatsInternal() const;
 
-  private:
+private:
     void ResolveOwners();
     void CheckHierarchy();
     void TakeOut(BodyRecord& b);

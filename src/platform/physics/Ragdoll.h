@@ -21,7 +21,7 @@ template <class T> class TypeBuilder;
 // from bodies() when they start; references written in the same data file cannot name bodies
 // that do not exist yet.
 class Ragdoll : public Component {
-  public:
+public:
     // Data fields: parts, kinematic (the starting state); method Build.
     static void Register(TypeBuilder<Ragdoll>& t);
 
@@ -45,7 +45,7 @@ class Ragdoll : public Component {
     // Builds the parts loaded from data.
     void OnFieldsLoaded() override;
 
-  private:
+private:
     std::vector<RagdollPart> parts_;
     std::vector<Ref<Rigidbody>> bodies_;
     bool kinematic_ = true;

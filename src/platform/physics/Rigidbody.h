@@ -20,7 +20,7 @@ template <class T> class TypeBuilder;
 //
 // Units: kilograms, metres, seconds, newtons; angular velocity in radians per second.
 class Rigidbody : public Component {
-  public:
+public:
     // Data fields: mass, drag, angularDrag, useGravity, isKinematic; method WakeUp.
     static void Register(TypeBuilder<Rigidbody>& t);
 
@@ -73,7 +73,7 @@ class Rigidbody : public Component {
         angularVelocity_ = w;
     }
 
-  private:
+private:
     void Changed();
 
     PhysicsWorld* physics_ = nullptr;

@@ -5,7 +5,7 @@ namespace br {
 
 // A sphere around the collider's centre; scaled by the largest axis of the object's scale.
 class SphereCollider : public Collider {
-  public:
+public:
     // Data field: radius.
     static void Register(TypeBuilder<SphereCollider>& t);
 
@@ -16,7 +16,7 @@ class SphereCollider : public Collider {
     // Engine only.
     ColliderGeometry GeometryInternal() const override;
 
-  private:
+private:
     float radius_ = 0.5f;
 };
 
