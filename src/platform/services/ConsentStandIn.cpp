@@ -51,14 +51,10 @@ public:
         });
     }
 
+    // A read, not an operation: not recorded.
     ConsentInformationStatus ConsentStatus() override {
-        ConsentInformationStatus s;
-        {
-            std::lock_guard lock(mutex_);
-            s = status_;
-        }
-        Deployment::Record("consent", "consent_status", {{"status", NameOf(s)}});
-        return s;
+        std::lock_guard lock(mutex_);
+        return status_;
     }
 
     void LoadAndShowConsentFormIfRequired(Completion done) override {
