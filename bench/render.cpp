@@ -26,6 +26,13 @@ namespace {
 
 using namespace br;
 
+// Processor time of the calling thread alone, in milliseconds.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 constexpr double kFrameMs = 1000.0 / 60.0;
 constexpr float kDt = 1 / 60.0f;
 
@@ -105,6 +112,7 @@ void BM_RenderWindowed(benchmark::State& state) {
         double cpuMs = 0;
         auto start = std::chrono::steady_clock::now();
         std::clock_t startCpu = std::clock();
+        double startThread = ThreadCpuMs();
         WindowOptions o;
         o.width = 720;
         o.height = 1280;
@@ -114,6 +122,7 @@ void BM_RenderWindowed(benchmark::State& state) {
             if (frame == warmup) {
                 start = std::chrono::steady_clock::now();
                 startCpu = std::clock();
+                startThread = ThreadCpuMs();
             }
             if (frame > warmup) cpuMs += render.stats().cpuMilliseconds;
             return frame++ < warmup + measured;
@@ -123,12 +132,15 @@ void BM_RenderWindowed(benchmark::State& state) {
         // Processor time of every thread of the process (the software rasteriser's included): what
         // the frame costs apart from waiting for a busy machine or the display server.
         double processMs = 1000.0 * static_cast<double>(std::clock() - startCpu) / CLOCKS_PER_SEC / measured;
+        // The game's own thread: the frame, the renderer, and the rasteriser's vertex and set-up work.
+        double mainThreadMs = (ThreadCpuMs() - startThread) / measured;
         state.SetIterationTime(seconds / measured);
         state.counters["fps"] = measured / seconds;
         state.counters["frame_ms"] = 1000.0 * seconds / measured;
         state.counters["budget%"] = 100.0 * 1000.0 * seconds / measured / kFrameMs;
         state.counters["renderer_cpu_ms"] = cpuMs / measured;
         state.counters["process_cpu_ms"] = processMs;
+        state.counters["main_thread_cpu_ms"] = mainThreadMs;
     }
 }
 BENCHMARK(BM_RenderWindowed)->Arg(4)->Arg(0)->ArgName("samples")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

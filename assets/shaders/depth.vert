@@ -1,11 +1,9 @@
-// Depth only: shadow casters seen from the sun, and the camera's depth pre-pass.
+// Depth only: shadow casters seen from the sun.
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in float aBone;
 
 uniform mat4 uBones[32];
 uniform mat4 uViewProjection;
-
-invariant gl_Position;
 
 void main() {
     vec4 world = uBones[int(aBone + 0.5)] * vec4(aPosition, 1.0);

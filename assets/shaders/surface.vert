@@ -10,9 +10,6 @@ uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform vec4 uTextureTransform; // xy scale, zw offset
 
-// The depth pre-pass (depth.vert) computes the same position, so the colour pass meets its depths.
-invariant gl_Position;
-
 out vec3 vWorld;
 out vec2 vUv;
 out vec4 vColor;

@@ -318,14 +318,8 @@ void GlRenderer::Draw(const FrameData& frame, GlTarget& target) {
     glEnable(GL_CULL_FACE);
     glDisable(GL_BLEND);
 
-    // Depth first: the lit shader then runs once per visible pixel, whatever the draw order.
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    depth_.Use();
-    glUniformMatrix4fv(depth_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(frame.view.viewProjection));
-    DrawItems(frame, frame.opaque, Pass::Depth);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-
-    glDepthMask(GL_FALSE);
+    // Opaque draws come near to far (see FrameBuilder), so hidden pixels mostly fail the depth
+    // test before shading; a depth pre-pass measured slower on the software rasteriser.
     SurfaceUniforms(frame, surface_);
     SurfaceUniforms(frame, surfaceTextured_);
     current_ = &surfaceTextured_;

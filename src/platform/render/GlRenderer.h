@@ -44,7 +44,7 @@ private:
     void Draw(const FrameData& frame, GlTarget& target);
     void ShadowPass(const FrameData& frame);
     void SkyPass(const FrameData& frame);
-    enum class Pass { Shadow, Depth, Color };
+    enum class Pass { Shadow, Color };
     void SurfaceUniforms(const FrameData& frame, GlProgram& program);
     // Switches to the program the material needs and sets its uniforms.
     void MaterialUniforms(const Material& m, const Texture* texture);
