@@ -5,18 +5,23 @@
 
 namespace br {
 namespace {
-const char* const kAdsTypeNames[] = {"cash",      "add10mints", "switchvehicle", "store",     "doubleReward", "unlockLevel",
-                                     "completeMode", "_modeLevel", "_resetCar",     "skipLevel", "claimReward",  "revive"};
+const char* const kAdsTypeNames[] = {"cash",         "add10mints",  "switchvehicle", "store",
+                                     "doubleReward", "unlockLevel", "completeMode",  "_modeLevel",
+                                     "_resetCar",    "skipLevel",   "claimReward",   "revive"};
 } // namespace
 
-std::span<const char* const> EnumNames(AdsType*) { return kAdsTypeNames; }
+std::span<const char* const> EnumNames(AdsType*) {
+    return kAdsTypeNames;
+}
 
 void Data_GP::Register(TypeBuilder<Data_GP>& t) {
     t.Static("newCash", &newCash);
     t.Static("_adstype", &_adstype);
 }
 
-void Data_GP::Awake() { world().DontDestroyOnLoad(&gameObject()); }
+void Data_GP::Awake() {
+    world().DontDestroyOnLoad(&gameObject());
+}
 
 void Data_GP::RewardedAdWatched() {
     if (_adstype == AdsType::cash) AddCash(newCash);

@@ -59,7 +59,9 @@ const KindLines kRewardedInter{"RewardedInter",
                                "Rewarded intersitial ad closed.",
                                "Rewarded intersitial ad failed to show with error: "};
 
-template <class F> void Analytics(F&& f) { AnalyticsManager::instance.With(std::forward<F>(f)); }
+template <class F> void Analytics(F&& f) {
+    AnalyticsManager::instance.With(std::forward<F>(f));
+}
 
 void FillFromSettings(World& world, std::string& field, const char* path) {
     if (field.empty()) field = Deployment::Value(world, std::string("direct.") + path);
@@ -91,7 +93,8 @@ void GoogleAdMobController::Register(TypeBuilder<GoogleAdMobController>& t) {
     t.Method("RequestBannerAd", &GoogleAdMobController::RequestBannerAd);
     t.Method("RequestAndLoadInterstitialAd", &GoogleAdMobController::RequestAndLoadInterstitialAd);
     t.Method("RequestAndLoadRewardedAd", &GoogleAdMobController::RequestAndLoadRewardedAd);
-    t.Method("RequestAndLoadRewardedInterstitialAd", &GoogleAdMobController::RequestAndLoadRewardedInterstitialAd);
+    t.Method("RequestAndLoadRewardedInterstitialAd",
+             &GoogleAdMobController::RequestAndLoadRewardedInterstitialAd);
     t.Method("ShowInterstitialAd", &GoogleAdMobController::ShowInterstitialAd);
     t.Method("DestroyInterstitialAd", &GoogleAdMobController::DestroyInterstitialAd);
     t.Method("ShowRewardedInterstitialAd", &GoogleAdMobController::ShowRewardedInterstitialAd);
@@ -138,15 +141,21 @@ void GoogleAdMobController::Update() {
 }
 
 void GoogleAdMobController::AttachBannerEvents(BannerView& view, bool rect) {
-    view.OnBannerAdLoaded.Add(OnMainThread(this, [](GoogleAdMobController&) { Log::Info("Banner ad loaded."); }));
+    view.OnBannerAdLoaded.Add(
+        OnMainThread(this, [](GoogleAdMobController&) { Log::Info("Banner ad loaded."); }));
     view.OnBannerAdLoadFailed.Add(OnMainThread(this, [rect](GoogleAdMobController&, const AdError& error) {
         Log::Info("Banner ad failed to load with error: " + error.message);
-        if (rect) Analytics([](AnalyticsManager& a) { a.SendAdEvent("Admob", "RectBanner", "FailedToLoad"); });
+        if (rect)
+            Analytics([](AnalyticsManager& a) { a.SendAdEvent("Admob", "RectBanner", "FailedToLoad"); });
     }));
-    view.OnAdImpressionRecorded.Add(OnMainThread(this, [](GoogleAdMobController&) { Log::Info("Banner ad recorded an impression."); }));
-    view.OnAdClicked.Add(OnMainThread(this, [](GoogleAdMobController&) { Log::Info("Banner ad recorded a click."); }));
-    view.OnAdFullScreenContentOpened.Add(OnMainThread(this, [](GoogleAdMobController&) { Log::Info("Banner ad opening."); }));
-    view.OnAdFullScreenContentClosed.Add(OnMainThread(this, [](GoogleAdMobController&) { Log::Info("Banner ad closed."); }));
+    view.OnAdImpressionRecorded.Add(
+        OnMainThread(this, [](GoogleAdMobController&) { Log::Info("Banner ad recorded an impression."); }));
+    view.OnAdClicked.Add(
+        OnMainThread(this, [](GoogleAdMobController&) { Log::Info("Banner ad recorded a click."); }));
+    view.OnAdFullScreenContentOpened.Add(
+        OnMainThread(this, [](GoogleAdMobController&) { Log::Info("Banner ad opening."); }));
+    view.OnAdFullScreenContentClosed.Add(
+        OnMainThread(this, [](GoogleAdMobController&) { Log::Info("Banner ad closed."); }));
     view.OnAdPaid.Add(paidHandler_);
 }
 
@@ -156,14 +165,19 @@ static const KindLines& LinesOf(int kind) {
 }
 
 void GoogleAdMobController::Reload(Kind kind) {
-    if (kind == Kind::Interstitial) RequestAndLoadInterstitialAd();
-    else if (kind == Kind::Rewarded) RequestAndLoadRewardedAd();
-    else RequestAndLoadRewardedInterstitialAd();
+    if (kind == Kind::Interstitial)
+        RequestAndLoadInterstitialAd();
+    else if (kind == Kind::Rewarded)
+        RequestAndLoadRewardedAd();
+    else
+        RequestAndLoadRewardedInterstitialAd();
 }
 
 void GoogleAdMobController::AttachFullScreenEvents(FullScreenAd& ad, Kind kind) {
     const KindLines& l = LinesOf(static_cast<int>(kind));
-    auto line = [this](const char* text) { return OnMainThread(this, [text](GoogleAdMobController&) { Log::Info(text); }); };
+    auto line = [this](const char* text) {
+        return OnMainThread(this, [text](GoogleAdMobController&) { Log::Info(text); });
+    };
     ad.OnAdImpressionRecorded.Add(line(l.impression));
     ad.OnAdClicked.Add(line(l.click));
     ad.OnAdFullScreenContentOpened.Add(line(l.opening));
@@ -173,17 +187,18 @@ void GoogleAdMobController::AttachFullScreenEvents(FullScreenAd& ad, Kind kind) 
         if (kind == Kind::Interstitial && Firebasecall::Frequency_Count == 1)
             MaxAdsManager::Insatance.With([](MaxAdsManager& m) { m.time = 0; });
     }));
-    ad.OnAdFullScreenContentFailed.Add(OnMainThread(this, [&l, kind](GoogleAdMobController& c, const AdError& error) {
-        Log::Info(l.showError + error.message);
-        c.Reload(kind);
-    }));
+    ad.OnAdFullScreenContentFailed.Add(
+        OnMainThread(this, [&l, kind](GoogleAdMobController& c, const AdError& error) {
+            Log::Info(l.showError + error.message);
+            c.Reload(kind);
+        }));
     if (kind != Kind::RewardedInterstitial) {
         ad.OnAdPaid.Add(paidHandler_);
         return;
     }
     ad.OnAdPaid.Add(OnMainThread(this, [](GoogleAdMobController&, const AdValue& value) {
-        Log::Info(std::string("Rewarded intersitial ad received a paid event.") + " (currency: " + value.CurrencyCode +
-                  ", value: " + std::to_string(value.Value));
+        Log::Info(std::string("Rewarded intersitial ad received a paid event.") +
+                  " (currency: " + value.CurrencyCode + ", value: " + std::to_string(value.Value));
         AdjustCustomEvent::Instance.Call(&AdjustCustomEvent::SendAdmobRevEvent, value);
     }));
 }
@@ -191,7 +206,8 @@ void GoogleAdMobController::AttachFullScreenEvents(FullScreenAd& ad, Kind kind) 
 void GoogleAdMobController::RequestBannerAd() {
     DirectAds& sdk = Services::Direct();
     if (bannerView) bannerView->Destroy();
-    bannerView = sdk.CreateBannerView(bannerID, sdk.AnchoredAdaptiveBannerSize(sdk.FullWidth()), AdPosition::Bottom);
+    bannerView =
+        sdk.CreateBannerView(bannerID, sdk.AnchoredAdaptiveBannerSize(sdk.FullWidth()), AdPosition::Bottom);
     AttachBannerEvents(*bannerView, false);
     bannerView->LoadAd(AdRequest{});
     // Kept hidden until ShowBanner.
@@ -199,8 +215,10 @@ void GoogleAdMobController::RequestBannerAd() {
 }
 
 void GoogleAdMobController::ShowBanner() {
-    if (bannerView) bannerView->Show();
-    else RequestBannerAd();
+    if (bannerView)
+        bannerView->Show();
+    else
+        RequestBannerAd();
 }
 
 void GoogleAdMobController::HideBanner() {
@@ -218,15 +236,18 @@ void GoogleAdMobController::RefreshBanner() {
 
 void GoogleAdMobController::ShowRectBanner() {
     if (!Firebasecall::MRectBanner_Ads_Status) return;
-    if (rectbannerView) rectbannerView->Show();
-    else RequestRectBannerAd();
+    if (rectbannerView)
+        rectbannerView->Show();
+    else
+        RequestRectBannerAd();
 }
 
 void GoogleAdMobController::RequestRectBannerAd() {
     if (!Firebasecall::MRectBanner_Ads_Status) return;
     Log::Info("Requesting rectBanner ad.");
     if (rectbannerView) rectbannerView->Destroy();
-    rectbannerView = Services::Direct().CreateBannerView(rectbannerID, AdSize::MediumRectangle(), AdPosition::BottomLeft);
+    rectbannerView =
+        Services::Direct().CreateBannerView(rectbannerID, AdSize::MediumRectangle(), AdPosition::BottomLeft);
     AttachBannerEvents(*rectbannerView, true);
     rectbannerView->LoadAd(AdRequest{});
 }
@@ -240,11 +261,13 @@ void GoogleAdMobController::RequestAndLoadInterstitialAd() {
     if (interstitialAd) interstitialAd->Destroy();
     Services::Direct().LoadInterstitial(
         interstitialID, AdRequest{},
-        OnMainThread(this, [](GoogleAdMobController& c, std::shared_ptr<InterstitialAd> ad, const std::optional<AdError>& error) {
+        OnMainThread(this, [](GoogleAdMobController& c, std::shared_ptr<InterstitialAd> ad,
+                              const std::optional<AdError>& error) {
             if (error) return Log::Info(kInterstitial.loadError + error->message);
             if (!ad) {
                 Log::Info(kInterstitial.neither);
-                return Analytics([](AnalyticsManager& a) { a.SendAdEvent("Admob", kInterstitial.event, "FailedToLoad"); });
+                return Analytics(
+                    [](AnalyticsManager& a) { a.SendAdEvent("Admob", kInterstitial.event, "FailedToLoad"); });
             }
             Log::Info(kInterstitial.loaded);
             c.interstitialAd = ad;
@@ -256,11 +279,13 @@ void GoogleAdMobController::RequestAndLoadRewardedAd() {
     Log::Info(kRewarded.requesting);
     Services::Direct().LoadRewarded(
         rewardAdUnitId, AdRequest{},
-        OnMainThread(this, [](GoogleAdMobController& c, std::shared_ptr<RewardedAd> ad, const std::optional<AdError>& error) {
+        OnMainThread(this, [](GoogleAdMobController& c, std::shared_ptr<RewardedAd> ad,
+                              const std::optional<AdError>& error) {
             if (error) return Log::Info(kRewarded.loadError + error->message);
             if (!ad) {
                 Log::Info(kRewarded.neither);
-                return Analytics([](AnalyticsManager& a) { a.SendAdEvent("Admob", kRewarded.event, "FailedToLoad"); });
+                return Analytics(
+                    [](AnalyticsManager& a) { a.SendAdEvent("Admob", kRewarded.event, "FailedToLoad"); });
             }
             Log::Info(kRewarded.loaded);
             c.rewardedAd = ad;
@@ -272,11 +297,14 @@ void GoogleAdMobController::RequestAndLoadRewardedInterstitialAd() {
     Log::Info(kRewardedInter.requesting);
     Services::Direct().LoadRewardedInterstitial(
         rewardInterstitialAdUnitId, AdRequest{},
-        OnMainThread(this, [](GoogleAdMobController& c, std::shared_ptr<RewardedAd> ad, const std::optional<AdError>& error) {
+        OnMainThread(this, [](GoogleAdMobController& c, std::shared_ptr<RewardedAd> ad,
+                              const std::optional<AdError>& error) {
             if (error) return Log::Info(kRewardedInter.loadError + error->message);
             if (!ad) {
                 Log::Info(kRewardedInter.neither);
-                return Analytics([](AnalyticsManager& a) { a.SendAdEvent("Admob", kRewardedInter.event, "FailedToLoad"); });
+                return Analytics([](AnalyticsManager& a) {
+                    a.SendAdEvent("Admob", kRewardedInter.event, "FailedToLoad");
+                });
             }
             Log::Info(kRewardedInter.loaded);
             c.rewardedInterstitialAd = ad;
@@ -284,9 +312,15 @@ void GoogleAdMobController::RequestAndLoadRewardedInterstitialAd() {
         }));
 }
 
-bool GoogleAdMobController::isInterAvailable() { return interstitialAd && interstitialAd->CanShowAd(); }
-bool GoogleAdMobController::isRewardedAdLoaded() { return rewardedAd && rewardedAd->CanShowAd(); }
-bool GoogleAdMobController::isRamAvailable() { return true; }
+bool GoogleAdMobController::isInterAvailable() {
+    return interstitialAd && interstitialAd->CanShowAd();
+}
+bool GoogleAdMobController::isRewardedAdLoaded() {
+    return rewardedAd && rewardedAd->CanShowAd();
+}
+bool GoogleAdMobController::isRamAvailable() {
+    return true;
+}
 void GoogleAdMobController::InitializeAds() {}
 
 void GoogleAdMobController::DestroyInterstitialAd() {
@@ -320,7 +354,8 @@ void GoogleAdMobController::ShowRewardAd(std::function<void(bool)> Reward, const
         rewardedAd->Show(OnMainThread(this, [](GoogleAdMobController& c, const DirectReward&) {
             c.giveReward = true;
             Analytics([](AnalyticsManager& a) {
-                a.SendAdEvent(GAAdAction::RewardReceived, GAAdType::RewardedVideo, "Admob", _currentRewardPlacement);
+                a.SendAdEvent(GAAdAction::RewardReceived, GAAdType::RewardedVideo, "Admob",
+                              _currentRewardPlacement);
             });
         }));
         Analytics([&](AnalyticsManager& a) {
@@ -342,7 +377,8 @@ void GoogleAdMobController::ShowRewardedInterstitialAd(const std::string& _place
     if (!Firebasecall::Rewrded_inter_Ads_Status) return;
     if (rewardedInterstitialAd) {
         _currentRewardPlacement = _placement;
-        rewardedInterstitialAd->Show(OnMainThread(this, [](GoogleAdMobController& c, const DirectReward&) { c.giveRewardInter = true; }));
+        rewardedInterstitialAd->Show(OnMainThread(
+            this, [](GoogleAdMobController& c, const DirectReward&) { c.giveRewardInter = true; }));
         return;
     }
     Log::Info("Rewarded Interstitial ad is not ready yet.");
@@ -351,10 +387,13 @@ void GoogleAdMobController::ShowRewardedInterstitialAd(const std::string& _place
 
 void GoogleAdMobController::OpenAdInspector() {
     Log::Info("Opening Ad inspector.");
-    Services::Direct().OpenAdInspector(OnMainThread(this, [](GoogleAdMobController&, const std::optional<AdError>& error) {
-        if (error) Log::Info("Ad inspector failed to open with error: " + error->message);
-        else Log::Info("Ad inspector opened successfully.");
-    }));
+    Services::Direct().OpenAdInspector(
+        OnMainThread(this, [](GoogleAdMobController&, const std::optional<AdError>& error) {
+            if (error)
+                Log::Info("Ad inspector failed to open with error: " + error->message);
+            else
+                Log::Info("Ad inspector opened successfully.");
+        }));
 }
 
 } // namespace br

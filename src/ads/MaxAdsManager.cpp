@@ -17,7 +17,9 @@
 namespace br {
 namespace {
 
-std::string ErrorText(const MaxErrorInfo& e) { return std::to_string(e.code) + " " + e.message; }
+std::string ErrorText(const MaxErrorInfo& e) {
+    return std::to_string(e.code) + " " + e.message;
+}
 
 void FillFromSettings(World& world, std::string& field, const char* path) {
     if (field.empty()) field = Deployment::Value(world, std::string("mediation.") + path);
@@ -74,15 +76,20 @@ void MaxAdsManager::Awake() {
     if (MRecAdUnitId.empty()) MRecAdUnitId = BannerAdUnitId;
 }
 
-void MaxAdsManager::Start() { InitializeMaxSdk(true); }
+void MaxAdsManager::Start() {
+    InitializeMaxSdk(true);
+}
 
-void MaxAdsManager::OnDestroy() { subscriptions_.Clear(); }
+void MaxAdsManager::OnDestroy() {
+    subscriptions_.Clear();
+}
 
 void MaxAdsManager::InitializeMaxSdk(bool isAdPersonalized) {
     AdMediation& sdk = Services::Mediation();
     // One handler per manager: a restart with the consent answer must not set everything up twice.
     if (!initHandler_) {
-        subscriptions_.Add(sdk.sdkInitialized, OnMainThread(this, [](MaxAdsManager& m) { m.OnSdkInitialized(); }));
+        subscriptions_.Add(sdk.sdkInitialized,
+                           OnMainThread(this, [](MaxAdsManager& m) { m.OnSdkInitialized(); }));
         initHandler_ = true;
     }
     sdk.SetSdkKey(MaxSdkKey);
@@ -102,25 +109,29 @@ void MaxAdsManager::InitializeInterstitialAds() {
     if (!interHandlers_) {
         interHandlers_ = true;
         subscriptions_.Add(e.loaded, OnMainThread(this, [](MaxAdsManager& m, auto&&...) {
-            Log::Info("Interstitial loaded");
-            m.interstitialRetryAttempt = 0;
-        }));
-        subscriptions_.Add(e.loadFailed, OnMainThread(this, [](MaxAdsManager& m, const std::string&, const MaxErrorInfo& error) {
-            Log::Info("Interstitial failed to load with error code: " + ErrorText(error));
-            m.interstitialRetryAttempt++;
-            m.Invoke("LoadInterstitial", static_cast<float>(std::pow(2.0, m.interstitialRetryAttempt)));
-        }));
-        subscriptions_.Add(e.displayFailed, OnMainThread(this, [](MaxAdsManager& m, const std::string&, const MaxErrorInfo& error, auto&&...) {
-            Log::Info("Interstitial failed to display with error code: " + ErrorText(error));
-            m.LoadInterstitial();
-        }));
+                               Log::Info("Interstitial loaded");
+                               m.interstitialRetryAttempt = 0;
+                           }));
+        subscriptions_.Add(
+            e.loadFailed,
+            OnMainThread(this, [](MaxAdsManager& m, const std::string&, const MaxErrorInfo& error) {
+                Log::Info("Interstitial failed to load with error code: " + ErrorText(error));
+                m.interstitialRetryAttempt++;
+                m.Invoke("LoadInterstitial", static_cast<float>(std::pow(2.0, m.interstitialRetryAttempt)));
+            }));
+        subscriptions_.Add(e.displayFailed, OnMainThread(this, [](MaxAdsManager& m, const std::string&,
+                                                                  const MaxErrorInfo& error, auto&&...) {
+                               Log::Info("Interstitial failed to display with error code: " +
+                                         ErrorText(error));
+                               m.LoadInterstitial();
+                           }));
         subscriptions_.Add(e.hidden, OnMainThread(this, [](MaxAdsManager& m, auto&&...) {
-            m.time = 0;
-            m.LoadInterstitial();
-        }));
-        subscriptions_.Add(e.revenuePaid, OnMainThread(this, [](MaxAdsManager& m, const std::string&, const MaxAdInfo& info) {
-            m.OnAdRevenuePaidEvent(info);
-        }));
+                               m.time = 0;
+                               m.LoadInterstitial();
+                           }));
+        subscriptions_.Add(e.revenuePaid,
+                           OnMainThread(this, [](MaxAdsManager& m, const std::string&,
+                                                 const MaxAdInfo& info) { m.OnAdRevenuePaidEvent(info); }));
     }
     LoadInterstitial();
 }
@@ -131,19 +142,23 @@ void MaxAdsManager::InitializeRewardedAds() {
     if (!rewardedHandlers_) {
         rewardedHandlers_ = true;
         subscriptions_.Add(e.loaded, OnMainThread(this, [](MaxAdsManager& m, auto&&...) {
-            m.IsRewardedLoaded = true;
-            m.rewardedRetryAttempt = 0;
-        }));
+                               m.IsRewardedLoaded = true;
+                               m.rewardedRetryAttempt = 0;
+                           }));
         subscriptions_.Add(e.loadFailed, OnMainThread(this, [](MaxAdsManager& m, auto&&...) {
-            m.rewardedRetryAttempt++;
-            m.Invoke("LoadRewardedAd", static_cast<float>(std::pow(2.0, std::min(6, m.rewardedRetryAttempt))));
-        }));
-        subscriptions_.Add(e.displayFailed, OnMainThread(this, [](MaxAdsManager& m, auto&&...) { m.LoadRewardedAd(); }));
-        subscriptions_.Add(e.hidden, OnMainThread(this, [](MaxAdsManager& m, auto&&...) { m.LoadRewardedAd(); }));
-        subscriptions_.Add(sdk.rewardReceived, OnMainThread(this, [](MaxAdsManager& m, auto&&...) { m.giveReward = true; }));
-        subscriptions_.Add(e.revenuePaid, OnMainThread(this, [](MaxAdsManager& m, const std::string&, const MaxAdInfo& info) {
-            m.OnAdRevenuePaidEvent(info);
-        }));
+                               m.rewardedRetryAttempt++;
+                               m.Invoke("LoadRewardedAd", static_cast<float>(std::pow(
+                                                              2.0, std::min(6, m.rewardedRetryAttempt))));
+                           }));
+        subscriptions_.Add(e.displayFailed,
+                           OnMainThread(this, [](MaxAdsManager& m, auto&&...) { m.LoadRewardedAd(); }));
+        subscriptions_.Add(e.hidden,
+                           OnMainThread(this, [](MaxAdsManager& m, auto&&...) { m.LoadRewardedAd(); }));
+        subscriptions_.Add(sdk.rewardReceived,
+                           OnMainThread(this, [](MaxAdsManager& m, auto&&...) { m.giveReward = true; }));
+        subscriptions_.Add(e.revenuePaid,
+                           OnMainThread(this, [](MaxAdsManager& m, const std::string&,
+                                                 const MaxAdInfo& info) { m.OnAdRevenuePaidEvent(info); }));
     }
     LoadRewardedAd();
 }
@@ -155,11 +170,13 @@ void MaxAdsManager::InitializeBannerAds() {
     sdk.SetBannerBackgroundColor(BannerAdUnitId, Color{1, 1, 1, 0});
     if (!bannerHandlers_) {
         bannerHandlers_ = true;
-        subscriptions_.Add(sdk.banner.loaded, OnMainThread(this, [](MaxAdsManager& m, auto&&...) { m.isBannerLoaded = true; }));
-        subscriptions_.Add(sdk.banner.loadFailed, OnMainThread(this, [](MaxAdsManager& m, auto&&...) { m.isBannerLoaded = false; }));
-        subscriptions_.Add(sdk.banner.revenuePaid, OnMainThread(this, [](MaxAdsManager& m, const std::string&, const MaxAdInfo& info) {
-            m.OnAdRevenuePaidEvent(info);
-        }));
+        subscriptions_.Add(sdk.banner.loaded,
+                           OnMainThread(this, [](MaxAdsManager& m, auto&&...) { m.isBannerLoaded = true; }));
+        subscriptions_.Add(sdk.banner.loadFailed,
+                           OnMainThread(this, [](MaxAdsManager& m, auto&&...) { m.isBannerLoaded = false; }));
+        subscriptions_.Add(sdk.banner.revenuePaid,
+                           OnMainThread(this, [](MaxAdsManager& m, const std::string&,
+                                                 const MaxAdInfo& info) { m.OnAdRevenuePaidEvent(info); }));
     }
     sdk.LoadBanner(BannerAdUnitId);
 }
@@ -169,18 +186,26 @@ void MaxAdsManager::LoadAppOpen() {
     if (!appOpenHandlers_) {
         appOpenHandlers_ = true;
         // Hidden, loaded and failed app-open adverts need nothing: the next resume loads again.
-        subscriptions_.Add(sdk.appOpen.revenuePaid, OnMainThread(this, [](MaxAdsManager& m, const std::string&, const MaxAdInfo& info) {
-            m.OnAdRevenuePaidEvent(info);
-        }));
+        subscriptions_.Add(sdk.appOpen.revenuePaid,
+                           OnMainThread(this, [](MaxAdsManager& m, const std::string&,
+                                                 const MaxAdInfo& info) { m.OnAdRevenuePaidEvent(info); }));
     }
     sdk.LoadAppOpenAd(AppOpenAdUnitId);
 }
 
-void MaxAdsManager::LoadInterstitial() { Services::Mediation().LoadInterstitial(InterstitialAdUnitId); }
-void MaxAdsManager::LoadRewardedAd() { Services::Mediation().LoadRewardedAd(RewardedAdUnitId); }
+void MaxAdsManager::LoadInterstitial() {
+    Services::Mediation().LoadInterstitial(InterstitialAdUnitId);
+}
+void MaxAdsManager::LoadRewardedAd() {
+    Services::Mediation().LoadRewardedAd(RewardedAdUnitId);
+}
 
-bool MaxAdsManager::IsRewardedlReady() { return Services::Mediation().IsRewardedAdReady(RewardedAdUnitId); }
-bool MaxAdsManager::IsInterstitialReady() { return Services::Mediation().IsInterstitialReady(InterstitialAdUnitId); }
+bool MaxAdsManager::IsRewardedlReady() {
+    return Services::Mediation().IsRewardedAdReady(RewardedAdUnitId);
+}
+bool MaxAdsManager::IsInterstitialReady() {
+    return Services::Mediation().IsInterstitialReady(InterstitialAdUnitId);
+}
 
 void MaxAdsManager::ShowInterstitial(const std::string& _placement) {
     if (!Firebasecall::Inter_Ads_Status) return;
@@ -245,12 +270,18 @@ void MaxAdsManager::ShowBanner() {
     Firebasecall::Instance.Call(&Firebasecall::Event, std::string("Max_Banner_Shown"));
 }
 
-void MaxAdsManager::ShowMaxBanner() { Services::Mediation().ShowBanner(BannerAdUnitId); }
-void MaxAdsManager::HideBanner() { Services::Mediation().HideBanner(BannerAdUnitId); }
+void MaxAdsManager::ShowMaxBanner() {
+    Services::Mediation().ShowBanner(BannerAdUnitId);
+}
+void MaxAdsManager::HideBanner() {
+    Services::Mediation().HideBanner(BannerAdUnitId);
+}
 
 void MaxAdsManager::ToggleBannerVisibility() {
-    if (isBannerShowing) Services::Mediation().HideBanner(BannerAdUnitId);
-    else Services::Mediation().ShowBanner(BannerAdUnitId);
+    if (isBannerShowing)
+        Services::Mediation().HideBanner(BannerAdUnitId);
+    else
+        Services::Mediation().ShowBanner(BannerAdUnitId);
     isBannerShowing = !isBannerShowing;
 }
 
@@ -261,9 +292,13 @@ void MaxAdsManager::HideMREC() {
     });
 }
 
-void MaxAdsManager::ShowMaxDebuger() { Services::Mediation().ShowMediationDebugger(); }
+void MaxAdsManager::ShowMaxDebuger() {
+    Services::Mediation().ShowMediationDebugger();
+}
 
 // Revenue is reported whether or not the analytics start has finished.
-void MaxAdsManager::OnAdRevenuePaidEvent(const MaxAdInfo& info) { ReportMaxRevenue(info, false); }
+void MaxAdsManager::OnAdRevenuePaidEvent(const MaxAdInfo& info) {
+    ReportMaxRevenue(info, false);
+}
 
 } // namespace br

@@ -5,7 +5,9 @@
 
 namespace br {
 
-void RewardedAdsController::Register(TypeBuilder<RewardedAdsController>& t) { t.Static("Instance", &Instance); }
+void RewardedAdsController::Register(TypeBuilder<RewardedAdsController>& t) {
+    t.Static("Instance", &Instance);
+}
 
 void RewardedAdsController::Awake() {
     world().DontDestroyOnLoad(&gameObject());

@@ -16,11 +16,14 @@ namespace {
 // Purpose n is character n - 1; a text too short to hold a purpose counts it as refused.
 bool Given(const std::string& purposes, std::initializer_list<int> numbers) {
     for (int n : numbers)
-        if (static_cast<int>(purposes.size()) < n || purposes[static_cast<size_t>(n - 1)] != '1') return false;
+        if (static_cast<int>(purposes.size()) < n || purposes[static_cast<size_t>(n - 1)] != '1')
+            return false;
     return true;
 }
 
-template <class F> void Analytics(F&& f) { AnalyticsManager::instance.With(std::forward<F>(f)); }
+template <class F> void Analytics(F&& f) {
+    AnalyticsManager::instance.With(std::forward<F>(f));
+}
 
 } // namespace
 
@@ -36,7 +39,8 @@ void UmpManager::Start() {
     ConsentRequestParameters request;
     request.tagForUnderAgeOfConsent = false;
     request.consentDebugSettings = debug;
-    Services::Consent().Update(request, OnMainThread(this, [](UmpManager& u, const std::optional<FormError>& error) {
+    Services::Consent().Update(request,
+                               OnMainThread(this, [](UmpManager& u, const std::optional<FormError>& error) {
                                    u.OnConsentInfoUpdated(error);
                                }));
 }
@@ -55,11 +59,12 @@ void UmpManager::OnConsentInfoUpdated(const std::optional<FormError>& error) {
     }
     if (!error && consent.ConsentStatus() == ConsentInformationStatus::Required) {
         Log::Info("UMP ConsentStatus.Required");
-        consent.LoadAndShowConsentFormIfRequired(OnMainThread(this, [](UmpManager& u, const std::optional<FormError>& formError) {
-            if (formError) return Log::Error("UMP consent form error: " + formError->message);
-            Log::Info("Show Form For EEa Area");
-            u.OnFormAnswered();
-        }));
+        consent.LoadAndShowConsentFormIfRequired(
+            OnMainThread(this, [](UmpManager& u, const std::optional<FormError>& formError) {
+                if (formError) return Log::Error("UMP consent form error: " + formError->message);
+                Log::Info("Show Form For EEa Area");
+                u.OnFormAnswered();
+            }));
     }
 }
 

@@ -13,7 +13,9 @@ void AdjustCustomEvent::Register(TypeBuilder<AdjustCustomEvent>& t) {
     t.Field("AdUserData", &AdjustCustomEvent::AdUserData);
 }
 
-void AdjustCustomEvent::Awake() { ClaimNewest(Instance, this); }
+void AdjustCustomEvent::Awake() {
+    ClaimNewest(Instance, this);
+}
 
 void AdjustCustomEvent::SendAdmobRevEvent(const AdValue& impressionData) {
     // Single-precision on purpose: the reported figures have always been computed this way.
@@ -22,13 +24,16 @@ void AdjustCustomEvent::SendAdmobRevEvent(const AdValue& impressionData) {
     Services::Tracker().TrackAdRevenue({"admob_sdk", revenue, "USD", "", ""});
 }
 
-void AdjustCustomEvent::SendMaxRevEvent(const MaxAdInfo& impressionData) { ReportMaxRevenue(impressionData, true); }
+void AdjustCustomEvent::SendMaxRevEvent(const MaxAdInfo& impressionData) {
+    ReportMaxRevenue(impressionData, true);
+}
 
 void AdjustCustomEvent::AdjustUpdateOption(const std::string& isEurArea, bool isAdsPersonalized) {
     AdsPersonalized = AdUserData = isAdsPersonalized ? 1 : 0;
-    Services::Tracker().TrackThirdPartySharing({{"google_dma", "eea", isEurArea},
-                                                {"google_dma", "ad_personalization", std::to_string(AdsPersonalized)},
-                                                {"google_dma", "ad_user_data", std::to_string(AdUserData)}});
+    Services::Tracker().TrackThirdPartySharing(
+        {{"google_dma", "eea", isEurArea},
+         {"google_dma", "ad_personalization", std::to_string(AdsPersonalized)},
+         {"google_dma", "ad_user_data", std::to_string(AdUserData)}});
 }
 
 } // namespace br

@@ -51,17 +51,20 @@ struct FetchRecord {
 
 } // namespace
 
-void Firebasecall::Start() { OnFireBase(); }
+void Firebasecall::Start() {
+    OnFireBase();
+}
 
 void Firebasecall::OnFireBase() {
-    Services::Remote().CheckAndFixDependencies(OnMainThread(this, [](Firebasecall& f, DependencyStatus status) {
-        f.dependencyStatus = status;
-        if (status != DependencyStatus::Available) {
-            Log::Error(std::string("Could not resolve all Firebase dependencies: ") + NameOf(status));
-            return;
-        }
-        f.InitializeFirebase();
-    }));
+    Services::Remote().CheckAndFixDependencies(
+        OnMainThread(this, [](Firebasecall& f, DependencyStatus status) {
+            f.dependencyStatus = status;
+            if (status != DependencyStatus::Available) {
+                Log::Error(std::string("Could not resolve all Firebase dependencies: ") + NameOf(status));
+                return;
+            }
+            f.InitializeFirebase();
+        }));
 }
 
 void Firebasecall::InitializeFirebase() {
@@ -77,23 +80,30 @@ void Firebasecall::InitializeFirebase() {
 }
 
 void Firebasecall::FetchDataAsync() {
-    Services::Remote().Fetch(std::chrono::seconds(0),
-                             OnMainThread(this, [](Firebasecall& f, const FetchTask& task) { f.FetchComplete(task); }));
+    Services::Remote().Fetch(
+        std::chrono::seconds(0),
+        OnMainThread(this, [](Firebasecall& f, const FetchTask& task) { f.FetchComplete(task); }));
 }
 
-void Firebasecall::FetchFireBase() { FetchDataAsync(); }
+void Firebasecall::FetchFireBase() {
+    FetchDataAsync();
+}
 
 void Firebasecall::FetchComplete(const FetchTask& fetchTask) {
-    if (fetchTask.IsCanceled) Log::Info("Fetch canceled.");
-    else if (fetchTask.IsFaulted) Log::Info("Fetch encountered an error.");
-    else if (fetchTask.IsCompleted) Log::Info("Fetch completed successfully!");
+    if (fetchTask.IsCanceled)
+        Log::Info("Fetch canceled.");
+    else if (fetchTask.IsFaulted)
+        Log::Info("Fetch encountered an error.");
+    else if (fetchTask.IsCompleted)
+        Log::Info("Fetch completed successfully!");
 
     RemoteConfig& remote = Services::Remote();
     FetchRecord record{remote.Info(), Ref<Firebasecall>(this)};
     switch (record.info.lastFetchStatus) {
     case LastFetchStatus::Success:
         remote.Activate(OnMainThread(this, [record](Firebasecall& f, bool) {
-            Log::Info("Remote data loaded and ready (last fetch time " + DateText(record.info.fetchTime) + ").");
+            Log::Info("Remote data loaded and ready (last fetch time " + DateText(record.info.fetchTime) +
+                      ").");
             f.Config_value();
         }));
         break;

@@ -9,8 +9,8 @@ namespace br {
 
 void ReportMaxRevenue(const MaxAdInfo& info, bool onlyWhenAnalyticsReady) {
     Log::Info("Revenue_Max" + DecimalText(info.revenue));
-    Services::Tracker().TrackAdRevenue(
-        {"applovin_max_sdk", info.revenue, "USD", info.networkName, info.adFormat + "_" + info.adUnitIdentifier});
+    Services::Tracker().TrackAdRevenue({"applovin_max_sdk", info.revenue, "USD", info.networkName,
+                                        info.adFormat + "_" + info.adUnitIdentifier});
     if (onlyWhenAnalyticsReady && !Firebasecall::firebaseInitialized) return;
     const std::string& n = info.networkName;
     if (n == "AdMob" || n == "Google Ad Manager Native" || n == "Google AdMob") return;

@@ -21,9 +21,13 @@ void CheckInternet::Awake() {
     ClaimNewest(instance, this);
 }
 
-void CheckInternet::Start() { StartCoroutine(CheckRun()); }
+void CheckInternet::Start() {
+    StartCoroutine(CheckRun());
+}
 
-void CheckInternet::checkagain() { StartCoroutine(CheckRun()); }
+void CheckInternet::checkagain() {
+    StartCoroutine(CheckRun());
+}
 
 void CheckInternet::Retry() {
     OpenSettings();
@@ -38,7 +42,8 @@ void CheckInternet::OpenSettings() {
 
 Co CheckInternet::WaitForRealSeconds(const Time& clock, float time) {
     double start = clock.realtimeSinceStartup;
-    while (clock.realtimeSinceStartup < start + static_cast<double>(time)) co_await NextFrame();
+    while (clock.realtimeSinceStartup < start + static_cast<double>(time))
+        co_await NextFrame();
 }
 
 Co CheckInternet::CheckRun() {

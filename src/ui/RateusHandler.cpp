@@ -18,8 +18,9 @@ void RateusHandler::Register(TypeBuilder<RateusHandler>& t) {
 }
 
 void RateusHandler::Ratingnum(int starnum) {
-    Firebasecall::Instance.Call(&Firebasecall::Event,
-                                "F_Rate_Value_" + DecimalText(Firebasecall::rateUs_value) + "_RateNumber_" + std::to_string(starnum));
+    Firebasecall::Instance.Call(&Firebasecall::Event, "F_Rate_Value_" +
+                                                          DecimalText(Firebasecall::rateUs_value) +
+                                                          "_RateNumber_" + std::to_string(starnum));
 }
 
 void RateusHandler::hiderate() {
@@ -33,9 +34,15 @@ void RateusHandler::showwin() {
     Invoke("SetRatePref", 1);
 }
 
-void RateusHandler::Senderatevent() { Invoke("SetRatePref", 1.5f); }
-void RateusHandler::Senderateventt() { Invoke("SetRatePref", 1.5f); }
+void RateusHandler::Senderatevent() {
+    Invoke("SetRatePref", 1.5f);
+}
+void RateusHandler::Senderateventt() {
+    Invoke("SetRatePref", 1.5f);
+}
 
-void RateusHandler::SetRatePref() { PlayerPrefs::SetInt("RateUs", 1); }
+void RateusHandler::SetRatePref() {
+    PlayerPrefs::SetInt("RateUs", 1);
+}
 
 } // namespace br

@@ -11,7 +11,9 @@ void rmanger::Register(TypeBuilder<rmanger>& t) {
     t.Method("callrateusepanel", &rmanger::callrateusepanel);
 }
 
-void rmanger::Start() { callrateusepanel(); }
+void rmanger::Start() {
+    callrateusepanel();
+}
 
 void rmanger::callrateusepanel() {
     if (PlayerPrefs::GetInt("RateUs", 0) == 0) RequestReview();
@@ -26,8 +28,8 @@ void rmanger::RequestReview() {
             if (error != ReviewErrorCode::NoError || !info) return;
             r._playReviewInfo = info;
             r._reviewManager->LaunchReviewFlow(*info, OnMainThread(&r, [](rmanger& self, ReviewErrorCode) {
-                                                   self._playReviewInfo.reset();
-                                               }));
+                self._playReviewInfo.reset();
+            }));
         }));
 }
 

@@ -69,11 +69,13 @@ void AdsTest::Behave(const nlohmann::json& block) {
 
 void AdsTest::Run(double seconds) {
     double end = world.time().time + seconds;
-    while (world.time().time + 1e-6 < end) world.Frame(1.0f / 60.0f);
+    while (world.time().time + 1e-6 < end)
+        world.Frame(1.0f / 60.0f);
 }
 
 void AdsTest::Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Frame(1.0f / 60.0f);
+    for (int i = 0; i < n; ++i)
+        world.Frame(1.0f / 60.0f);
 }
 
 bool AdsTest::RunUntil(const std::function<bool()>& done, double seconds) {
@@ -88,14 +90,17 @@ bool AdsTest::RunUntil(const std::function<bool()>& done, double seconds) {
 std::vector<std::string> AdsTest::Names(const std::string& sink) const {
     std::vector<std::string> out;
     for (const Call& c : calls)
-        if (sink.empty()) out.push_back(c.sink + ":" + c.name);
-        else if (c.sink == sink) out.push_back(c.name);
+        if (sink.empty())
+            out.push_back(c.sink + ":" + c.name);
+        else if (c.sink == sink)
+            out.push_back(c.name);
     return out;
 }
 
 int AdsTest::Count(const std::string& sink, const std::string& name) const {
     int n = 0;
-    for (const Call& c : calls) n += c.sink == sink && c.name == name;
+    for (const Call& c : calls)
+        n += c.sink == sink && c.name == name;
     return n;
 }
 

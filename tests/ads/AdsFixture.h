@@ -38,7 +38,9 @@ protected:
     bool RunUntil(const std::function<bool()>& done, double seconds = 5);
 
     // A root object with that component.
-    template <class T> T* Make(const std::string& name) { return world.CreateObject(name)->AddComponent<T>(); }
+    template <class T> T* Make(const std::string& name) {
+        return world.CreateObject(name)->AddComponent<T>();
+    }
 
     // The recorded calls of a sink, "name" each; "sink:name" for every sink when `sink` is empty.
     std::vector<std::string> Names(const std::string& sink = "") const;

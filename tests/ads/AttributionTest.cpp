@@ -24,7 +24,11 @@ TEST_F(Attribution, DirectRevenueIsTheSinglePrecisionQuotientInDollars) {
         Clear();
         adjust->SendAdmobRevEvent({c.micros, c.currency, AdValue::PrecisionType::Precise});
         EXPECT_EQ(Names(), std::vector<std::string>{"attribution_revenue:admob_sdk"});
-        EXPECT_EQ(calls[0].params, (json{{"source", "admob_sdk"}, {"revenue", c.revenue}, {"currency", "USD"}, {"network", nullptr}, {"unit", nullptr}}));
+        EXPECT_EQ(calls[0].params, (json{{"source", "admob_sdk"},
+                                         {"revenue", c.revenue},
+                                         {"currency", "USD"},
+                                         {"network", nullptr},
+                                         {"unit", nullptr}}));
         EXPECT_EQ(calls[0].params["revenue"].get<double>(), c.revenue) << "exactly";
         EXPECT_TRUE(Logged(c.line));
     }
@@ -34,11 +38,13 @@ TEST_F(Attribution, MediationRevenueSendsItsImpressionOnlyOnceAnalyticsAreReady)
     MaxAdInfo info{"0a1b2c3d4e5f6071", "REWARDED", "TestNetwork", "", 0.01};
     adjust->SendMaxRevEvent(info);
     EXPECT_EQ(Names(), std::vector<std::string>{"attribution_revenue:applovin_max_sdk"});
-    EXPECT_EQ(calls[0].params["unit"], "REWARDED_<mediation.interstitial>") << "unit identifiers never reach a record";
+    EXPECT_EQ(calls[0].params["unit"], "REWARDED_<mediation.interstitial>")
+        << "unit identifiers never reach a record";
     Firebasecall::firebaseInitialized = true;
     Clear();
     adjust->SendMaxRevEvent(info);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"attribution_revenue:applovin_max_sdk", "cloud:ad_impression"}));
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{"attribution_revenue:applovin_max_sdk", "cloud:ad_impression"}));
     info.networkName = "Google AdMob";
     Clear();
     adjust->SendMaxRevEvent(info);

@@ -17,7 +17,8 @@ public:
     explicit FakeReachability(World& w) : world_(w) {}
     NetworkReachability internetReachability() override {
         tests.push_back(world_.time().realtimeSinceStartup);
-        return online ? NetworkReachability::ReachableViaCarrierDataNetwork : NetworkReachability::NotReachable;
+        return online ? NetworkReachability::ReachableViaCarrierDataNetwork
+                      : NetworkReachability::NotReachable;
     }
     bool online = true;
     std::vector<double> tests;
@@ -42,11 +43,14 @@ protected:
     CheckInternet* checker = nullptr;
 };
 
-MATCHER_P2(Near, want, tolerance, "") { return std::abs(arg - want) <= tolerance; }
+MATCHER_P2(Near, want, tolerance, "") {
+    return std::abs(arg - want) <= tolerance;
+}
 
 TEST_F(Connectivity, OnlineDeviceIsTestedAfterFiveSecondsThenEveryTen) {
     Run(36);
-    EXPECT_THAT(net->tests, ::testing::ElementsAre(Near(5.0, 0.1), Near(15.0, 0.1), Near(25.0, 0.1), Near(35.0, 0.1)));
+    EXPECT_THAT(net->tests,
+                ::testing::ElementsAre(Near(5.0, 0.1), Near(15.0, 0.1), Near(25.0, 0.1), Near(35.0, 0.1)));
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_TRUE(checker->Running);
 }

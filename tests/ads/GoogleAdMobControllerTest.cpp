@@ -1,5 +1,5 @@
-#include "AdsFixture.h"
 #include "ads/GoogleAdMobController.h"
+#include "AdsFixture.h"
 #include "ads/MaxAdsManager.h"
 #include "platform/engine/World.h"
 #include "platform/services/Services.h"
@@ -38,7 +38,8 @@ TEST_F(DirectAdverts, StartLoadsEveryKindAndKeepsTheBannerHidden) {
     std::vector<std::string> loads;
     for (const std::string& n : Names("direct"))
         if (n.rfind("load_", 0) == 0) loads.push_back(n);
-    EXPECT_EQ(loads, (std::vector<std::string>{"load_banner", "load_interstitial", "load_rewarded", "load_rewarded_interstitial"}));
+    EXPECT_EQ(loads, (std::vector<std::string>{"load_banner", "load_interstitial", "load_rewarded",
+                                               "load_rewarded_interstitial"}));
     EXPECT_TRUE(c->isInterAvailable());
     EXPECT_TRUE(c->isRewardedAdLoaded());
     EXPECT_FALSE(BannerDrawn());
@@ -63,10 +64,11 @@ TEST_F(DirectAdverts, RewardedFallsBackToTheRewardedInterstitialWithoutTheCallba
     Clear();
     bool called = false;
     c->ShowRewardAd([&](bool) { called = true; }, "UnlockKnifeWeaponStore");
-    EXPECT_EQ(Names(), (std::vector<std::string>{"ad_event:FailedShowAdmobRewardedVideoUnlockKnifeWeaponStore",
-                                                 "cloud:FailedShowAdmobRewardedVideoUnlockKnifeWeaponStore",
-                                                 "design:FailedToShow_AdmobRewarded", "cloud:FailedToShow_AdmobRewarded",
-                                                 "direct:load_rewarded", "direct:show_rewarded_interstitial"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{
+                           "ad_event:FailedShowAdmobRewardedVideoUnlockKnifeWeaponStore",
+                           "cloud:FailedShowAdmobRewardedVideoUnlockKnifeWeaponStore",
+                           "design:FailedToShow_AdmobRewarded", "cloud:FailedToShow_AdmobRewarded",
+                           "direct:load_rewarded", "direct:show_rewarded_interstitial"}));
     EXPECT_TRUE(Logged("Rewarded ad is not ready yet."));
     EXPECT_FALSE(MaxAdsManager::IsInterPresent) << "the rewarded interstitial does not set it";
     Run(1.5);

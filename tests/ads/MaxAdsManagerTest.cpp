@@ -86,7 +86,8 @@ TEST_F(MaxAds, OtherModesAndTheSwitchOffNeverShow) {
         m->ShowInterstitial("LevelFail");
         Run(0.5);
         EXPECT_EQ(Shows(), 0) << "mode " << c.mode;
-        EXPECT_EQ(Count("design", "Max_Inter_Fail_LevelFail") + Count("design", "Max_Inter_Show_LevelFail"), 0);
+        EXPECT_EQ(Count("design", "Max_Inter_Fail_LevelFail") + Count("design", "Max_Inter_Show_LevelFail"),
+                  0);
         EXPECT_EQ(m->time, 0.0f) << "the timer runs only in mode 1";
     }
 }
@@ -94,22 +95,27 @@ TEST_F(MaxAds, OtherModesAndTheSwitchOffNeverShow) {
 // Load requests after consecutive failures: the retry delays, measured between requests.
 std::vector<double> Gaps(const std::vector<double>& times) {
     std::vector<double> gaps;
-    for (size_t i = 1; i < times.size(); ++i) gaps.push_back(times[i] - times[i - 1]);
+    for (size_t i = 1; i < times.size(); ++i)
+        gaps.push_back(times[i] - times[i - 1]);
     return gaps;
 }
 
 TEST_F(MaxAds, RetryDelaysDoubleWithTheRewardedOnesCappedAt64Seconds) {
-    Behave({{"mediation", {{"interstitial", {{"fill", false}}}, {"rewarded", {{"fill", false}}}, {"latency", 0}}}});
+    Behave({{"mediation",
+             {{"interstitial", {{"fill", false}}}, {"rewarded", {{"fill", false}}}, {"latency", 0}}}});
     MaxAdsManager* m = Boot();
     Run(2 + 4 + 8 + 16 + 32 + 64 + 64 + 1);
     std::vector<double> inter = Gaps(Times("mediation", "load_interstitial"));
     std::vector<double> rewarded = Gaps(Times("mediation", "load_rewarded"));
-    const double frames = 3.0 / 60; // the failure arrives a frame after the request; the retry runs on a frame
+    const double frames =
+        3.0 / 60; // the failure arrives a frame after the request; the retry runs on a frame
     std::vector<double> wantInter = {2, 4, 8, 16, 32, 64}, wantRewarded = {2, 4, 8, 16, 32, 64, 64};
     ASSERT_GE(inter.size(), wantInter.size());
     ASSERT_GE(rewarded.size(), wantRewarded.size());
-    for (size_t i = 0; i < wantInter.size(); ++i) EXPECT_NEAR(inter[i], wantInter[i], frames) << "interstitial retry " << i + 1;
-    for (size_t i = 0; i < wantRewarded.size(); ++i) EXPECT_NEAR(rewarded[i], wantRewarded[i], frames) << "rewarded retry " << i + 1;
+    for (size_t i = 0; i < wantInter.size(); ++i)
+        EXPECT_NEAR(inter[i], wantInter[i], frames) << "interstitial retry " << i + 1;
+    for (size_t i = 0; i < wantRewarded.size(); ++i)
+        EXPECT_NEAR(rewarded[i], wantRewarded[i], frames) << "rewarded retry " << i + 1;
     EXPECT_EQ(m->interstitialRetryAttempt, 7);
     Behave({{"mediation", {{"interstitial", {{"fill", true}}}}}});
     Run(129);
@@ -131,10 +137,12 @@ TEST_F(MaxAds, RewardedCallbackRunsOnceWithTrueInTheFrameAfterTheReward) {
     // The SDK's own report, on its thread; the main thread waits for its deliveries each frame.
     std::atomic<int> rewardFrame{-1};
     Subscriptions watch;
-    watch.Add(Services::Mediation().rewardReceived, [&](auto&&...) { rewardFrame = world.time().frameCount; });
+    watch.Add(Services::Mediation().rewardReceived,
+              [&](auto&&...) { rewardFrame = world.time().frameCount; });
     Firebasecall::Rewrded_Ads_Status = true;
     m->ShowRewardedAd(cb, "AddFreeCashMainMenu");
-    EXPECT_EQ(Last("mediation", "show_rewarded").params, (json{{"unit", "<mediation.rewarded>"}, {"placement", "AddFreeCashMainMenu"}}));
+    EXPECT_EQ(Last("mediation", "show_rewarded").params,
+              (json{{"unit", "<mediation.rewarded>"}, {"placement", "AddFreeCashMainMenu"}}));
     EXPECT_EQ(Count("design", "Max_Rewarded_Show_AddFreeCashMainMenu"), 1);
     EXPECT_TRUE(MaxAdsManager::IsInterPresent);
     EXPECT_TRUE(got.empty()) << "never inside the show";
@@ -223,14 +231,22 @@ TEST_F(MaxAds, PaidImpressionsAreReportedUnlessTheNetworkReportsItsOwn) {
         m->ShowInterstitial("LevelFail");
         Frames(2);
         const Call& rev = Last("attribution_revenue", "applovin_max_sdk");
-        EXPECT_EQ(rev.params, (json{{"source", "applovin_max_sdk"}, {"revenue", 0.004}, {"currency", "USD"},
-                                    {"network", c.network}, {"unit", "INTER_<mediation.interstitial>"}}));
+        EXPECT_EQ(rev.params, (json{{"source", "applovin_max_sdk"},
+                                    {"revenue", 0.004},
+                                    {"currency", "USD"},
+                                    {"network", c.network},
+                                    {"unit", "INTER_<mediation.interstitial>"}}));
         EXPECT_TRUE(Logged("Revenue_Max0.004"));
         ASSERT_EQ(Count("cloud", "ad_impression"), c.impression ? 1 : 0) << c.network;
-        if (c.impression)
+        if (c.impression) {
             EXPECT_EQ(Last("cloud", "ad_impression").params,
-                      (json{{"ad_platform", "AppLovin"}, {"ad_source", c.network}, {"ad_unit_name", "<mediation.interstitial>"},
-                            {"ad_format", "INTER"}, {"value", 0.004}, {"currency", "USD"}}));
+                      (json{{"ad_platform", "AppLovin"},
+                            {"ad_source", c.network},
+                            {"ad_unit_name", "<mediation.interstitial>"},
+                            {"ad_format", "INTER"},
+                            {"value", 0.004},
+                            {"currency", "USD"}}));
+        }
         Run(1.5);
     }
 }
@@ -241,7 +257,8 @@ TEST_F(MaxAds, TheConsentRestartSetsUpEachKindOnce) {
     Run(1.5);
     EXPECT_EQ(Last("mediation", "initialize").params, (json{{"consent", false}}));
     int logged = 0;
-    for (auto& l : log.Lines()) logged += l.text == "Interstitial loaded";
+    for (auto& l : log.Lines())
+        logged += l.text == "Interstitial loaded";
     EXPECT_EQ(logged, 2) << "two loads, each handled once";
 }
 

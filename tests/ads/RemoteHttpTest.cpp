@@ -15,8 +15,9 @@ class RemoteServer {
 public:
     RemoteServer() {
         server_.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(R"({"entries": {"Inter_ad_status": "true", "Rewarded_ad_status": "1", "Frequency_Count": "1.0", "addDeleyTime": "30"}})",
-                            "application/json");
+            res.set_content(
+                R"({"entries": {"Inter_ad_status": "true", "Rewarded_ad_status": "1", "Frequency_Count": "1.0", "addDeleyTime": "30"}})",
+                "application/json");
         });
         server_.Get("/error", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
         server_.Get("/malformed", [](const httplib::Request&, httplib::Response& res) {
@@ -31,13 +32,16 @@ public:
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!server_.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~RemoteServer() {
         server_.stop();
         thread_.join();
     }
-    std::string Address(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Address(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
 
 private:
     httplib::Server server_;
@@ -52,7 +56,9 @@ protected:
         world.settings()["deployment"]["remoteConfigUrl"] = address;
         Behave({{"remote", {{"source", "http"}, {"timeoutSeconds", 0.4}}}});
         Make<Firebasecall>("Firebasecall");
-        ASSERT_TRUE(RunUntil([&] { return Logged("Fetch completed successfully!") || Logged("Fetch encountered an error."); }));
+        ASSERT_TRUE(RunUntil([&] {
+            return Logged("Fetch completed successfully!") || Logged("Fetch encountered an error.");
+        }));
         Run(0.2); // activation and the copy, when there is one
     }
     RemoteServer server;
@@ -75,8 +81,10 @@ TEST_F(RemoteOverHttp, FailuresChangeNoSwitchAndKeepTheAddressOutOfTheLog) {
         EXPECT_TRUE(Logged("Fetch failed for unknown reason"));
         EXPECT_FALSE(Firebasecall::Inter_Ads_Status);
         EXPECT_EQ(Firebasecall::rateUs_value, 0.0);
-        for (auto& l : log.Lines()) EXPECT_EQ(l.text.find("127.0.0.1"), std::string::npos) << l.text;
-        for (GameObject* r : std::vector<GameObject*>(world.persistentRoots())) world.Destroy(r);
+        for (auto& l : log.Lines())
+            EXPECT_EQ(l.text.find("127.0.0.1"), std::string::npos) << l.text;
+        for (GameObject* r : std::vector<GameObject*>(world.persistentRoots()))
+            world.Destroy(r);
         Frames(1);
         log.Clear();
     }

@@ -1,11 +1,11 @@
+#include "ads/UmpManager.h"
 #include "AdsFixture.h"
 #include "ads/GoogleAdMobController.h"
 #include "ads/MaxAdsManager.h"
-#include "ads/UmpManager.h"
 #include "platform/services/ConsentFormView.h"
-#include "platform/ui/Toggle.h"
 #include "platform/store/AppPreferences.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/ui/Toggle.h"
 #include "telemetry/AnalyticsManager.h"
 #include "telemetry/Firebasecall.h"
 
@@ -28,8 +28,12 @@ protected:
         return ump;
     }
     // The consent flags the networks were last started with; null when never.
-    json MediationConsent() const { return Count("mediation", "initialize") ? Last("mediation", "initialize").params["consent"] : json(); }
-    json DirectConsent() const { return Count("direct", "initialize") > 1 ? Last("direct", "initialize").params["consent"] : json(); }
+    json MediationConsent() const {
+        return Count("mediation", "initialize") ? Last("mediation", "initialize").params["consent"] : json();
+    }
+    json DirectConsent() const {
+        return Count("direct", "initialize") > 1 ? Last("direct", "initialize").params["consent"] : json();
+    }
     std::vector<std::string> FormEvents() const {
         std::vector<std::string> out;
         for (const std::string& n : Names("design"))
@@ -51,27 +55,33 @@ TEST_P(ConsentAnswer, DecidesPersonalisedAdvertsForBothNetworks) {
     const Answer& c = GetParam();
     UmpManager* ump = RunConsent({{"status", "required"}, {"purposes", c.purposes}, {"gdprApplies", 1}});
     EXPECT_EQ(FormEvents(), c.events);
-    EXPECT_EQ(PlayerPrefs::HasKey("AdsPersonalized") ? json(PlayerPrefs::GetInt("AdsPersonalized")) : json(), c.stored);
+    EXPECT_EQ(PlayerPrefs::HasKey("AdsPersonalized") ? json(PlayerPrefs::GetInt("AdsPersonalized")) : json(),
+              c.stored);
     EXPECT_EQ(ump->isAdPersonalized, c.personalised);
     EXPECT_EQ(ump->datastore, c.datastore);
     const char* ad = c.personalised ? "granted" : "denied";
     EXPECT_EQ(Last("cloud_consent", "consent").params,
-              (json{{"analytics_storage", c.datastore ? "granted" : "denied"}, {"ad_storage", ad}, {"ad_user_data", ad}, {"ad_personalization", ad}}));
+              (json{{"analytics_storage", c.datastore ? "granted" : "denied"},
+                    {"ad_storage", ad},
+                    {"ad_user_data", ad},
+                    {"ad_personalization", ad}}));
     EXPECT_EQ(Last("attribution_sharing", "third_party_sharing").params["options"][0]["value"], "1");
     EXPECT_EQ(MediationConsent(), c.personalised);
-    EXPECT_EQ(DirectConsent(), c.personalised) << "the direct network reads the same answer from the preferences";
+    EXPECT_EQ(DirectConsent(), c.personalised)
+        << "the direct network reads the same answer from the preferences";
     EXPECT_TRUE(Logged(" 1 " + c.purposes + " 2 1"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Strings, ConsentAnswer,
-    ::testing::Values(Answer{"11110010110", {"ConsentForm_Shown", "ConsentForm_Granted"}, 1, true, true},
-                      Answer{"11000010110", {"ConsentForm_Shown", "ConsentForm_Denied"}, 0, false, true},
-                      Answer{"01110010110", {"ConsentForm_Shown", "ConsentForm_Denied"}, nullptr, false, false},
-                      // Too short for the decision: the purposes it lacks count as refused.
-                      Answer{"1111001", {"ConsentForm_Shown", "ConsentForm_Denied"}, nullptr, false, true},
-                      // Longer than the working copy: the first eleven are kept, the decision still reads 1 to 10.
-                      Answer{"111111111111111", {"ConsentForm_Shown", "ConsentForm_Granted"}, 1, true, true}));
+    ::testing::Values(
+        Answer{"11110010110", {"ConsentForm_Shown", "ConsentForm_Granted"}, 1, true, true},
+        Answer{"11000010110", {"ConsentForm_Shown", "ConsentForm_Denied"}, 0, false, true},
+        Answer{"01110010110", {"ConsentForm_Shown", "ConsentForm_Denied"}, nullptr, false, false},
+        // Too short for the decision: the purposes it lacks count as refused.
+        Answer{"1111001", {"ConsentForm_Shown", "ConsentForm_Denied"}, nullptr, false, true},
+        // Longer than the working copy: the first eleven are kept, the decision still reads 1 to 10.
+        Answer{"111111111111111", {"ConsentForm_Shown", "ConsentForm_Granted"}, 1, true, true}));
 
 TEST_F(Consent, AnEmptyAnswerSkipsTheDecisionAndTheAdvertStart) {
     UmpManager* ump = RunConsent({{"status", "required"}, {"purposes", ""}});
@@ -92,7 +102,8 @@ class ConsentOutcome : public Consent, public ::testing::WithParamInterface<Outc
 
 TEST_P(ConsentOutcome, ShowsNoFormAndStartsTheNetworksAsTheStatusSays) {
     const Outcome& c = GetParam();
-    UmpManager* ump = RunConsent({{"status", c.status}, {"updateError", c.updateError}, {"formError", c.formError}});
+    UmpManager* ump =
+        RunConsent({{"status", c.status}, {"updateError", c.updateError}, {"formError", c.formError}});
     EXPECT_EQ(FormEvents(), std::vector<std::string>{});
     EXPECT_FALSE(PlayerPrefs::HasKey("AdsPersonalized"));
     EXPECT_EQ(Count("mediation", "initialize") == 2 ? MediationConsent() : json(), c.mediation);
@@ -104,8 +115,10 @@ TEST_P(ConsentOutcome, ShowsNoFormAndStartsTheNetworksAsTheStatusSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Statuses, ConsentOutcome,
-                         ::testing::Values(Outcome{"notRequired", false, false, false}, Outcome{"obtained", false, false, true},
-                                           Outcome{"unknown", false, false, nullptr}, Outcome{"required", true, false, nullptr},
+                         ::testing::Values(Outcome{"notRequired", false, false, false},
+                                           Outcome{"obtained", false, false, true},
+                                           Outcome{"unknown", false, false, nullptr},
+                                           Outcome{"required", true, false, nullptr},
                                            Outcome{"required", false, true, nullptr}));
 
 TEST_F(Consent, ALaterStartUsesTheStoredAnswer) {
@@ -117,7 +130,8 @@ TEST_F(Consent, ALaterStartUsesTheStoredAnswer) {
 }
 
 // The form's own buttons, as a player in the window answers it.
-class ConsentButtons : public Consent, public ::testing::WithParamInterface<std::pair<std::string, std::string>> {};
+class ConsentButtons : public Consent,
+                       public ::testing::WithParamInterface<std::pair<std::string, std::string>> {};
 
 TEST_P(ConsentButtons, StoreTheAnswerUnderTheFrameworkKeys) {
     auto [button, stored] = GetParam();
@@ -129,11 +143,17 @@ TEST_P(ConsentButtons, StoreTheAnswerUnderTheFrameworkKeys) {
         if (Transform* t = r->transform().Find("ConsentForm")) form = &t->gameObject();
     ASSERT_TRUE(form);
     auto* view = form->GetComponent<ConsentFormView>();
-    if (button == "Consent") view->Consent();
-    else if (button == "DoNotConsent") view->DoNotConsent();
+    if (button == "Consent")
+        view->Consent();
+    else if (button == "DoNotConsent")
+        view->DoNotConsent();
     else {
         view->ManageOptions();
-        form->transform().Find("Card/Options/Purpose3/Switch")->gameObject().GetComponent<Toggle>()->SetIsOn(false);
+        form->transform()
+            .Find("Card/Options/Purpose3/Switch")
+            ->gameObject()
+            .GetComponent<Toggle>()
+            ->SetIsOn(false);
         view->ConfirmChoices();
     }
     Run(0.5);
@@ -146,7 +166,8 @@ TEST_P(ConsentButtons, StoreTheAnswerUnderTheFrameworkKeys) {
 INSTANTIATE_TEST_SUITE_P(Form, ConsentButtons,
                          ::testing::Values(std::pair<std::string, std::string>{"Consent", "11111111111"},
                                            std::pair<std::string, std::string>{"DoNotConsent", "00000000000"},
-                                           std::pair<std::string, std::string>{"ManageOptions", "11011111111"}));
+                                           std::pair<std::string, std::string>{"ManageOptions",
+                                                                               "11011111111"}));
 
 } // namespace
 } // namespace br::test

@@ -36,8 +36,8 @@ class AdMediation {
 public:
     // Notifications of one full-screen advert kind.
     struct FullScreenEvents {
-        Notification<std::string, MaxAdInfo> loaded;          // unit, advert
-        Notification<std::string, MaxErrorInfo> loadFailed;   // unit, error
+        Notification<std::string, MaxAdInfo> loaded;        // unit, advert
+        Notification<std::string, MaxErrorInfo> loadFailed; // unit, error
         Notification<std::string, MaxAdInfo> displayed;
         Notification<std::string, MaxAdInfo> clicked;
         Notification<std::string, MaxAdInfo> hidden;
@@ -82,7 +82,8 @@ public:
 
     // A banner is created hidden; it loads on LoadBanner and is drawn only while shown.
     virtual void CreateBanner(const std::string& unit, MaxBannerPosition position) = 0;
-    virtual void SetBannerExtraParameter(const std::string& unit, const std::string& key, const std::string& value) = 0;
+    virtual void SetBannerExtraParameter(const std::string& unit, const std::string& key,
+                                         const std::string& value) = 0;
     virtual void SetBannerBackgroundColor(const std::string& unit, Color color) = 0;
     virtual void LoadBanner(const std::string& unit) = 0;
     virtual void ShowBanner(const std::string& unit) = 0;

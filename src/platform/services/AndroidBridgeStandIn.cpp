@@ -41,7 +41,8 @@ bool Launch(const std::vector<std::string>& command) {
     std::string program = FindOnPath(command.front());
     if (program.empty()) return false;
     std::vector<char*> argv;
-    for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : command)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = 0;
     if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
@@ -57,7 +58,8 @@ bool Launch(const std::vector<std::string>& command) {
 class AndroidBridgeStandIn : public AndroidBridge {
 public:
     void StartActivity(const AndroidIntent& intent) override {
-        Deployment::Record("intent", intent.action, {{"class", intent.javaClass}, {"method", "startActivity"}});
+        Deployment::Record("intent", intent.action,
+                           {{"class", intent.javaClass}, {"method", "startActivity"}});
         const auto& b = StandInBehaviour::Current().intent;
         if (!b.launch) return;
         auto it = b.programs.find(intent.action);
@@ -70,6 +72,8 @@ public:
 
 } // namespace
 
-std::unique_ptr<AndroidBridge> MakeAndroidBridgeStandIn() { return std::make_unique<AndroidBridgeStandIn>(); }
+std::unique_ptr<AndroidBridge> MakeAndroidBridgeStandIn() {
+    return std::make_unique<AndroidBridgeStandIn>();
+}
 
 } // namespace br

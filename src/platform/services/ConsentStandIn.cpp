@@ -38,7 +38,8 @@ public:
                             {"testDevices", p.consentDebugSettings.testDeviceHashedIds.size()}});
         const auto& b = StandInBehaviour::Current().consent;
         ConsentInformationStatus status = StatusNamed(b.status);
-        if (status == ConsentInformationStatus::Required && b.rememberAnswer && AppPreferences::Has("IABTCF_PurposeConsents"))
+        if (status == ConsentInformationStatus::Required && b.rememberAnswer &&
+            AppPreferences::Has("IABTCF_PurposeConsents"))
             status = ConsentInformationStatus::Obtained;
         std::optional<FormError> error;
         if (b.updateError) error = kUpdateError;
@@ -76,15 +77,16 @@ public:
             StandInContext::Get().OnMain([this, done, preset, gdprApplies, autoAnswer] {
                 World* world = StandInContext::Get().world();
                 if (!world) return;
-                auto answered = StandInContext::Get().Guard([this, done, gdprApplies](const std::string& purposes) {
-                    AppPreferences::SetString("IABTCF_PurposeConsents", purposes);
-                    AppPreferences::SetInt("IABTCF_gdprApplies", gdprApplies);
-                    {
-                        std::lock_guard lock(mutex_);
-                        status_ = ConsentInformationStatus::Obtained;
-                    }
-                    StandInContext::Get().After(0, [done] { done(std::nullopt); });
-                });
+                auto answered =
+                    StandInContext::Get().Guard([this, done, gdprApplies](const std::string& purposes) {
+                        AppPreferences::SetString("IABTCF_PurposeConsents", purposes);
+                        AppPreferences::SetInt("IABTCF_gdprApplies", gdprApplies);
+                        {
+                            std::lock_guard lock(mutex_);
+                            status_ = ConsentInformationStatus::Obtained;
+                        }
+                        StandInContext::Get().After(0, [done] { done(std::nullopt); });
+                    });
                 ConsentFormView::Open(*world, preset, autoAnswer, answered);
             });
         });
@@ -103,6 +105,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<ConsentForm> MakeConsentStandIn() { return std::make_unique<ConsentStandIn>(); }
+std::unique_ptr<ConsentForm> MakeConsentStandIn() {
+    return std::make_unique<ConsentStandIn>();
+}
 
 } // namespace br

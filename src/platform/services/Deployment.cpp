@@ -28,7 +28,8 @@ void Collect(const json& j, const std::string& path) {
         for (auto& [k, v] : j.items())
             if (k[0] != '_') Collect(v, path.empty() ? k : path + "." + k);
     } else if (j.is_array()) {
-        for (size_t i = 0; i < j.size(); ++i) Collect(j[i], path + "." + std::to_string(i));
+        for (size_t i = 0; i < j.size(); ++i)
+            Collect(j[i], path + "." + std::to_string(i));
     } else if (j.is_string() && j.get<std::string>().size() >= kShortest) {
         Secrets().push_back({j.get<std::string>(), "<" + path + ">"});
     }
@@ -55,12 +56,14 @@ void Deployment::Learn(const json& settings) {
     Secrets().clear();
     if (settings.is_object() && settings.contains("deployment")) Collect(settings["deployment"], "");
     // Longer values first, so a value that contains another is replaced whole.
-    std::sort(Secrets().begin(), Secrets().end(), [](const Secret& a, const Secret& b) { return a.value.size() > b.value.size(); });
+    std::sort(Secrets().begin(), Secrets().end(),
+              [](const Secret& a, const Secret& b) { return a.value.size() > b.value.size(); });
 }
 
 std::string Deployment::Redact(std::string text) {
     for (const Secret& s : Secrets())
-        for (size_t at = text.find(s.value); at != std::string::npos; at = text.find(s.value, at + s.label.size()))
+        for (size_t at = text.find(s.value); at != std::string::npos;
+             at = text.find(s.value, at + s.label.size()))
             text.replace(at, s.value.size(), s.label);
     return text;
 }
@@ -68,7 +71,8 @@ std::string Deployment::Redact(std::string text) {
 json Deployment::Redact(json value) {
     if (value.is_string()) return Redact(value.get<std::string>());
     if (value.is_object() || value.is_array())
-        for (auto& v : value) v = Redact(std::move(v));
+        for (auto& v : value)
+            v = Redact(std::move(v));
     return value;
 }
 

@@ -102,7 +102,8 @@ public:
     // Reads the consent the player gave from the application preferences (IABTCF keys) and starts.
     virtual void Initialize(std::function<void()> onInitialized) = 0;
 
-    virtual std::shared_ptr<BannerView> CreateBannerView(const std::string& unit, AdSize size, AdPosition position) = 0;
+    virtual std::shared_ptr<BannerView> CreateBannerView(const std::string& unit, AdSize size,
+                                                         AdPosition position) = 0;
     // The anchored adaptive banner size for the current orientation at that width.
     virtual AdSize AnchoredAdaptiveBannerSize(int width) = 0;
     // The full screen width in density-independent pixels.
@@ -111,9 +112,11 @@ public:
     using InterstitialLoaded = std::function<void(std::shared_ptr<InterstitialAd>, std::optional<AdError>)>;
     using RewardedLoaded = std::function<void(std::shared_ptr<RewardedAd>, std::optional<AdError>)>;
     // Completions carry the advert, or an error, or (rarely) neither.
-    virtual void LoadInterstitial(const std::string& unit, const AdRequest& request, InterstitialLoaded done) = 0;
+    virtual void LoadInterstitial(const std::string& unit, const AdRequest& request,
+                                  InterstitialLoaded done) = 0;
     virtual void LoadRewarded(const std::string& unit, const AdRequest& request, RewardedLoaded done) = 0;
-    virtual void LoadRewardedInterstitial(const std::string& unit, const AdRequest& request, RewardedLoaded done) = 0;
+    virtual void LoadRewardedInterstitial(const std::string& unit, const AdRequest& request,
+                                          RewardedLoaded done) = 0;
 
     // Opens the advert inspector; `closed` gets an error when it could not open.
     virtual void OpenAdInspector(std::function<void(std::optional<AdError>)> closed) = 0;

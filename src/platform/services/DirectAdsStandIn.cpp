@@ -20,7 +20,9 @@ const AdError kNoFill{3, "No fill."};
 const AdError kNoNetwork{2, "Network error."};
 const AdError kAlreadyShown{4, "The ad has already been shown or was destroyed."};
 
-const StandInBehaviour::Direct& Behaviour() { return StandInBehaviour::Current().direct; }
+const StandInBehaviour::Direct& Behaviour() {
+    return StandInBehaviour::Current().direct;
+}
 
 std::optional<AdError> Failure(const StandInBehaviour::Kind& k) {
     if (Services::Network().internetReachability() == NetworkReachability::NotReachable) return kNoNetwork;
@@ -28,9 +30,13 @@ std::optional<AdError> Failure(const StandInBehaviour::Kind& k) {
     return std::nullopt;
 }
 
-AdValue PaidValue() { return {Behaviour().valueMicros, Behaviour().currency, AdValue::PrecisionType::Precise}; }
+AdValue PaidValue() {
+    return {Behaviour().valueMicros, Behaviour().currency, AdValue::PrecisionType::Precise};
+}
 
-std::string NetworkName(World& world) { return overlay::Wording(world, "direct.name"); }
+std::string NetworkName(World& world) {
+    return overlay::Wording(world, "direct.name");
+}
 
 // Personalised adverts need purposes 1 to 4, 7, 9 and 10 where the regulation applies; the SDK
 // reads that from the application preferences the consent form wrote.
@@ -79,13 +85,16 @@ public:
         destroyed_ = true;
         Erase();
     }
+
 private:
     std::string Op(const char* verb) const { return std::string(verb) + (mrec_ ? "_mrec" : "_banner"); }
     void Draw(const AdValue& paid) {
         World* world = StandInContext::Get().world();
         if (!world || destroyed_ || !loaded_ || !shown_ || strip_) return;
-        overlay::Area area = mrec_ ? overlay::Area{{0, 0.07f}, {0.3f, 0.23f}} : overlay::Area{{0, 0}, {1, 0.07f}};
-        std::string text = overlay::Wording(*world, mrec_ ? "advert.mrec" : "advert.banner") + " \u00b7 " + NetworkName(*world);
+        overlay::Area area =
+            mrec_ ? overlay::Area{{0, 0.07f}, {0.3f, 0.23f}} : overlay::Area{{0, 0}, {1, 0.07f}};
+        std::string text = overlay::Wording(*world, mrec_ ? "advert.mrec" : "advert.banner") + " \u00b7 " +
+                           NetworkName(*world);
         strip_ = &overlay::BannerStrip(*world, mrec_ ? "TestMRec" : "TestDirectBanner", text, area);
         auto self = shared_from_this();
         StandInContext::Get().After(0, [self, paid] {
@@ -107,10 +116,12 @@ private:
 };
 
 // What the three full-screen kinds share: one show, a test advert, paid on display, closed after.
-template <class Base> class FullScreenStandIn : public Base, public std::enable_shared_from_this<FullScreenStandIn<Base>> {
+template <class Base>
+class FullScreenStandIn : public Base, public std::enable_shared_from_this<FullScreenStandIn<Base>> {
 public:
     FullScreenStandIn(std::string unit, std::string op, std::string title, bool rewarded, bool complete)
-        : unit_(std::move(unit)), op_(std::move(op)), title_(std::move(title)), rewarded_(rewarded), complete_(complete) {}
+        : unit_(std::move(unit)), op_(std::move(op)), title_(std::move(title)), rewarded_(rewarded),
+          complete_(complete) {}
 
     bool CanShowAd() const override { return !shown_ && !destroyed_; }
     void Destroy() override {
@@ -180,9 +191,10 @@ public:
         Deployment::Record("direct", "set_ios_app_pause_on_background", {{"pause", pause}});
     }
     void SetRequestConfiguration(const RequestConfiguration& c) override {
-        const char* tag = c.tagForChildDirectedTreatment == TagForChildDirectedTreatment::Unspecified ? "unspecified"
-                          : c.tagForChildDirectedTreatment == TagForChildDirectedTreatment::True   ? "true"
-                                                                                                    : "false";
+        const char* tag = c.tagForChildDirectedTreatment == TagForChildDirectedTreatment::Unspecified
+                              ? "unspecified"
+                          : c.tagForChildDirectedTreatment == TagForChildDirectedTreatment::True ? "true"
+                                                                                                 : "false";
         Deployment::Record("direct", "set_request_configuration",
                            {{"tagForChildDirectedTreatment", tag}, {"testDeviceIds", c.testDeviceIds}});
     }
@@ -194,7 +206,8 @@ public:
     }
 
     std::shared_ptr<BannerView> CreateBannerView(const std::string& unit, AdSize size, AdPosition) override {
-        bool mrec = size.width == AdSize::MediumRectangle().width && size.height == AdSize::MediumRectangle().height;
+        bool mrec =
+            size.width == AdSize::MediumRectangle().width && size.height == AdSize::MediumRectangle().height;
         Deployment::Record("direct", mrec ? "create_mrec" : "create_banner",
                            {{"unit", unit}, {"size", {size.width, size.height}}});
         return std::make_shared<BannerViewStandIn>(unit, mrec);
@@ -204,7 +217,7 @@ public:
 
     void LoadInterstitial(const std::string& unit, const AdRequest&, InterstitialLoaded done) override {
         Load("interstitial", unit, Behaviour().interstitial, std::move(done),
-                                  [unit] { return std::make_shared<InterstitialStandIn>(unit); });
+             [unit] { return std::make_shared<InterstitialStandIn>(unit); });
     }
     void LoadRewarded(const std::string& unit, const AdRequest&, RewardedLoaded done) override {
         bool complete = Behaviour().rewarded.complete;
@@ -214,9 +227,11 @@ public:
     }
     void LoadRewardedInterstitial(const std::string& unit, const AdRequest&, RewardedLoaded done) override {
         bool complete = Behaviour().rewardedInterstitial.complete;
-        Load("rewarded_interstitial", unit, Behaviour().rewardedInterstitial, std::move(done), [unit, complete] {
-            return std::make_shared<RewardedStandIn>(unit, "rewarded_interstitial", "advert.rewardedInterstitial", complete);
-        });
+        Load("rewarded_interstitial", unit, Behaviour().rewardedInterstitial, std::move(done),
+             [unit, complete] {
+                 return std::make_shared<RewardedStandIn>(unit, "rewarded_interstitial",
+                                                          "advert.rewardedInterstitial", complete);
+             });
     }
 
     void OpenAdInspector(std::function<void(std::optional<AdError>)> closed) override {
@@ -235,7 +250,8 @@ public:
 
 private:
     template <class Done, class Make>
-    void Load(const char* op, const std::string& unit, const StandInBehaviour::Kind& k, Done done, Make make) {
+    void Load(const char* op, const std::string& unit, const StandInBehaviour::Kind& k, Done done,
+              Make make) {
         Deployment::Record("direct", std::string("load_") + op, {{"unit", unit}});
         std::optional<AdError> error = Failure(k);
         auto ad = error ? nullptr : make();
@@ -247,6 +263,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<DirectAds> MakeDirectAdsStandIn() { return std::make_unique<DirectAdsStandIn>(); }
+std::unique_ptr<DirectAds> MakeDirectAdsStandIn() {
+    return std::make_unique<DirectAdsStandIn>();
+}
 
 } // namespace br

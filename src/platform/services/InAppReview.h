@@ -18,7 +18,8 @@ class InAppReview {
 public:
     virtual ~InAppReview() = default;
     // `done` gets the review info, or an error code other than NoError and no info.
-    virtual void RequestReviewFlow(std::function<void(std::optional<PlayReviewInfo>, ReviewErrorCode)> done) = 0;
+    virtual void
+    RequestReviewFlow(std::function<void(std::optional<PlayReviewInfo>, ReviewErrorCode)> done) = 0;
     // Shows the store's rating dialogue; `done` runs once it has closed (whatever the player did).
     virtual void LaunchReviewFlow(const PlayReviewInfo& info, std::function<void(ReviewErrorCode)> done) = 0;
 };

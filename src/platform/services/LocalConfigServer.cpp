@@ -25,7 +25,8 @@ LocalConfigServer::LocalConfigServer(std::string file) : server_(std::make_uniqu
     address_ = "http://127.0.0.1:" + std::to_string(port) + name;
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     // stop() only reaches a server that is already listening.
-    for (int i = 0; i < 2000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 2000 && !server_->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 LocalConfigServer::~LocalConfigServer() {

@@ -56,20 +56,22 @@ public:
         World* world = StandInContext::Get().world();
         if (!world) return;
         std::lock_guard lock(mutex_);
-        std::vector<std::string> lines = {
-            std::string("SDK initialised: ") + (initialized_ ? "yes" : "no"),
-            std::string("SDK key set: ") + (key_.empty() ? "no" : "yes"),
-            std::string("Has user consent: ") + (consent_ ? "yes" : "no")};
+        std::vector<std::string> lines = {std::string("SDK initialised: ") + (initialized_ ? "yes" : "no"),
+                                          std::string("SDK key set: ") + (key_.empty() ? "no" : "yes"),
+                                          std::string("Has user consent: ") + (consent_ ? "yes" : "no")};
         for (Kind* k : {&inter_, &rewardedKind_, &appOpenKind_})
             for (auto& [unit, ready] : k->ready)
-                lines.push_back(std::string(k->format) + " " + Deployment::Redact(unit) + ": " + (ready ? "loaded" : "not loaded"));
+                lines.push_back(std::string(k->format) + " " + Deployment::Redact(unit) + ": " +
+                                (ready ? "loaded" : "not loaded"));
         ServiceInfoView::Open(*world, overlay::Wording(*world, "mediation.debugger"), lines,
                               StandInBehaviour::Current().autoClose, nullptr);
     }
 
     void LoadInterstitial(const std::string& unit) override { Load(inter_, unit, Behaviour().interstitial); }
     bool IsInterstitialReady(const std::string& unit) override { return Ready(inter_, unit); }
-    void ShowInterstitial(const std::string& unit, const std::string& placement) override { Show(inter_, unit, placement); }
+    void ShowInterstitial(const std::string& unit, const std::string& placement) override {
+        Show(inter_, unit, placement);
+    }
 
     void LoadRewardedAd(const std::string& unit) override { Load(rewardedKind_, unit, Behaviour().rewarded); }
     bool IsRewardedAdReady(const std::string& unit) override { return Ready(rewardedKind_, unit); }
@@ -82,16 +84,21 @@ public:
     void ShowAppOpenAd(const std::string& unit) override { Show(appOpenKind_, unit, ""); }
 
     void CreateBanner(const std::string& unit, MaxBannerPosition position) override {
-        Deployment::Record("mediation", "create_banner",
-                           {{"unit", unit}, {"position", position == MaxBannerPosition::TopCenter ? "top_center" : "bottom_center"}});
+        Deployment::Record(
+            "mediation", "create_banner",
+            {{"unit", unit},
+             {"position", position == MaxBannerPosition::TopCenter ? "top_center" : "bottom_center"}});
         std::lock_guard lock(mutex_);
         banners_[unit];
     }
-    void SetBannerExtraParameter(const std::string& unit, const std::string& key, const std::string& value) override {
-        Deployment::Record("mediation", "set_banner_extra_parameter", {{"unit", unit}, {"key", key}, {"value", value}});
+    void SetBannerExtraParameter(const std::string& unit, const std::string& key,
+                                 const std::string& value) override {
+        Deployment::Record("mediation", "set_banner_extra_parameter",
+                           {{"unit", unit}, {"key", key}, {"value", value}});
     }
     void SetBannerBackgroundColor(const std::string& unit, Color c) override {
-        Deployment::Record("mediation", "set_banner_background_color", {{"unit", unit}, {"color", {c.r, c.g, c.b, c.a}}});
+        Deployment::Record("mediation", "set_banner_background_color",
+                           {{"unit", unit}, {"color", {c.r, c.g, c.b, c.a}}});
     }
     void LoadBanner(const std::string& unit) override {
         Deployment::Record("mediation", "load_banner", {{"unit", unit}});
@@ -128,7 +135,9 @@ public:
         b.shown = false;
         if (GameObject* strip = b.strip.Get()) strip->world()->Destroy(strip);
     }
-    void HideMRec(const std::string& unit) override { Deployment::Record("mediation", "hide_mrec", {{"unit", unit}}); }
+    void HideMRec(const std::string& unit) override {
+        Deployment::Record("mediation", "hide_mrec", {{"unit", unit}});
+    }
 
 private:
     struct Banner {
@@ -145,7 +154,8 @@ private:
 
     // Decided when the request is made, on the main thread.
     static std::optional<MaxErrorInfo> Failure(const StandInBehaviour::Kind& k) {
-        if (Services::Network().internetReachability() == NetworkReachability::NotReachable) return kNoNetwork;
+        if (Services::Network().internetReachability() == NetworkReachability::NotReachable)
+            return kNoNetwork;
         if (!k.fill) return kNoFill;
         return std::nullopt;
     }
@@ -218,7 +228,8 @@ private:
         Banner& b = banners_[unit];
         if (!world || !b.loaded || !b.shown || b.strip) return;
         b.strip = &overlay::BannerStrip(*world, "TestBanner",
-                                        overlay::Wording(*world, "advert.banner") + " \u00b7 " + overlay::Wording(*world, "mediation.name"),
+                                        overlay::Wording(*world, "advert.banner") + " \u00b7 " +
+                                            overlay::Wording(*world, "mediation.name"),
                                         {{0, 0}, {1, 0.07f}});
         MaxAdInfo info = Info(unit, "BANNER", "");
         StandInContext::Get().After(0, [this, unit, info] { banner.revenuePaid.Raise(unit, info); });
@@ -234,6 +245,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<AdMediation> MakeMediationStandIn() { return std::make_unique<MediationStandIn>(); }
+std::unique_ptr<AdMediation> MakeMediationStandIn() {
+    return std::make_unique<MediationStandIn>();
+}
 
 } // namespace br

@@ -38,7 +38,8 @@ public:
             std::lock_guard lock(state_->mutex);
             snapshot = state_->handlers;
         }
-        for (auto& [id, h] : snapshot) h(args...);
+        for (auto& [id, h] : snapshot)
+            h(args...);
     }
     bool empty() const {
         std::lock_guard lock(state_->mutex);
@@ -48,7 +49,8 @@ public:
     // Adds a handler and returns a token that can remove it even after this notification is gone.
     NotificationToken Subscribe(Handler h) {
         int id = Add(std::move(h));
-        return {state_, [id](const std::shared_ptr<void>& s) { RemoveFrom(std::static_pointer_cast<State>(s), id); }};
+        return {state_,
+                [id](const std::shared_ptr<void>& s) { RemoveFrom(std::static_pointer_cast<State>(s), id); }};
     }
 
 private:

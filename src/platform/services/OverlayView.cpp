@@ -12,7 +12,9 @@ void OverlayView::Register(TypeBuilder<OverlayView>& t) {
     t.Method("Close", &OverlayView::Close);
 }
 
-double OverlayView::SecondsOpen() const { return StandInContext::Get().Now() - openedAt; }
+double OverlayView::SecondsOpen() const {
+    return StandInContext::Get().Now() - openedAt;
+}
 
 void OverlayView::Update() {
     if (closed_) return;

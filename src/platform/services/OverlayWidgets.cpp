@@ -17,7 +17,6 @@ namespace {
 // Above the game's own canvases and its no-connection panel.
 constexpr int kOverlayOrder = 1000;
 
-
 const nlohmann::json& WordingFile(World& world) {
     static std::map<std::string, nlohmann::json> files;
     auto [it, fresh] = files.try_emplace(world.assetsDir());
@@ -57,15 +56,18 @@ std::string Wording(World& world, const std::string& path) {
 std::vector<std::string> WordingList(World& world, const std::string& path) {
     std::vector<std::string> out;
     if (const nlohmann::json* at = At(world, path); at && at->is_array())
-        for (auto& v : *at) out.push_back(v.is_string() ? v.get<std::string>() : v.dump());
+        for (auto& v : *at)
+            out.push_back(v.is_string() ? v.get<std::string>() : v.dump());
     return out;
 }
 
 GameObject& BannerStrip(World& world, const std::string& name, const std::string& text, Area area) {
     Image& strip = Panel(Root(world), name, area, {0.96f, 0.96f, 0.96f, 1});
     Panel(strip.gameObject(), "Badge", {{0.01f, 0.2f}, {0.13f, 0.8f}}, {0.98f, 0.75f, 0.1f, 1}, "pill");
-    Label(strip.gameObject(), "BadgeText", "Ad", {{0.01f, 0.2f}, {0.13f, 0.8f}}, 40, TextAnchor::MiddleCenter, {0.1f, 0.1f, 0.1f, 1});
-    Label(strip.gameObject(), "Text", text, {{0.16f, 0}, {0.98f, 1}}, 40, TextAnchor::MiddleLeft, {0.15f, 0.15f, 0.2f, 1});
+    Label(strip.gameObject(), "BadgeText", "Ad", {{0.01f, 0.2f}, {0.13f, 0.8f}}, 40, TextAnchor::MiddleCenter,
+          {0.1f, 0.1f, 0.1f, 1});
+    Label(strip.gameObject(), "Text", text, {{0.16f, 0}, {0.98f, 1}}, 40, TextAnchor::MiddleLeft,
+          {0.15f, 0.15f, 0.2f, 1});
     return strip.gameObject();
 }
 
@@ -110,13 +112,14 @@ Text& Label(GameObject& parent, const std::string& name, const std::string& text
     return *label;
 }
 
-Button& MakeButton(GameObject& parent, const std::string& name, const std::string& label, Area area, Color color,
-                   std::function<void()> onClick) {
+Button& MakeButton(GameObject& parent, const std::string& name, const std::string& label, Area area,
+                   Color color, std::function<void()> onClick) {
     Image& image = Panel(parent, name, area, color, "pill");
     auto* button = image.gameObject().AddComponent<Button>();
     button->targetGraphic = &image;
     button->onClick.AddListener(std::move(onClick));
-    Label(image.gameObject(), "Label", label, {}, 48, TextAnchor::MiddleCenter, {1, 1, 1, 1}).fontStyle = FontStyle::Bold;
+    Label(image.gameObject(), "Label", label, {}, 48, TextAnchor::MiddleCenter, {1, 1, 1, 1}).fontStyle =
+        FontStyle::Bold;
     return *button;
 }
 

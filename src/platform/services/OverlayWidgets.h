@@ -28,12 +28,13 @@ GameObject& Root(World& world);
 // A child laid out over `area` of its parent; with a colour it gets a plain image that takes taps.
 GameObject& Box(GameObject& parent, const std::string& name, Area area);
 // A plain image, or a sprite of the interface's library (drawn sliced when it has a border).
-Image& Panel(GameObject& parent, const std::string& name, Area area, Color color, const std::string& sprite = {});
+Image& Panel(GameObject& parent, const std::string& name, Area area, Color color,
+             const std::string& sprite = {});
 Text& Label(GameObject& parent, const std::string& name, const std::string& text, Area area, int fontSize,
             TextAnchor alignment = TextAnchor::MiddleCenter, Color color = {1, 1, 1, 1});
 // A coloured button with a centred label; `onClick` runs on the main thread when it is tapped.
-Button& MakeButton(GameObject& parent, const std::string& name, const std::string& label, Area area, Color color,
-                   std::function<void()> onClick);
+Button& MakeButton(GameObject& parent, const std::string& name, const std::string& label, Area area,
+                   Color color, std::function<void()> onClick);
 // A banner strip (or medium rectangle) of a test advert, shown until it is destroyed.
 GameObject& BannerStrip(World& world, const std::string& name, const std::string& text, Area area);
 // The wording of the overlays (assets/services/overlays.json): the text at a dotted path, or the

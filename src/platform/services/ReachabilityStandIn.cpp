@@ -15,7 +15,9 @@ bool DeviceOnline() {
     if (getifaddrs(&list) != 0) return false;
     bool online = false;
     for (ifaddrs* i = list; i && !online; i = i->ifa_next) {
-        if (!i->ifa_addr || (i->ifa_flags & IFF_LOOPBACK) || !(i->ifa_flags & IFF_UP) || !(i->ifa_flags & IFF_RUNNING)) continue;
+        if (!i->ifa_addr || (i->ifa_flags & IFF_LOOPBACK) || !(i->ifa_flags & IFF_UP) ||
+            !(i->ifa_flags & IFF_RUNNING))
+            continue;
         online = i->ifa_addr->sa_family == AF_INET || i->ifa_addr->sa_family == AF_INET6;
     }
     freeifaddrs(list);
@@ -33,6 +35,8 @@ public:
 
 } // namespace
 
-std::unique_ptr<Reachability> MakeReachabilityStandIn() { return std::make_unique<ReachabilityStandIn>(); }
+std::unique_ptr<Reachability> MakeReachabilityStandIn() {
+    return std::make_unique<ReachabilityStandIn>();
+}
 
 } // namespace br

@@ -10,24 +10,32 @@ namespace br {
 namespace {
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
 std::string_view Trimmed(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.remove_suffix(1);
     return s;
 }
 
 } // namespace
 
-const char* const kDependencyNames[] = {"Available",          "UnavailableDisabled",       "UnavailableInvalid",
-                                        "UnavilableMissing",  "UnavailablePermission",     "UnavailableUpdaterequired",
-                                        "UnavailableUpdating", "UnavailableOther"};
+const char* const kDependencyNames[] = {
+    "Available",           "UnavailableDisabled",   "UnavailableInvalid",
+    "UnavilableMissing",   "UnavailablePermission", "UnavailableUpdaterequired",
+    "UnavailableUpdating", "UnavailableOther"};
 
-const char* NameOf(DependencyStatus s) { return kDependencyNames[static_cast<size_t>(s)]; }
-std::span<const char* const> EnumNames(DependencyStatus*) { return kDependencyNames; }
+const char* NameOf(DependencyStatus s) {
+    return kDependencyNames[static_cast<size_t>(s)];
+}
+std::span<const char* const> EnumNames(DependencyStatus*) {
+    return kDependencyNames;
+}
 
 std::optional<bool> ConfigValue::BooleanValue() const {
     static constexpr std::array<const char*, 6> yes = {"1", "true", "t", "yes", "y", "on"};

@@ -68,7 +68,8 @@ public:
     virtual std::string DefaultAppName() = 0;
 
     // In-app defaults: fill keys that a successful fetch left undefined.
-    virtual void SetDefaults(const std::map<std::string, std::string>& defaults, std::function<void()> done) = 0;
+    virtual void SetDefaults(const std::map<std::string, std::string>& defaults,
+                             std::function<void()> done) = 0;
     // Asks the remote side for its values unless the cached ones are younger than the given age.
     virtual void Fetch(std::chrono::seconds maxCacheAge, std::function<void(FetchTask)> done) = 0;
     virtual ConfigInfo Info() = 0;

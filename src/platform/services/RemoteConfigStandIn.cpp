@@ -34,7 +34,9 @@ struct Outcome {
 // The real service throttles a client for an hour after too many fetches.
 constexpr std::chrono::hours kThrottle{1};
 
-Outcome Failed() { return {{false, true, false}, LastFetchStatus::Failure, FetchFailureReason::Error, {}}; }
+Outcome Failed() {
+    return {{false, true, false}, LastFetchStatus::Failure, FetchFailureReason::Error, {}};
+}
 
 // Reads {"entries": {"key": "text", ...}}; anything else is a failed fetch.
 std::optional<Values> ParseDocument(const std::string& body, std::string& why) {
@@ -67,7 +69,8 @@ Outcome FetchOverHttp(const std::string& address, double timeoutSeconds) {
     std::string path = pathAt == std::string::npos ? "/" : address.substr(pathAt);
     httplib::Client client(origin);
     if (!client.is_valid()) return fail("the deployed address is not an http(s) address");
-    auto timeout = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::duration<double>(timeoutSeconds));
+    auto timeout =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::duration<double>(timeoutSeconds));
     client.set_connection_timeout(timeout);
     client.set_read_timeout(timeout);
     client.set_write_timeout(timeout);
@@ -83,17 +86,20 @@ Outcome FetchOverHttp(const std::string& address, double timeoutSeconds) {
 class RemoteConfigStandIn : public RemoteConfig {
 public:
     ~RemoteConfigStandIn() override {
-        for (auto& t : requests_) t.join();
+        for (auto& t : requests_)
+            t.join();
     }
 
     void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) override {
         const auto& b = StandInBehaviour::Current().remote;
-        DependencyStatus status = b.available ? DependencyStatus::Available : DependencyStatus::UnavailableOther;
+        DependencyStatus status =
+            b.available ? DependencyStatus::Available : DependencyStatus::UnavailableOther;
         StandInContext::Get().After(b.latency, [done, status] { done(status); });
     }
     std::string DefaultAppName() override { return "[DEFAULT]"; }
 
-    void SetDefaults(const std::map<std::string, std::string>& defaults, std::function<void()> done) override {
+    void SetDefaults(const std::map<std::string, std::string>& defaults,
+                     std::function<void()> done) override {
         {
             std::lock_guard lock(mutex_);
             defaults_ = defaults;
@@ -118,7 +124,8 @@ public:
                         fetched_ = o.values;
                         info_.fetchTime = StandInContext::Get().WallClock();
                     }
-                    if (o.reason == FetchFailureReason::Throttled) info_.throttledEndTime = StandInContext::Get().WallClock() + kThrottle;
+                    if (o.reason == FetchFailureReason::Throttled)
+                        info_.throttledEndTime = StandInContext::Get().WallClock() + kThrottle;
                 }
             }
             if (done) done(o.task);
@@ -127,15 +134,23 @@ public:
             context.After(latency, [finish, o] { finish(o); });
         };
         if (CachedFor(maxCacheAge))
-            return deliver(0, {{false, false, true}, LastFetchStatus::Success, FetchFailureReason::Invalid, Fetched()});
+            return deliver(
+                0, {{false, false, true}, LastFetchStatus::Success, FetchFailureReason::Invalid, Fetched()});
         bool offline = Services::Network().internetReachability() == NetworkReachability::NotReachable;
         if (offline || b.fetch == "failure") return deliver(b.latency, Failed());
         if (b.fetch == "throttled")
-            return deliver(b.latency, {{false, true, false}, LastFetchStatus::Failure, FetchFailureReason::Throttled, {}});
-        if (b.fetch == "pending") return deliver(b.latency, {{false, false, true}, LastFetchStatus::Pending, FetchFailureReason::Invalid, {}});
-        if (b.fetch == "cancelled") return deliver(b.latency, {{true, false, false}, std::nullopt, FetchFailureReason::Invalid, {}});
+            return deliver(
+                b.latency,
+                {{false, true, false}, LastFetchStatus::Failure, FetchFailureReason::Throttled, {}});
+        if (b.fetch == "pending")
+            return deliver(b.latency,
+                           {{false, false, true}, LastFetchStatus::Pending, FetchFailureReason::Invalid, {}});
+        if (b.fetch == "cancelled")
+            return deliver(b.latency, {{true, false, false}, std::nullopt, FetchFailureReason::Invalid, {}});
         if (b.source == "memory")
-            return deliver(b.latency, {{false, false, true}, LastFetchStatus::Success, FetchFailureReason::Invalid, b.values});
+            return deliver(
+                b.latency,
+                {{false, false, true}, LastFetchStatus::Success, FetchFailureReason::Invalid, b.values});
         std::string address = Address();
         double timeout = b.timeoutSeconds;
         requests_.emplace_back([&context, finish, address, timeout] {
@@ -196,6 +211,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<RemoteConfig> MakeRemoteConfigStandIn() { return std::make_unique<RemoteConfigStandIn>(); }
+std::unique_ptr<RemoteConfig> MakeRemoteConfigStandIn() {
+    return std::make_unique<RemoteConfigStandIn>();
+}
 
 } // namespace br

@@ -12,14 +12,17 @@ namespace {
 
 class ReviewStandIn : public InAppReview {
 public:
-    void RequestReviewFlow(std::function<void(std::optional<PlayReviewInfo>, ReviewErrorCode)> done) override {
+    void
+    RequestReviewFlow(std::function<void(std::optional<PlayReviewInfo>, ReviewErrorCode)> done) override {
         Deployment::Record("review", "request_review_flow");
         const auto& b = StandInBehaviour::Current().review;
         bool error = b.requestError;
         int id = ++lastId_;
         StandInContext::Get().After(b.latency, [done, error, id] {
-            if (error) done(std::nullopt, ReviewErrorCode::ErrorRequestingFlow);
-            else done(PlayReviewInfo{id}, ReviewErrorCode::NoError);
+            if (error)
+                done(std::nullopt, ReviewErrorCode::ErrorRequestingFlow);
+            else
+                done(PlayReviewInfo{id}, ReviewErrorCode::NoError);
         });
     }
 
@@ -39,6 +42,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<InAppReview> MakeReviewStandIn() { return std::make_unique<ReviewStandIn>(); }
+std::unique_ptr<InAppReview> MakeReviewStandIn() {
+    return std::make_unique<ReviewStandIn>();
+}
 
 } // namespace br

@@ -17,8 +17,9 @@ public:
 
     // Opens it; `closed` runs on the main thread when it goes. With `autoClose` it closes by
     // itself after a second.
-    static ServiceInfoView& Open(World& world, const std::string& title, const std::vector<std::string>& lines,
-                                 bool autoClose, std::function<void()> closed);
+    static ServiceInfoView& Open(World& world, const std::string& title,
+                                 const std::vector<std::string>& lines, bool autoClose,
+                                 std::function<void()> closed);
 
     std::string title;
 

@@ -13,7 +13,8 @@ namespace {
 // Reads one JSON object into fields, naming the first faulty key by its path.
 class Reader {
 public:
-    Reader(const json& block, std::string path, std::string& error) : block_(block), path_(std::move(path)), error_(error) {
+    Reader(const json& block, std::string path, std::string& error)
+        : block_(block), path_(std::move(path)), error_(error) {
         if (!block.is_object()) Fail("", "expected an object");
     }
     // The unknown-key check runs when the reader goes, once every known key has been named.
@@ -28,12 +29,20 @@ public:
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
 
-    void Bool(const char* key, bool& out) { Read(key, [&](const json& v) { return v.is_boolean() ? (out = v, true) : false; }, "true or false"); }
+    void Bool(const char* key, bool& out) {
+        Read(
+            key, [&](const json& v) { return v.is_boolean() ? (out = v, true) : false; }, "true or false");
+    }
     void Number(const char* key, double& out, double min = 0) {
-        Read(key, [&](const json& v) { return v.is_number() && v.get<double>() >= min ? (out = v, true) : false; }, "a number from 0");
+        Read(
+            key,
+            [&](const json& v) { return v.is_number() && v.get<double>() >= min ? (out = v, true) : false; },
+            "a number from 0");
     }
     void Integer(const char* key, long long& out) {
-        Read(key, [&](const json& v) { return v.is_number_integer() ? (out = v, true) : false; }, "a whole number");
+        Read(
+            key, [&](const json& v) { return v.is_number_integer() ? (out = v, true) : false; },
+            "a whole number");
     }
     void Integer(const char* key, int& out) {
         long long v = out;
@@ -41,14 +50,18 @@ public:
         out = static_cast<int>(v);
     }
     void Text(const char* key, std::string& out, std::initializer_list<const char*> allowed = {}) {
-        Read(key, [&](const json& v) {
-            if (!v.is_string()) return false;
-            std::string s = v;
-            if (allowed.size() && std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return s == a; }) == allowed.end())
-                return false;
-            out = s;
-            return true;
-        }, allowed.size() ? "one of its names" : "a text");
+        Read(
+            key,
+            [&](const json& v) {
+                if (!v.is_string()) return false;
+                std::string s = v;
+                if (allowed.size() && std::find_if(allowed.begin(), allowed.end(),
+                                                   [&](const char* a) { return s == a; }) == allowed.end())
+                    return false;
+                out = s;
+                return true;
+            },
+            allowed.size() ? "one of its names" : "a text");
     }
     // A nested object, read by `f` with its own Reader.
     void Object(const char* key, const std::function<void(Reader&)>& f) {
@@ -102,16 +115,19 @@ void StandInBehaviour::Merge(StandInBehaviour& b, const json& block, std::string
     r.Object("remote", [&](Reader& s) {
         s.Bool("available", b.remote.available);
         s.Text("fetch", b.remote.fetch, {"success", "failure", "throttled", "pending", "cancelled"});
-        s.Read("values", [&](const json& v) {
-            if (!v.is_object()) return false;
-            std::map<std::string, std::string> values;
-            for (auto& [k, text] : v.items()) {
-                if (!text.is_string()) return false;
-                values[k] = text.get<std::string>();
-            }
-            b.remote.values = std::move(values);
-            return true;
-        }, "an object of texts");
+        s.Read(
+            "values",
+            [&](const json& v) {
+                if (!v.is_object()) return false;
+                std::map<std::string, std::string> values;
+                for (auto& [k, text] : v.items()) {
+                    if (!text.is_string()) return false;
+                    values[k] = text.get<std::string>();
+                }
+                b.remote.values = std::move(values);
+                return true;
+            },
+            "an object of texts");
         s.Text("source", b.remote.source, {"memory", "http"});
         s.Number("latency", b.remote.latency);
         s.Number("timeoutSeconds", b.remote.timeoutSeconds);
@@ -139,23 +155,33 @@ void StandInBehaviour::Merge(StandInBehaviour& b, const json& block, std::string
         s.Text("status", b.consent.status, {"unknown", "notRequired", "required", "obtained"});
         s.Bool("updateError", b.consent.updateError);
         s.Bool("formError", b.consent.formError);
-        s.Read("purposes", [&](const json& v) {
-            if (!v.is_string() || v.get<std::string>().find_first_not_of("01") != std::string::npos) return false;
-            b.consent.purposes = v;
-            return true;
-        }, "a text of 0s and 1s");
+        s.Read(
+            "purposes",
+            [&](const json& v) {
+                if (!v.is_string() || v.get<std::string>().find_first_not_of("01") != std::string::npos)
+                    return false;
+                b.consent.purposes = v;
+                return true;
+            },
+            "a text of 0s and 1s");
         s.Integer("gdprApplies", b.consent.gdprApplies);
         s.Bool("canRequestAds", b.consent.canRequestAds);
         s.Number("latency", b.consent.latency);
         s.Bool("rememberAnswer", b.consent.rememberAnswer);
     });
     r.Object("network", [&](Reader& s) {
-        s.Read("online", [&](const json& v) {
-            if (v.is_boolean()) b.network.online = v.get<bool>();
-            else if (v == "device") b.network.online.reset();
-            else return false;
-            return true;
-        }, "true, false or \"device\"");
+        s.Read(
+            "online",
+            [&](const json& v) {
+                if (v.is_boolean())
+                    b.network.online = v.get<bool>();
+                else if (v == "device")
+                    b.network.online.reset();
+                else
+                    return false;
+                return true;
+            },
+            "true, false or \"device\"");
     });
     r.Object("review", [&](Reader& s) {
         s.Bool("requestError", b.review.requestError);
@@ -163,24 +189,27 @@ void StandInBehaviour::Merge(StandInBehaviour& b, const json& block, std::string
     });
     r.Object("intent", [&](Reader& s) {
         s.Bool("launch", b.intent.launch);
-        s.Read("programs", [&](const json& v) {
-            if (!v.is_object()) return false;
-            decltype(b.intent.programs) programs;
-            for (auto& [action, list] : v.items()) {
-                if (!list.is_array()) return false;
-                for (auto& command : list) {
-                    if (!command.is_array() || command.empty()) return false;
-                    std::vector<std::string> argv;
-                    for (auto& a : command) {
-                        if (!a.is_string()) return false;
-                        argv.push_back(a);
+        s.Read(
+            "programs",
+            [&](const json& v) {
+                if (!v.is_object()) return false;
+                decltype(b.intent.programs) programs;
+                for (auto& [action, list] : v.items()) {
+                    if (!list.is_array()) return false;
+                    for (auto& command : list) {
+                        if (!command.is_array() || command.empty()) return false;
+                        std::vector<std::string> argv;
+                        for (auto& a : command) {
+                            if (!a.is_string()) return false;
+                            argv.push_back(a);
+                        }
+                        programs[action].push_back(std::move(argv));
                     }
-                    programs[action].push_back(std::move(argv));
                 }
-            }
-            b.intent.programs = std::move(programs);
-            return true;
-        }, "an object of command lists");
+                b.intent.programs = std::move(programs);
+                return true;
+            },
+            "an object of command lists");
     });
 }
 

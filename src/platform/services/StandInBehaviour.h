@@ -16,8 +16,8 @@ struct StandInBehaviour {
         bool complete = true; // rewarded kinds: a shown advert is watched to the end
     };
     struct Network {
-        double latency = 0.5;      // seconds from a load request to its notification
-        double watchSeconds = 1;   // how long a full-screen advert runs before it may close with a reward
+        double latency = 0.5;    // seconds from a load request to its notification
+        double watchSeconds = 1; // how long a full-screen advert runs before it may close with a reward
     };
     struct Mediation : Network {
         Kind interstitial, rewarded, appOpen, banner;

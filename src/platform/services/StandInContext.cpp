@@ -32,7 +32,9 @@ StandInContext& StandInContext::Get() {
     return context;
 }
 
-StandInContext::~StandInContext() { StopWorker(); }
+StandInContext::~StandInContext() {
+    StopWorker();
+}
 
 void StandInContext::Attach(World& world, StandInClock clock) {
     if (world_) Detach();
@@ -68,7 +70,8 @@ double StandInContext::Now() const {
 
 std::chrono::system_clock::time_point StandInContext::WallClock() const {
     if (clock_ == StandInClock::Real) return std::chrono::system_clock::now();
-    auto offset = std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(Now()));
+    auto offset =
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(Now()));
     return std::chrono::system_clock::time_point(kGameClockEpoch) + offset;
 }
 
@@ -137,7 +140,9 @@ void StandInContext::StopWorker() {
 }
 
 void StandInContext::Run() {
-    auto earlier = [](const Task& a, const Task& b) { return a.due < b.due || (a.due == b.due && a.order < b.order); };
+    auto earlier = [](const Task& a, const Task& b) {
+        return a.due < b.due || (a.due == b.due && a.order < b.order);
+    };
     std::unique_lock lock(mutex_);
     while (!stop_) {
         if (DueLocked()) {
@@ -154,8 +159,9 @@ void StandInContext::Run() {
         idle_.notify_all();
         if (clock_ == StandInClock::Real && !tasks_.empty()) {
             double due = std::min_element(tasks_.begin(), tasks_.end(), earlier)->due;
-            wake_.wait_until(lock, realStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                    std::chrono::duration<double>(due)));
+            wake_.wait_until(lock,
+                             realStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                              std::chrono::duration<double>(due)));
         } else {
             wake_.wait(lock);
         }

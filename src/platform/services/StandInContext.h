@@ -87,8 +87,8 @@ private:
     std::chrono::steady_clock::time_point realStart_ = std::chrono::steady_clock::now();
 
     mutable std::mutex mutex_;
-    std::condition_variable wake_;  // the worker: new tasks, a new time, or stop
-    std::condition_variable idle_;  // the main thread: nothing due is left
+    std::condition_variable wake_; // the worker: new tasks, a new time, or stop
+    std::condition_variable idle_; // the main thread: nothing due is left
     std::vector<Task> tasks_;
     uint64_t nextOrder_ = 0;
     double published_ = 0;

@@ -20,14 +20,15 @@ public:
 
     struct Options {
         std::string network; // shown on the advert ("mediation", "direct network")
-        std::string kind;     // "Interstitial", "Rewarded video", ...
+        std::string kind;    // "Interstitial", "Rewarded video", ...
         bool rewarded = false;
         double watchSeconds = 1;
         bool complete = true;   // the behaviour's answer when it closes by itself
         bool autoClose = false; // closes by itself after watchSeconds
     };
     // Opens one on the stand-ins' canvas; `closed(watched)` runs on the main thread when it goes.
-    static TestAdvertView& Open(World& world, const Options& options, std::function<void(bool watched)> closed);
+    static TestAdvertView& Open(World& world, const Options& options,
+                                std::function<void(bool watched)> closed);
 
     std::string kind;
     bool rewarded = false;
