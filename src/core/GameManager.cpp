@@ -1,5 +1,6 @@
 #include "core/GameManager.h"
 
+#include "ads/MaxAdsManager.h"
 #include "core/LevelTables.h"
 #include "core/NamedSound.h"
 #include "core/PrefManager.h"
@@ -117,13 +118,19 @@ void GameManager::PlayNamed(const std::string& name) { PlayNamedSound(name); }
 
 void GameManager::PlayBtnSound() { PlayNamed("Button"); }
 
-void GameManager::RestartLevel() { world().LoadScene("GamePlay"); }
+void GameManager::RestartLevel() {
+    // The advert request returns at once; the scene loads whether or not one is shown.
+    MaxAdsManager::Insatance.Call(&MaxAdsManager::ShowInterstitial, std::string("LevelFail"));
+    world().LoadScene("GamePlay");
+}
 
 void GameManager::CheckbgSoundStatus() {
     PauseNamedSound("bg");
     PlayNamedSound("bg");
 }
 
-void GameManager::Rewared2x() {}
+void GameManager::Rewared2x() {
+    MaxAdsManager::Insatance.Call(&MaxAdsManager::ShowRewardedAd, [](bool) {}, std::string("UnlockKnifeOnRewardedStore"));
+}
 
 } // namespace br
