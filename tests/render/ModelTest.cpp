@@ -104,6 +104,9 @@ TEST(SkinnedBodies, PartsFollowTheirBonesAndVanishWithThem) {
     EXPECT_NEAR(body->bounds().max.y, 2.9f, 1e-3f);
     pawn->transform().SetPosition({5, 0, 0});
     EXPECT_NEAR(body->bounds().center().x, 5, 0.2f);
+    // A new model finds its bones again: the blue pawn's hat sits 0.5 above the head bone.
+    body->SetModel("pawn_blue");
+    EXPECT_NEAR(body->bounds().max.y, 3.1f, 1e-3f);
     s.w.Destroy(&head->gameObject());
     s.Frames(1);
     EXPECT_NEAR(body->bounds().max.y, 1.6f, 1e-3f); // the body box on Hips is the top now

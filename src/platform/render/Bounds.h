@@ -13,10 +13,15 @@ struct Bounds {
     glm::vec3 min{1e30f};
     glm::vec3 max{-1e30f};
 
+    // True until something is encapsulated.
     bool empty() const { return min.x > max.x; }
+    // Meaningless for an empty box.
     glm::vec3 center() const { return (min + max) * 0.5f; }
+    // Zero for an empty box.
     glm::vec3 size() const { return empty() ? glm::vec3(0) : max - min; }
+    // Half the size.
     glm::vec3 extents() const { return size() * 0.5f; }
+    // Grows to hold the point (or the other box; an empty one changes nothing).
     void Encapsulate(const glm::vec3& p) {
         min = glm::min(min, p);
         max = glm::max(max, p);

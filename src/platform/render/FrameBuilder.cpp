@@ -48,9 +48,9 @@ void FrameBuilder::AddMesh(const Mesh& mesh, const glm::mat4* bones, uint32_t bo
     item.inView = inView;
     item.castShadows = inShadow;
     item.depth = glm::dot(worldBounds.center() - frame_.view.position, frame_.view.forward);
-    frame_.bones.insert(frame_.bones.end(), bones, bones + boneCount);
     bool seeThrough = material.blend != BlendMode::Opaque;
-    if (seeThrough && !inView) return;
+    if (seeThrough && !inView) return; // see-through things cast no shadow
+    frame_.bones.insert(frame_.bones.end(), bones, bones + boneCount);
     (seeThrough ? frame_.transparent : frame_.opaque).push_back(item);
 }
 

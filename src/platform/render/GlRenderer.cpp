@@ -23,7 +23,6 @@ struct UiVertex {
     uint8_t color[4];
 };
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 GLuint MakeSampler(GLint minFilter, GLint magFilter, GLint wrap) {
     GLuint s = 0;
@@ -357,10 +356,7 @@ void GlRenderer::DrawOverlay(const UiBatch& batch, int width, int height) {
             UiVertex v;
             v.position = corners[order[i]];
             v.uv = uvs[order[i]];
-            v.color[0] = ToByte(col.r);
-            v.color[1] = ToByte(col.g);
-            v.color[2] = ToByte(col.b);
-            v.color[3] = ToByte(col.a);
+            StoreColor(v.color, col);
             verts.push_back(v);
         }
         runs.back().count += n;

@@ -1,3 +1,4 @@
+#include "platform/render/DataReading.h"
 #include "platform/render/MaterialLibrary.h"
 
 #include <filesystem>
@@ -13,21 +14,8 @@ namespace br {
 
 namespace {
 
-class NoReferences : public RefResolver {
-public:
-    GameObject* ResolveObject(const std::string&, std::string& error) override {
-        error = "references are not allowed here";
-        return nullptr;
-    }
-};
-
-template <class V> std::string Assign(V& field, const nlohmann::json& value) {
-    NoReferences none;
-    return FieldCodec<V>::Set(field, value, none);
-}
-
 using KeyReader = std::function<std::string(Material&, const nlohmann::json&)>;
-#define BR_MATERIAL_KEY(key, member) {key, [](Material& m, const nlohmann::json& v) { return Assign(m.member, v); }}
+#define BR_MATERIAL_KEY(key, member) {key, [](Material& m, const nlohmann::json& v) { return ReadValue(m.member, v); }}
 const std::map<std::string, KeyReader>& KeyReaders() {
     static const std::map<std::string, KeyReader> readers = {
         BR_MATERIAL_KEY("shader", shader),          BR_MATERIAL_KEY("blend", blend),

@@ -1,3 +1,4 @@
+#include "platform/render/DataReading.h"
 #include "platform/render/ModelLibrary.h"
 
 #include <atomic>
@@ -9,14 +10,6 @@
 namespace br {
 
 namespace {
-
-class NoReferences : public RefResolver {
-public:
-    GameObject* ResolveObject(const std::string&, std::string& error) override {
-        error = "references are not allowed here";
-        return nullptr;
-    }
-};
 
 uint64_t NextMeshId() {
     static std::atomic<uint64_t> next{0};
@@ -110,10 +103,9 @@ bool ModelLibrary::Resolve(const std::string& name, Model& out, std::string& err
             error = "palette: expected an object of colours";
             return false;
         }
-        NoReferences none;
         for (auto& [key, value] : p->items()) {
             Color c;
-            std::string err = FieldCodec<Color>::Set(c, value, none);
+            std::string err = ReadValue(c, value);
             if (!err.empty()) {
                 error = "palette/" + key + ": " + err;
                 return false;

@@ -1,3 +1,4 @@
+#include "platform/render/ColorSpace.h"
 #include "platform/render/ParticleSystem.h"
 
 #include <algorithm>
@@ -14,8 +15,6 @@ namespace br {
 namespace {
 constexpr const char* kShapeNames[] = {"Point", "Sphere", "Hemisphere", "Cone", "Box"};
 constexpr const char* kSpaceNames[] = {"World", "Local"};
-
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 } // namespace
 
 std::span<const char* const> EnumNames(ParticleShape*) { return kShapeNames; }
@@ -222,21 +221,18 @@ void ParticleSystem::CollectInternal(FrameBuilder& builder) {
         glm::vec3 center = local ? glm::vec3(toWorld * glm::vec4(p.position, 1)) : p.position;
         float r = glm::radians(p.rotation), cs = std::cos(r), sn = std::sin(r);
         glm::vec3 ax = (v.right * cs + v.up * sn) * half, ay = (v.up * cs - v.right * sn) * half;
-        vert.color[0] = ToByte(c.r);
-        vert.color[1] = ToByte(c.g);
-        vert.color[2] = ToByte(c.b);
-        vert.color[3] = ToByte(c.a);
+        StoreColor(vert.color, c);
         for (const glm::vec2& k : kCorner) {
             vert.position = center + ax * k.x + ay * k.y;
             vert.uv = {k.x * 0.5f + 0.5f, 0.5f - k.y * 0.5f};
             out.push_back(vert);
         }
     }
-    static const TexturePtr soft = [] {
+    if (!texture && !softSprite_) {
         std::string error;
-        return RenderAssets::ForGame().textures().Get(nlohmann::json{{"pattern", "circle"}, {"size", 64}}, error);
-    }();
-    builder.CloseTransient(mark, *sharedMaterial(), texture ? texture.get() : soft.get(), b.center());
+        softSprite_ = assetsInternal().textures().Get(nlohmann::json{{"pattern", "circle"}, {"size", 64}}, error);
+    }
+    builder.CloseTransient(mark, *sharedMaterial(), texture ? texture.get() : softSprite_.get(), b.center());
 }
 
 } // namespace br

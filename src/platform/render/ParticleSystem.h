@@ -70,13 +70,17 @@ public:
 
     // Playing: between Play and Stop, or until a non-looping cycle ended and its particles died.
     bool isPlaying() const { return playing_; }
+    // Emitting: playing and not past the end of a non-looping cycle.
     bool isEmitting() const { return emitting_; }
+    // The live particles.
     int particleCount() const { return static_cast<int>(particles_.size()); }
 
+    // One live particle; position and velocity in the simulation space.
     struct Particle {
         glm::vec3 position, velocity;
         float age, lifetime, size, rotation, spin;
     };
+    // The live particles, oldest first.
     const std::vector<Particle>& particles() const { return particles_; }
 
     Bounds bounds() override;
@@ -92,6 +96,7 @@ private:
     bool playing_ = false, emitting_ = false;
     float cycleTime_ = 0, delayLeft_ = 0, rateCarry_ = 0;
     uint32_t rng_ = 1;
+    TexturePtr softSprite_; // the default sprite, from the assets folder
     bool seeded_ = false;
 };
 

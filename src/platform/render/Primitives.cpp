@@ -1,3 +1,4 @@
+#include "platform/render/ColorSpace.h"
 #include "platform/render/Primitives.h"
 
 #include <algorithm>
@@ -114,7 +115,6 @@ void BuildTorus(TriList& out, float major, float minor, int segments) {
         }
 }
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 // Texture coordinates in metres, projected along the face's main axis.
 glm::vec2 FaceUv(const glm::vec3& p, const glm::vec3& n) {
@@ -154,10 +154,7 @@ void AppendShape(Mesh& mesh, const ShapeDesc& s, Color color, uint8_t bone, bool
     }
 
     MeshVertex v;
-    v.color[0] = ToByte(color.r);
-    v.color[1] = ToByte(color.g);
-    v.color[2] = ToByte(color.b);
-    v.color[3] = ToByte(color.a);
+    StoreColor(v.color, color);
     v.bone = bone;
     for (Tri& t : list.tris) {
         glm::vec3 p[3];

@@ -152,8 +152,8 @@ void RenderSystem::Render() {
     auto t0 = Clock::now();
     float dt = world().time().deltaTime;
     // Simulation may enable or disable renderers (none do today); walk a copy to be safe.
-    std::vector<Renderer*> live = renderers_;
-    for (Renderer* r : live) r->SimulateInternal(dt);
+    simulating_ = renderers_;
+    for (Renderer* r : simulating_) r->SimulateInternal(dt);
 
     int w = world().screenWidth(), h = world().screenHeight();
     if (Camera* cam = mainCamera()) {

@@ -92,6 +92,7 @@ private:
     void FillLighting(const FrameView& view, FrameLighting& out) const;
 
     std::vector<Renderer*> renderers_;
+    std::vector<Renderer*> simulating_; // this frame's copy, kept to spare an allocation
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
     std::vector<RenderSettings*> settings_;

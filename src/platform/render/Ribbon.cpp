@@ -1,13 +1,10 @@
+#include "platform/render/ColorSpace.h"
 #include "platform/render/Ribbon.h"
 
 #include <algorithm>
 #include <glm/geometric.hpp>
 
 namespace br {
-
-namespace {
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-} // namespace
 
 void AppendRibbon(std::vector<MeshVertex>& out, std::span<const glm::vec3> points, const RibbonStyle& style,
                   glm::vec3 eye) {
@@ -34,10 +31,7 @@ void AppendRibbon(std::vector<MeshVertex>& out, std::span<const glm::vec3> point
             MeshVertex& v = edge[i * 2 + static_cast<size_t>(s)];
             v.position = p + side * (s ? half : -half);
             v.uv = {along, static_cast<float>(s)};
-            v.color[0] = ToByte(c.r);
-            v.color[1] = ToByte(c.g);
-            v.color[2] = ToByte(c.b);
-            v.color[3] = ToByte(c.a);
+            StoreColor(v.color, c);
         }
     }
     for (size_t i = 0; i + 1 < count; ++i) {

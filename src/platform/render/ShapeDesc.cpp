@@ -1,3 +1,4 @@
+#include "platform/render/DataReading.h"
 #include "platform/render/ShapeDesc.h"
 
 namespace br {
@@ -6,20 +7,10 @@ namespace {
 
 constexpr const char* kShapeNames[] = {"box", "sphere", "capsule", "cylinder", "cone", "wedge", "plane", "torus"};
 
-// Colours and vectors go through the engine's own codecs; they never resolve references.
-class NoReferences : public RefResolver {
-public:
-    GameObject* ResolveObject(const std::string&, std::string& error) override {
-        error = "references are not allowed here";
-        return nullptr;
-    }
-};
-
 template <class V> std::string ReadKey(const nlohmann::json& j, const char* key, V& out) {
     auto it = j.find(key);
     if (it == j.end()) return {};
-    NoReferences none;
-    std::string err = FieldCodec<V>::Set(out, *it, none);
+    std::string err = ReadValue(out, *it);
     return err.empty() ? err : std::string(key) + ": " + err;
 }
 

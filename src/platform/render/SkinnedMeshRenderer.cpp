@@ -11,10 +11,10 @@ namespace br {
 void SkinnedMeshRenderer::Register(TypeBuilder<SkinnedMeshRenderer>& t) { t.Field("rootBone", &SkinnedMeshRenderer::rootBone); }
 
 void SkinnedMeshRenderer::ResolveBones() {
-    resolved_ = true;
     bones_.clear();
     const MeshPtr& m = mesh();
     if (!m) return;
+    bonesOfMesh_ = m->id;
     Transform* root = rootBone ? &rootBone->transform() : transform().parent();
     if (!root) root = &transform();
     std::function<Transform*(Transform*, const std::string&)> find = [&](Transform* t, const std::string& name) -> Transform* {
@@ -34,7 +34,7 @@ void SkinnedMeshRenderer::ResolveBones() {
 bool SkinnedMeshRenderer::BoneMatrices(glm::mat4* out, uint32_t& count) {
     const MeshPtr& m = mesh();
     if (!m) return false;
-    if (!resolved_) ResolveBones();
+    if (bonesOfMesh_ != m->id) ResolveBones();
     if (m->boneNames.empty()) {
         out[0] = transform().localToWorldMatrix();
         count = 1;

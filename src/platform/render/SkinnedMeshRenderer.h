@@ -29,7 +29,7 @@ private:
     Bounds BoundsOf(const glm::mat4* bones, uint32_t count);
 
     std::vector<Ref<GameObject>> bones_;
-    bool resolved_ = false;
+    uint64_t bonesOfMesh_ = 0; // the mesh bones_ were found for (a new model finds them again)
 };
 
 } // namespace br

@@ -1,3 +1,5 @@
+#include "platform/render/ColorSpace.h"
+#include "platform/render/DataReading.h"
 #include "platform/render/TexturePatterns.h"
 
 #include <algorithm>
@@ -11,14 +13,6 @@
 namespace br {
 
 namespace {
-
-class NoReferences : public RefResolver {
-public:
-    GameObject* ResolveObject(const std::string&, std::string& error) override {
-        error = "references are not allowed here";
-        return nullptr;
-    }
-};
 
 // Reads the optional keys of a pattern, collecting the first fault.
 struct Params {
@@ -45,9 +39,8 @@ struct Params {
             return fallback;
         }
         if (i >= it->size()) return fallback;
-        NoReferences none;
         Color c = fallback;
-        std::string err = FieldCodec<Color>::Set(c, (*it)[i], none);
+        std::string err = ReadValue(c, (*it)[i]);
         if (!err.empty()) Fail("colors/" + std::to_string(i) + ": " + err);
         return c;
     }
@@ -157,7 +150,6 @@ const std::map<std::string, Painter>& Painters() {
     return painters;
 }
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 } // namespace
 
@@ -185,10 +177,7 @@ TexturePtr PaintPattern(const nlohmann::json& desc, std::string& error) {
             float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(t->height);
             Color c = it->second(u, v, p);
             uint8_t* px = &t->rgba[(static_cast<size_t>(y) * static_cast<size_t>(t->width) + static_cast<size_t>(x)) * 4];
-            px[0] = ToByte(c.r);
-            px[1] = ToByte(c.g);
-            px[2] = ToByte(c.b);
-            px[3] = ToByte(c.a);
+            StoreColor(px, c);
         }
     if (!p.error.empty()) {
         error = p.error;

@@ -15,17 +15,19 @@ public:
 
     void OnEnable() override;
 
-    float time = 0.35f;
-    float startWidth = 0.08f;
-    float endWidth = 0;
-    Color startColor{1, 1, 1, 0.8f};
+    float time = 0.35f;              // seconds a point stays
+    float startWidth = 0.08f;        // metres across at the object
+    float endWidth = 0;              // and at the tail
+    Color startColor{1, 1, 1, 0.8f}; // at the object, fading to endColor at the tail
     Color endColor{1, 1, 1, 0};
-    float minVertexDistance = 0.05f;
-    bool emitting = true;
+    float minVertexDistance = 0.05f; // a new point is laid after moving this far
+    bool emitting = true;            // false: no new points; the old ones run out
 
     // Forgets every point (after a teleport).
     void Clear() { points_.clear(); }
+    // The points laid and not yet dropped, oldest first.
     int positionCount() const { return static_cast<int>(points_.size()); }
+    // The origin for an index out of range.
     glm::vec3 GetPosition(int index) const;
 
     Bounds bounds() override;
