@@ -8,8 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "platform/engine/TypeRegistry.h"
@@ -60,12 +60,15 @@ void BuildLevel(World& w) {
         Copy(w, "model_sidewalk", {-4.25f, 0, z});
         Copy(w, "model_sidewalk", {4.25f, 0, z}, 180);
     }
-    const char* people[] = {"model_character_enemy", "model_character_civilian_male1", "model_character_civilian_female1",
-                            "model_character_enemy", "model_character_civilian_male2", "model_character_captive"};
+    const char* people[] = {
+        "model_character_enemy", "model_character_civilian_male1", "model_character_civilian_female1",
+        "model_character_enemy", "model_character_civilian_male2", "model_character_captive"};
     for (int i = 0; i < 60; ++i)
-        Copy(w, people[i % 6], {-2.5f + static_cast<float>(i % 6), 0, 6.0f + 4.0f * static_cast<float>(i / 6)}, 180);
-    const char* props[] = {"model_crate", "model_barrel", "model_tree_pine", "model_lamp_post", "model_traffic_cone",
-                           "model_tree_round", "model_fence", "model_rock", "model_shield", "model_house_small"};
+        Copy(w, people[i % 6],
+             {-2.5f + static_cast<float>(i % 6), 0, 6.0f + 4.0f * static_cast<float>(i / 6)}, 180);
+    const char* props[] = {"model_crate",        "model_barrel",     "model_tree_pine", "model_lamp_post",
+                           "model_traffic_cone", "model_tree_round", "model_fence",     "model_rock",
+                           "model_shield",       "model_house_small"};
     for (int i = 0; i < 200; ++i) {
         float side = i % 2 ? 1.0f : -1.0f;
         float lane = 3.6f + static_cast<float>((i / 2) % 5) * 1.6f;
@@ -84,7 +87,8 @@ void BM_RenderCpu(benchmark::State& state) {
     World w;
     BuildLevel(w);
     RenderSystem& render = w.GetSystem<RenderSystem>();
-    for (int i = 0; i < 30; ++i) w.Frame(kDt); // effects reach their steady counts
+    for (int i = 0; i < 30; ++i)
+        w.Frame(kDt); // effects reach their steady counts
     double cpuMs = 0;
     for (auto _ : state) {
         render.Render();
@@ -143,7 +147,13 @@ void BM_RenderWindowed(benchmark::State& state) {
         state.counters["main_thread_cpu_ms"] = mainThreadMs;
     }
 }
-BENCHMARK(BM_RenderWindowed)->Arg(4)->Arg(0)->ArgName("samples")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderWindowed)
+    ->Arg(4)
+    ->Arg(0)
+    ->ArgName("samples")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

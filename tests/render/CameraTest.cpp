@@ -17,9 +17,9 @@ struct View {
 };
 
 const View kViews[] = {
-    {{0, 1.7f, -6}, {0, 1, 4}, 60, 540, 960},     // the game's portrait view down the lane
-    {{5, 8, 5}, {-1, 0, 2}, 35, 1280, 720},       // high, from the side, landscape
-    {{0, 0, 0}, {0, 0, -10}, 90, 300, 300},       // looking back along -Z, square
+    {{0, 1.7f, -6}, {0, 1, 4}, 60, 540, 960},      // the game's portrait view down the lane
+    {{5, 8, 5}, {-1, 0, 2}, 35, 1280, 720},        // high, from the side, landscape
+    {{0, 0, 0}, {0, 0, -10}, 90, 300, 300},        // looking back along -Z, square
     {{-3, 0.5f, 2}, {4, 2.5f, -1}, 20, 720, 1280}, // narrow lens, looking up and to the right
 };
 
@@ -35,14 +35,17 @@ TEST(CameraRays, RayThroughTheScreenCentreHitsTheBoxTheCameraLooksAt) {
         Camera* cam = s.CameraAt(v.from, v.to, v.fov);
         MeshRenderer* box = s.Shape("Target", "box", v.to, glm::vec3(0.5f));
         box->gameObject().AddComponent<BoxCollider>()->SetSize(glm::vec3(0.5f));
-        s.Shape("Aside", "box", v.to + glm::vec3(3, 0, 0), glm::vec3(0.5f))->gameObject().AddComponent<BoxCollider>();
+        s.Shape("Aside", "box", v.to + glm::vec3(3, 0, 0), glm::vec3(0.5f))
+            ->gameObject()
+            .AddComponent<BoxCollider>();
         s.Frames(1);
         Physics::SyncTransforms(s.w);
 
         Ray r = cam->ScreenPointToRay({v.width / 2.0f, v.height / 2.0f});
         EXPECT_NEAR(glm::length(r.direction), 1, 1e-5f);
         RaycastHit hit;
-        ASSERT_TRUE(Physics::Raycast(s.w, r.origin, r.direction, hit)) << "view from " << v.from.x << "," << v.from.y;
+        ASSERT_TRUE(Physics::Raycast(s.w, r.origin, r.direction, hit))
+            << "view from " << v.from.x << "," << v.from.y;
         EXPECT_EQ(hit.object->name(), "Target");
         float d = 0;
         EXPECT_TRUE(box->bounds().IntersectRay(r, d));
@@ -73,9 +76,9 @@ TEST(CameraRays, ScreenPointsRunFromTheTopLeftWithTheWorldsRightOnTheRight) {
     glm::vec3 centre = cam->WorldToScreenPoint({0, 0, 10});
     EXPECT_NEAR(centre.x, 270, 1e-3f);
     EXPECT_NEAR(centre.y, 480, 1e-3f);
-    EXPECT_GT(cam->WorldToScreenPoint({1, 0, 10}).x, 270);  // +X is the camera's right
-    EXPECT_LT(cam->WorldToScreenPoint({0, 1, 10}).y, 480);  // up is towards the top
-    EXPECT_LT(cam->WorldToScreenPoint({0, 0, -10}).z, 0);   // behind the camera
+    EXPECT_GT(cam->WorldToScreenPoint({1, 0, 10}).x, 270); // +X is the camera's right
+    EXPECT_LT(cam->WorldToScreenPoint({0, 1, 10}).y, 480); // up is towards the top
+    EXPECT_LT(cam->WorldToScreenPoint({0, 0, -10}).z, 0);  // behind the camera
     // The shader's matrices agree with the point maths: the same point lands on the same pixel.
     glm::vec4 clip = cam->projectionMatrix() * cam->worldToCameraMatrix() * glm::vec4(1, 0.5f, 10, 1);
     glm::vec2 ndc = glm::vec2(clip) / clip.w;

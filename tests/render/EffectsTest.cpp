@@ -76,7 +76,8 @@ TEST_F(Effects, GravityPullsParticlesDownAndDragSlowsThem) {
     ps->gravityModifier = 1;
     ps->Emit(3);
     Frames(30); // 0.5 s of free fall: 0.5 * 9.81 * 0.25 = 1.23 m
-    for (const auto& p : ps->particles()) EXPECT_NEAR(p.position.y, 5 - 1.226f, 0.05f);
+    for (const auto& p : ps->particles())
+        EXPECT_NEAR(p.position.y, 5 - 1.226f, 0.05f);
 
     ParticleSystem* dragged = Emitter(*this, {0, 1, 0});
     dragged->shape = ParticleShape::Point;
@@ -117,7 +118,8 @@ TEST_F(Effects, ParticlesBecomeCameraFacingQuadsColouredOverTheirLife) {
     EXPECT_NEAR(v[0].color[2], 128, 2);
     EXPECT_NEAR(v[0].color[3], 128, 2);
     // The quad faces the camera (which looks along +Z): all corners at the particle's depth.
-    for (int i = 0; i < 6; ++i) EXPECT_NEAR(v[i].position.z, ps->particles()[0].position.z, 1e-4f);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(v[i].position.z, ps->particles()[0].position.z, 1e-4f);
     EXPECT_NEAR(glm::distance(v[0].position, v[2].position), 0.4f * std::sqrt(2.0f), 1e-3f);
 }
 

@@ -49,10 +49,12 @@ TEST(Models, FaultsNameTheFileAndWhatIsWrong) {
         return std::string("(no error)");
     };
     EXPECT_EQ(errors.size(), 4u);
-    EXPECT_NE(message("bad_palette").find("no palette colour \"skin\""), std::string::npos) << message("bad_palette");
+    EXPECT_NE(message("bad_palette").find("no palette colour \"skin\""), std::string::npos)
+        << message("bad_palette");
     EXPECT_NE(message("bad_kind").find("shapes/1"), std::string::npos) << message("bad_kind");
     EXPECT_NE(message("bad_kind").find("pyramid"), std::string::npos) << message("bad_kind");
-    EXPECT_NE(message("bad_key").find("unknown shape key \"colour\""), std::string::npos) << message("bad_key");
+    EXPECT_NE(message("bad_key").find("unknown shape key \"colour\""), std::string::npos)
+        << message("bad_key");
     EXPECT_NE(message("bad_base").find("nothing_here"), std::string::npos) << message("bad_base");
 }
 
@@ -68,12 +70,15 @@ TEST(Materials, BasesCopyAndFaultsAreReported) {
     EXPECT_TRUE(m.Get("Default"));
 
     std::vector<std::string> problems;
-    for (const DataError& e : m.errors()) problems.push_back(e.file + e.path + ": " + e.message);
+    for (const DataError& e : m.errors())
+        problems.push_back(e.file + e.path + ": " + e.message);
     auto has = [&](const std::string& text) {
-        return std::any_of(problems.begin(), problems.end(), [&](const std::string& p) { return p.find(text) != std::string::npos; });
+        return std::any_of(problems.begin(), problems.end(),
+                           [&](const std::string& p) { return p.find(text) != std::string::npos; });
     };
     EXPECT_EQ(problems.size(), 5u);
-    EXPECT_TRUE(has("materials/2_faulty.json/Red: material \"Red\" is also defined in materials/1_good.json"));
+    EXPECT_TRUE(
+        has("materials/2_faulty.json/Red: material \"Red\" is also defined in materials/1_good.json"));
     EXPECT_TRUE(has("/Typo: unknown material key \"colour\""));
     EXPECT_TRUE(has("/Orphan: base: unknown material \"Missing\""));
     EXPECT_TRUE(has("/BadPattern: texture: unknown texture pattern \"zigzag\""));
@@ -167,7 +172,8 @@ TEST(RenderFrames, OnlyWhatTheCameraOrTheSunsShadowSeesIsDrawn) {
     s.Frames(1);
     const FrameData& f = s.render().lastFrame();
     auto drawn = [&](MeshRenderer* r) {
-        return std::count_if(f.opaque.begin(), f.opaque.end(), [&](const DrawItem& d) { return d.mesh == r->mesh().get() && d.inView; });
+        return std::count_if(f.opaque.begin(), f.opaque.end(),
+                             [&](const DrawItem& d) { return d.mesh == r->mesh().get() && d.inView; });
     };
     EXPECT_EQ(drawn(seen), 1);
     EXPECT_EQ(f.opaque.size(), 1u);
@@ -185,7 +191,8 @@ TEST(GameAssets, EveryModelMaterialAndModelTemplateLoads) {
     // Characters resolve every bone their body names; knives are about 0.32 m long.
     RenderScene s;
     LogCapture log;
-    for (const char* t : {"model_character_player", "model_character_enemy", "model_character_civilian_female1"}) {
+    for (const char* t :
+         {"model_character_player", "model_character_enemy", "model_character_civilian_female1"}) {
         GameObject* c = s.w.Instantiate(s.w.Template(t));
         ASSERT_TRUE(c) << t;
         auto* body = c->GetComponentInChildren<SkinnedMeshRenderer>();

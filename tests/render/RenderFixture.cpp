@@ -14,7 +14,9 @@ RenderScene::RenderScene(std::string assetsDir) : w(std::move(assetsDir)) {
     RegisterPhysicsTypes(TypeRegistry::Get());
 }
 
-glm::vec3 Direction(const glm::vec3& o, const glm::vec3& t) { return glm::normalize(t - o); }
+glm::vec3 Direction(const glm::vec3& o, const glm::vec3& t) {
+    return glm::normalize(t - o);
+}
 
 Camera* RenderScene::CameraAt(const glm::vec3& from, const glm::vec3& to, float fov, bool main) {
     GameObject* o = w.CreateObject(main ? "Main Camera" : "Camera");
@@ -38,7 +40,8 @@ MeshRenderer* RenderScene::Shape(const std::string& name, const std::string& kin
 }
 
 void RenderScene::Frames(int n) {
-    for (int i = 0; i < n; ++i) w.Frame(1 / 60.0f);
+    for (int i = 0; i < n; ++i)
+        w.Frame(1 / 60.0f);
 }
 
 } // namespace br::test

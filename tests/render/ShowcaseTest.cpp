@@ -43,13 +43,15 @@ Picture Shoot(const std::string& file, bool snow) {
         if (knife) knife->transform().Translate({0, 0, 0.2f});
         if (out.icons.empty())
             for (int i = 0; i < 12; ++i)
-                out.icons.push_back(render.RenderToTexture(s.w.Template("model_knife_" + std::to_string(i)), {96, 96}));
+                out.icons.push_back(
+                    render.RenderToTexture(s.w.Template("model_knife_" + std::to_string(i)), {96, 96}));
         // The knife strip along the bottom: two rows of six on a soft panel.
         UiBatch& ui = render.uiBatch();
         ui.AddRect({12, 776}, {516, 170}, {1, 1, 1, 0.6f});
         for (int i = 0; i < 12; ++i)
-            ui.AddRect({24.0f + 83.0f * static_cast<float>(i % 6), 782.0f + 80.0f * static_cast<float>(i / 6)}, {78, 78},
-                       {1, 1, 1, 1}, out.icons[static_cast<size_t>(i)]);
+            ui.AddRect(
+                {24.0f + 83.0f * static_cast<float>(i % 6), 782.0f + 80.0f * static_cast<float>(i / 6)},
+                {78, 78}, {1, 1, 1, 1}, out.icons[static_cast<size_t>(i)]);
         return true;
     };
     EXPECT_EQ(RunWindowed(s.w, o), 0);
@@ -65,14 +67,16 @@ std::string PicturePath(const std::string& name) {
 }
 
 glm::vec3 Pixel(const Texture& t, int x, int y) {
-    const uint8_t* p = &t.rgba[(static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x)) * 4];
+    const uint8_t* p =
+        &t.rgba[(static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x)) * 4];
     return glm::vec3(p[0], p[1], p[2]) / 255.0f;
 }
 
 class Showcase : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+            GTEST_SKIP() << "no display (run under xvfb-run)";
     }
 };
 

@@ -15,15 +15,22 @@ void Camera::Register(TypeBuilder<Camera>& t) {
     t.Field("farClipPlane", &Camera::farClipPlane);
 }
 
-void Camera::OnEnable() { world().GetSystem<RenderSystem>().AddCameraInternal(this); }
-void Camera::OnDisable() { world().GetSystem<RenderSystem>().RemoveCameraInternal(this); }
+void Camera::OnEnable() {
+    world().GetSystem<RenderSystem>().AddCameraInternal(this);
+}
+void Camera::OnDisable() {
+    world().GetSystem<RenderSystem>().RemoveCameraInternal(this);
+}
 
-Camera* Camera::main(World& world) { return world.GetSystem<RenderSystem>().mainCamera(); }
+Camera* Camera::main(World& world) {
+    return world.GetSystem<RenderSystem>().mainCamera();
+}
 
 glm::vec2 Camera::screenSize() const {
     World* w = gameObject().world();
     if (!w) return {540, 960};
-    return {static_cast<float>(std::max(1, w->screenWidth())), static_cast<float>(std::max(1, w->screenHeight()))};
+    return {static_cast<float>(std::max(1, w->screenWidth())),
+            static_cast<float>(std::max(1, w->screenHeight()))};
 }
 
 float Camera::aspect() const {
@@ -31,7 +38,9 @@ float Camera::aspect() const {
     return s.x / s.y;
 }
 
-glm::mat4 Camera::worldToCameraMatrix() const { return ViewMatrix(transform().position(), transform().rotation()); }
+glm::mat4 Camera::worldToCameraMatrix() const {
+    return ViewMatrix(transform().position(), transform().rotation());
+}
 
 glm::mat4 Camera::ViewMatrix(const glm::vec3& position, const glm::quat& rotation) {
     // The world keeps +X on the right of an object looking along +Z; eye space is OpenGL's
@@ -44,8 +53,12 @@ glm::mat4 Camera::ProjectionFor(float aspect) const {
     return glm::perspective(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
 }
 
-Ray Camera::ScreenPointToRay(glm::vec2 screen) const { return ScreenPointToRay(screen, screenSize()); }
-glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const { return WorldToScreenPoint(world, screenSize()); }
+Ray Camera::ScreenPointToRay(glm::vec2 screen) const {
+    return ScreenPointToRay(screen, screenSize());
+}
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+    return WorldToScreenPoint(world, screenSize());
+}
 
 Ray Camera::ScreenPointToRay(glm::vec2 screen, glm::vec2 size) const {
     // Normalised device coordinates: x right, y up, both -1..1.

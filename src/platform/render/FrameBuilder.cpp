@@ -28,17 +28,19 @@ bool FrameBuilder::Inside(const glm::vec4 (&planes)[6], const Bounds& b) {
     if (b.empty()) return false;
     for (const glm::vec4& p : planes) {
         // The box corner furthest along the plane normal.
-        glm::vec3 far{p.x >= 0 ? b.max.x : b.min.x, p.y >= 0 ? b.max.y : b.min.y, p.z >= 0 ? b.max.z : b.min.z};
+        glm::vec3 far{p.x >= 0 ? b.max.x : b.min.x, p.y >= 0 ? b.max.y : b.min.y,
+                      p.z >= 0 ? b.max.z : b.min.z};
         if (glm::dot(glm::vec3(p), far) + p.w < 0) return false;
     }
     return true;
 }
 
-void FrameBuilder::AddMesh(const Mesh& mesh, const glm::mat4* bones, uint32_t boneCount, const Material& material,
-                           bool castShadows, const Bounds& worldBounds) {
+void FrameBuilder::AddMesh(const Mesh& mesh, const glm::mat4* bones, uint32_t boneCount,
+                           const Material& material, bool castShadows, const Bounds& worldBounds) {
     if (mesh.vertices.empty() || boneCount == 0) return;
     bool inView = Inside(viewPlanes_, worldBounds);
-    bool inShadow = castShadows && frame_.lighting.shadows && !frame_.offscreen && Inside(shadowPlanes_, worldBounds);
+    bool inShadow =
+        castShadows && frame_.lighting.shadows && !frame_.offscreen && Inside(shadowPlanes_, worldBounds);
     if (!inView && !inShadow) return;
     DrawItem item;
     item.mesh = &mesh;
@@ -54,7 +56,8 @@ void FrameBuilder::AddMesh(const Mesh& mesh, const glm::mat4* bones, uint32_t bo
     (seeThrough ? frame_.transparent : frame_.opaque).push_back(item);
 }
 
-void FrameBuilder::CloseTransient(uint32_t mark, const Material& material, const Texture* texture, glm::vec3 center) {
+void FrameBuilder::CloseTransient(uint32_t mark, const Material& material, const Texture* texture,
+                                  glm::vec3 center) {
     uint32_t end = TransientMark();
     if (end == mark) return;
     TransientBatch b;

@@ -36,7 +36,7 @@ struct FrameLighting {
     bool fog = false;
     glm::vec3 fogColor{0.8f};
     float fogStart = 30, fogEnd = 120;
-    const Material* sky = nullptr;   // null: clear to clearColor
+    const Material* sky = nullptr;               // null: clear to clearColor
     glm::vec4 clearColor{0.2f, 0.22f, 0.26f, 1}; // display colour
 };
 
@@ -46,9 +46,9 @@ struct DrawItem {
     const Material* material = nullptr;
     uint32_t boneOffset = 0; // into FrameData::bones
     uint32_t boneCount = 1;
-    bool inView = true;      // drawn in the camera pass (false: shadow caster outside the view)
+    bool inView = true; // drawn in the camera pass (false: shadow caster outside the view)
     bool castShadows = true;
-    float depth = 0;         // view distance, for sorting see-through items
+    float depth = 0; // view distance, for sorting see-through items
 };
 
 // Geometry made this frame on the CPU (particles, lines, trails), in world space.

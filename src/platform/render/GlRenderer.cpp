@@ -23,7 +23,6 @@ struct UiVertex {
     uint8_t color[4];
 };
 
-
 GLuint MakeSampler(GLint minFilter, GLint magFilter, GLint wrap) {
     GLuint s = 0;
     glGenSamplers(1, &s);
@@ -36,7 +35,8 @@ GLuint MakeSampler(GLint minFilter, GLint magFilter, GLint wrap) {
 
 } // namespace
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(const std::string& assetsDir, int samples, bool gles, std::string& error) {
+std::unique_ptr<GlRenderer> GlRenderer::Create(const std::string& assetsDir, int samples, bool gles,
+                                               std::string& error) {
     std::unique_ptr<GlRenderer> r(new GlRenderer());
     static std::atomic<uint64_t> contexts{0};
     r->serial_ = ++contexts;
@@ -47,8 +47,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const std::string& assetsDir, int
     // Untextured surfaces (most of them) skip the texture fetch altogether.
     if (!r->surface_.Load(assetsDir, "surface", gles, error) ||
         !r->surfaceTextured_.Load(assetsDir, "surface", gles, error, "#define TEXTURED\n") ||
-        !r->depth_.Load(assetsDir, "depth", gles, error) ||
-        !r->sky_.Load(assetsDir, "sky", gles, error) || !r->ui_.Load(assetsDir, "ui", gles, error))
+        !r->depth_.Load(assetsDir, "depth", gles, error) || !r->sky_.Load(assetsDir, "sky", gles, error) ||
+        !r->ui_.Load(assetsDir, "ui", gles, error))
         return nullptr;
 
     glGenVertexArrays(1, &r->emptyVao_);
@@ -62,11 +62,14 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const std::string& assetsDir, int
     glBindVertexArray(r->uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, r->uiVbo_);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
     glBindVertexArray(0);
 
     r->repeatSampler_ = MakeSampler(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_REPEAT);
@@ -76,8 +79,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const std::string& assetsDir, int
 
     glGenTextures(1, &r->shadowMap_);
     glBindTexture(GL_TEXTURE_2D, r->shadowMap_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, r->shadowSize_, r->shadowSize_, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, r->shadowSize_, r->shadowSize_, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -132,8 +135,8 @@ const GlRenderer::GpuMesh& GlRenderer::MeshFor(const Mesh& mesh) {
     glGenBuffers(1, &g.vbo);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
     VertexLayout();
     g.count = static_cast<GLsizei>(mesh.vertices.size());
     return meshes_.emplace(mesh.id, g).first->second;
@@ -150,10 +153,11 @@ GLuint GlRenderer::TextureFor(const Texture& t) {
     if (tex.uploadedVersionInternal != tex.version) {
         glBindTexture(GL_TEXTURE_2D, tex.glIdInternal);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        bool ok = tex.rgba.size() == static_cast<size_t>(tex.width) * static_cast<size_t>(tex.height) * 4 && tex.width > 0;
+        bool ok = tex.rgba.size() == static_cast<size_t>(tex.width) * static_cast<size_t>(tex.height) * 4 &&
+                  tex.width > 0;
         static const uint8_t kWhite[4] = {255, 255, 255, 255};
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, ok ? tex.width : 1, ok ? tex.height : 1, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     ok ? tex.rgba.data() : kWhite);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, ok ? tex.width : 1, ok ? tex.height : 1, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, ok ? tex.rgba.data() : kWhite);
         glGenerateMipmap(GL_TEXTURE_2D);
         tex.uploadedVersionInternal = tex.version;
     }
@@ -167,8 +171,10 @@ void GlRenderer::SetBlend(int blendMode) {
         return;
     }
     glEnable(GL_BLEND);
-    if (mode == BlendMode::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (mode == BlendMode::Additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void GlRenderer::ShadowPass(const FrameData& frame) {
@@ -181,7 +187,8 @@ void GlRenderer::ShadowPass(const FrameData& frame) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     depth_.Use();
-    glUniformMatrix4fv(depth_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(frame.lighting.lightViewProjection));
+    glUniformMatrix4fv(depth_.Uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(frame.lighting.lightViewProjection));
     DrawItems(frame, frame.opaque, Pass::Shadow);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -198,7 +205,8 @@ void GlRenderer::SkyPass(const FrameData& frame) {
     glm::mat4 inv = glm::inverse(frame.view.viewProjection);
     glUniformMatrix4fv(sky_.Uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inv));
     // The disc's edge cosines, worked out once here rather than at every pixel.
-    glm::vec2 disc = s.sunSize > 0 ? glm::vec2(std::cos(s.sunSize), std::cos(s.sunSize * 0.7f)) : glm::vec2(2, 2);
+    glm::vec2 disc =
+        s.sunSize > 0 ? glm::vec2(std::cos(s.sunSize), std::cos(s.sunSize * 0.7f)) : glm::vec2(2, 2);
     glUniform2f(sky_.Uniform("uSunDisc"), disc.x, disc.y);
     glUniform3fv(sky_.Uniform("uCameraPosition"), 1, glm::value_ptr(frame.view.position));
     glUniform3f(sky_.Uniform("uTop"), s.skyTop.r, s.skyTop.g, s.skyTop.b);
@@ -225,7 +233,8 @@ void GlRenderer::SurfaceUniforms(const FrameData& frame, GlProgram& p) {
     glUniform1f(p.Uniform("uShadowStrength"), l.shadowStrength);
     // About a texel and a half of the map, in its depth units.
     const glm::mat4& lvp = l.lightViewProjection;
-    float texelMetres = 2.0f / (std::max(1e-6f, glm::length(glm::vec3(lvp[0][0], lvp[1][0], lvp[2][0]))) * static_cast<float>(shadowSize_));
+    float texelMetres = 2.0f / (std::max(1e-6f, glm::length(glm::vec3(lvp[0][0], lvp[1][0], lvp[2][0]))) *
+                                static_cast<float>(shadowSize_));
     float depthPerMetre = 0.5f * glm::length(glm::vec3(lvp[0][2], lvp[1][2], lvp[2][2]));
     glUniform1f(p.Uniform("uShadowBias"), 1.5f * texelMetres * depthPerMetre);
     glUniformMatrix4fv(p.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(l.lightViewProjection));
@@ -253,13 +262,16 @@ void GlRenderer::MaterialUniforms(const Material& m, const Texture* texture) {
     glUniform1f(p.Uniform("uGloss"), m.gloss);
     glUniform1f(p.Uniform("uUnlit"), m.shader == MaterialShader::Lit ? 0.0f : 1.0f);
     if (t) {
-        glUniform4f(p.Uniform("uTextureTransform"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
-                    m.mainTextureOffset.y);
+        glUniform4f(p.Uniform("uTextureTransform"), m.mainTextureScale.x, m.mainTextureScale.y,
+                    m.mainTextureOffset.x, m.mainTextureOffset.y);
         glBindTexture(GL_TEXTURE_2D, TextureFor(*t));
-        glBindSampler(0, t->smooth ? (t->repeat ? repeatSampler_ : clampSampler_) : (t->repeat ? nearestRepeat_ : nearestClamp_));
+        glBindSampler(0, t->smooth ? (t->repeat ? repeatSampler_ : clampSampler_)
+                                   : (t->repeat ? nearestRepeat_ : nearestClamp_));
     }
-    if (m.doubleSided) glDisable(GL_CULL_FACE);
-    else glEnable(GL_CULL_FACE);
+    if (m.doubleSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
 }
 
 void GlRenderer::DrawItems(const FrameData& frame, const std::vector<DrawItem>& items, Pass pass) {
@@ -273,7 +285,8 @@ void GlRenderer::DrawItems(const FrameData& frame, const std::vector<DrawItem>& 
             SetBlend(static_cast<int>(material->blend));
             bones = current_->Uniform("uBones");
         }
-        glUniformMatrix4fv(bones, static_cast<GLsizei>(d.boneCount), GL_FALSE, glm::value_ptr(frame.bones[d.boneOffset]));
+        glUniformMatrix4fv(bones, static_cast<GLsizei>(d.boneCount), GL_FALSE,
+                           glm::value_ptr(frame.bones[d.boneOffset]));
         const GpuMesh& g = MeshFor(*d.mesh);
         glBindVertexArray(g.vao);
         glDrawArrays(GL_TRIANGLES, 0, g.count);
@@ -285,8 +298,8 @@ void GlRenderer::DrawTransient(const FrameData& frame) {
     glBindVertexArray(streamVao_);
     glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
     // Orphaning the old storage lets the driver keep drawing from it while this frame's fills.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.transient.size() * sizeof(MeshVertex)), nullptr,
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.transient.size() * sizeof(MeshVertex)),
+                 nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(frame.transient.size() * sizeof(MeshVertex)),
                     frame.transient.data());
     glm::mat4 identity(1);
@@ -295,7 +308,8 @@ void GlRenderer::DrawTransient(const FrameData& frame) {
         MaterialUniforms(*b.material, b.texture);
         glUniformMatrix4fv(current_->Uniform("uBones"), 1, GL_FALSE, glm::value_ptr(identity));
         glDisable(GL_CULL_FACE);
-        SetBlend(static_cast<int>(b.material->blend == BlendMode::Opaque ? BlendMode::Alpha : b.material->blend));
+        SetBlend(
+            static_cast<int>(b.material->blend == BlendMode::Opaque ? BlendMode::Alpha : b.material->blend));
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     }
     glDepthMask(GL_TRUE);
@@ -351,7 +365,8 @@ void GlRenderer::DrawOverlay(const UiBatch& batch, int width, int height) {
     auto push = [&](const glm::vec2* corners, const glm::vec2* uvs, const int* order, int n, const Color& col,
                     const TexturePtr& tex) {
         const Texture* t = tex ? tex.get() : white_.get();
-        if (runs.empty() || runs.back().texture != t) runs.push_back({t, static_cast<GLint>(verts.size()), 0});
+        if (runs.empty() || runs.back().texture != t)
+            runs.push_back({t, static_cast<GLint>(verts.size()), 0});
         for (int i = 0; i < n; ++i) {
             UiVertex v;
             v.position = corners[order[i]];
@@ -377,12 +392,14 @@ void GlRenderer::DrawOverlay(const UiBatch& batch, int width, int height) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     ui_.Use();
-    glUniform2f(ui_.Uniform("uScreenSize"), static_cast<float>(std::max(1, width)), static_cast<float>(std::max(1, height)));
+    glUniform2f(ui_.Uniform("uScreenSize"), static_cast<float>(std::max(1, width)),
+                static_cast<float>(std::max(1, height)));
     glUniform1i(ui_.Uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(UiVertex)), verts.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(UiVertex)), verts.data(),
+                 GL_STREAM_DRAW);
     for (const Run& r : runs) {
         glBindTexture(GL_TEXTURE_2D, TextureFor(*r.texture));
         glBindSampler(0, r.texture->smooth ? clampSampler_ : nearestClamp_);
@@ -401,13 +418,17 @@ bool GlRenderer::DrawToPixels(const FrameData& frame, int width, int height, std
     for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
         unsigned a = rgba[i + 3];
         if (a == 0 || a == 255) continue;
-        for (int k = 0; k < 3; ++k) rgba[i + static_cast<size_t>(k)] = static_cast<uint8_t>(std::min(255u, rgba[i + static_cast<size_t>(k)] * 255u / a));
+        for (int k = 0; k < 3; ++k)
+            rgba[i + static_cast<size_t>(k)] =
+                static_cast<uint8_t>(std::min(255u, rgba[i + static_cast<size_t>(k)] * 255u / a));
     }
     main_.Bind();
     return glGetError() == GL_NO_ERROR;
 }
 
-void GlRenderer::Present(int windowWidth, int windowHeight) { main_.BlitToWindow(windowWidth, windowHeight); }
+void GlRenderer::Present(int windowWidth, int windowHeight) {
+    main_.BlitToWindow(windowWidth, windowHeight);
+}
 
 void GlRenderer::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
     main_.Resolve();

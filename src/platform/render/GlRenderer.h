@@ -23,7 +23,8 @@ class GlRenderer : public RenderDevice {
 public:
     // Loads the shaders of the assets folder. `samples` > 1 smooths edges (multisampling).
     // Null with `error` set when a shader does not compile.
-    static std::unique_ptr<GlRenderer> Create(const std::string& assetsDir, int samples, bool gles, std::string& error);
+    static std::unique_ptr<GlRenderer> Create(const std::string& assetsDir, int samples, bool gles,
+                                              std::string& error);
     ~GlRenderer() override;
 
     void DrawFrame(const FrameData& frame) override;

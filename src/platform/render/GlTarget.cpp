@@ -65,7 +65,8 @@ void GlTarget::Read(std::vector<uint8_t>& rgba) const {
     // GL reads from the bottom row up.
     rgba.resize(flipped.size());
     for (int y = 0; y < height_; ++y)
-        std::memcpy(&rgba[static_cast<size_t>(y) * row], &flipped[static_cast<size_t>(height_ - 1 - y) * row], row);
+        std::memcpy(&rgba[static_cast<size_t>(y) * row], &flipped[static_cast<size_t>(height_ - 1 - y) * row],
+                    row);
 }
 
 void GlTarget::BlitToWindow(int windowWidth, int windowHeight) const {
@@ -73,7 +74,8 @@ void GlTarget::BlitToWindow(int windowWidth, int windowHeight) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_ ? resolveFbo_ : fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     bool same = windowWidth == width_ && windowHeight == height_;
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                      same ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -26,7 +26,8 @@ TexturePtr LoadImageFile(const std::string& path, std::string& error) {
     return t;
 }
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, std::string& error) {
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+              std::string& error) {
     if (rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
         error = "picture size does not match its pixels";
         return false;

@@ -9,7 +9,9 @@ namespace {
 constexpr const char* kShadowNames[] = {"None", "Soft"};
 }
 
-std::span<const char* const> EnumNames(LightShadows*) { return kShadowNames; }
+std::span<const char* const> EnumNames(LightShadows*) {
+    return kShadowNames;
+}
 
 void Light::Register(TypeBuilder<Light>& t) {
     t.Field("color", &Light::color);
@@ -19,7 +21,11 @@ void Light::Register(TypeBuilder<Light>& t) {
     t.Field("shadowDistance", &Light::shadowDistance);
 }
 
-void Light::OnEnable() { world().GetSystem<RenderSystem>().AddLightInternal(this); }
-void Light::OnDisable() { world().GetSystem<RenderSystem>().RemoveLightInternal(this); }
+void Light::OnEnable() {
+    world().GetSystem<RenderSystem>().AddLightInternal(this);
+}
+void Light::OnDisable() {
+    world().GetSystem<RenderSystem>().RemoveLightInternal(this);
+}
 
 } // namespace br

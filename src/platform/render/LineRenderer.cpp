@@ -22,7 +22,9 @@ LineRenderer::LineRenderer() {
     SetMaterialName("Line");
 }
 
-void LineRenderer::SetPositionCount(int count) { positions.resize(static_cast<size_t>(std::max(0, count)), glm::vec3(0)); }
+void LineRenderer::SetPositionCount(int count) {
+    positions.resize(static_cast<size_t>(std::max(0, count)), glm::vec3(0));
+}
 
 void LineRenderer::SetPosition(int index, const glm::vec3& p) {
     if (index >= 0 && index < positionCount()) positions[static_cast<size_t>(index)] = p;
@@ -36,7 +38,8 @@ std::vector<glm::vec3> LineRenderer::WorldPoints() const {
     if (useWorldSpace) return positions;
     std::vector<glm::vec3> out;
     out.reserve(positions.size());
-    for (const glm::vec3& p : positions) out.push_back(transform().TransformPoint(p));
+    for (const glm::vec3& p : positions)
+        out.push_back(transform().TransformPoint(p));
     return out;
 }
 

@@ -19,8 +19,8 @@ public:
     float endWidth = 0.1f;            // and at the last; linear in between
     Color startColor{1, 1, 1, 1};     // multiplies the material colour, fading to endColor
     Color endColor{1, 1, 1, 1};
-    bool useWorldSpace = true;        // false: points move with the object
-    bool loop = false;                // joins the last point back to the first
+    bool useWorldSpace = true; // false: points move with the object
+    bool loop = false;         // joins the last point back to the first
 
     // The number of points.
     int positionCount() const { return static_cast<int>(positions.size()); }

@@ -29,11 +29,11 @@ public:
     std::string name;
     MaterialShader shader = MaterialShader::Lit;
     BlendMode blend = BlendMode::Opaque;
-    Color color;              // multiplies the part colours of the mesh and the texture
-    TexturePtr mainTexture;   // null: white
-    glm::vec2 mainTextureScale{1, 1};  // repeats per metre of surface
+    Color color;                      // multiplies the part colours of the mesh and the texture
+    TexturePtr mainTexture;           // null: white
+    glm::vec2 mainTextureScale{1, 1}; // repeats per metre of surface
     glm::vec2 mainTextureOffset{0, 0};
-    float gloss = 0;          // 0..1 strength of a soft sun highlight
+    float gloss = 0;            // 0..1 strength of a soft sun highlight
     Color emission{0, 0, 0, 1}; // added after lighting
     bool doubleSided = false;
 
@@ -44,7 +44,7 @@ public:
     Color skyBottom{0.78f, 0.82f, 0.8f, 1};
     float skyExponent = 0.6f;
     Color sunColor{1, 0.95f, 0.8f, 1};
-    float sunSize = 0.04f;    // 0: no visible sun
+    float sunSize = 0.04f; // 0: no visible sun
     // Fog and sky light the scene takes from this sky (RenderSettings may override them).
     Color fogColor{0.82f, 0.9f, 0.96f, 1};
     Color ambientSky{0.62f, 0.72f, 0.86f, 1};
@@ -61,7 +61,9 @@ using MaterialPtr = std::shared_ptr<Material>;
 template <> struct FieldCodec<MaterialPtr> {
     static constexpr bool kReference = false;
     static const char* Name() { return "material"; }
-    static nlohmann::json Get(const MaterialPtr& m) { return m ? nlohmann::json(m->name) : nlohmann::json(nullptr); }
+    static nlohmann::json Get(const MaterialPtr& m) {
+        return m ? nlohmann::json(m->name) : nlohmann::json(nullptr);
+    }
     static std::string Set(MaterialPtr& m, const nlohmann::json& j, RefResolver&);
     static void Copy(MaterialPtr& d, const MaterialPtr& s, const RefRemap&) { d = s; }
 };

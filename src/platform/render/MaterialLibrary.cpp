@@ -1,5 +1,5 @@
-#include "platform/render/DataReading.h"
 #include "platform/render/MaterialLibrary.h"
+#include "platform/render/DataReading.h"
 
 #include <filesystem>
 #include <fstream>
@@ -15,17 +15,28 @@ namespace br {
 namespace {
 
 using KeyReader = std::function<std::string(Material&, const nlohmann::json&)>;
-#define BR_MATERIAL_KEY(key, member) {key, [](Material& m, const nlohmann::json& v) { return ReadValue(m.member, v); }}
+#define BR_MATERIAL_KEY(key, member)                                                                         \
+    {                                                                                                        \
+        key, [](Material& m, const nlohmann::json& v) { return ReadValue(m.member, v); }                     \
+    }
 const std::map<std::string, KeyReader>& KeyReaders() {
     static const std::map<std::string, KeyReader> readers = {
-        BR_MATERIAL_KEY("shader", shader),          BR_MATERIAL_KEY("blend", blend),
-        BR_MATERIAL_KEY("color", color),            BR_MATERIAL_KEY("textureScale", mainTextureScale),
-        BR_MATERIAL_KEY("textureOffset", mainTextureOffset), BR_MATERIAL_KEY("gloss", gloss),
-        BR_MATERIAL_KEY("emission", emission),      BR_MATERIAL_KEY("doubleSided", doubleSided),
-        BR_MATERIAL_KEY("skyTop", skyTop),          BR_MATERIAL_KEY("skyHorizon", skyHorizon),
-        BR_MATERIAL_KEY("skyBottom", skyBottom),    BR_MATERIAL_KEY("skyExponent", skyExponent),
-        BR_MATERIAL_KEY("sunColor", sunColor),      BR_MATERIAL_KEY("sunSize", sunSize),
-        BR_MATERIAL_KEY("fogColor", fogColor),      BR_MATERIAL_KEY("ambientSky", ambientSky),
+        BR_MATERIAL_KEY("shader", shader),
+        BR_MATERIAL_KEY("blend", blend),
+        BR_MATERIAL_KEY("color", color),
+        BR_MATERIAL_KEY("textureScale", mainTextureScale),
+        BR_MATERIAL_KEY("textureOffset", mainTextureOffset),
+        BR_MATERIAL_KEY("gloss", gloss),
+        BR_MATERIAL_KEY("emission", emission),
+        BR_MATERIAL_KEY("doubleSided", doubleSided),
+        BR_MATERIAL_KEY("skyTop", skyTop),
+        BR_MATERIAL_KEY("skyHorizon", skyHorizon),
+        BR_MATERIAL_KEY("skyBottom", skyBottom),
+        BR_MATERIAL_KEY("skyExponent", skyExponent),
+        BR_MATERIAL_KEY("sunColor", sunColor),
+        BR_MATERIAL_KEY("sunSize", sunSize),
+        BR_MATERIAL_KEY("fogColor", fogColor),
+        BR_MATERIAL_KEY("ambientSky", ambientSky),
         BR_MATERIAL_KEY("ambientGround", ambientGround),
     };
     return readers;
@@ -51,7 +62,8 @@ const std::vector<DataError>& MaterialLibrary::errors() {
 std::vector<std::string> MaterialLibrary::Names() {
     LoadAll();
     std::vector<std::string> out;
-    for (auto& [name, m] : materials_) out.push_back(name);
+    for (auto& [name, m] : materials_)
+        out.push_back(name);
     return out;
 }
 
@@ -115,7 +127,8 @@ void MaterialLibrary::LoadAll() {
         for (auto& [name, spec] : doc.items()) {
             if (name.starts_with("_")) continue; // a comment
             if (specs_.count(name)) {
-                errors_.push_back({rel, "/" + name, "material \"" + name + "\" is also defined in " + specs_[name].first});
+                errors_.push_back(
+                    {rel, "/" + name, "material \"" + name + "\" is also defined in " + specs_[name].first});
                 continue;
             }
             specs_[name] = {rel, spec};
@@ -128,15 +141,20 @@ void MaterialLibrary::LoadAll() {
         if (materials_.count(n) || building.count(n) || sit == specs_.end()) return;
         building.insert(n);
         const nlohmann::json& spec = sit->second.second;
-        if (spec.is_object() && spec.contains("base") && spec["base"].is_string()) build(spec["base"].get<std::string>());
+        if (spec.is_object() && spec.contains("base") && spec["base"].is_string())
+            build(spec["base"].get<std::string>());
         auto m = std::make_shared<Material>();
         std::string err = Read(n, spec, *m);
-        if (err.empty()) materials_[n] = m;
-        else errors_.push_back({sit->second.first, "/" + n, err});
+        if (err.empty())
+            materials_[n] = m;
+        else
+            errors_.push_back({sit->second.first, "/" + n, err});
         building.erase(n);
     };
-    for (auto& entry : specs_) build(entry.first);
-    for (const DataError& e : errors_) Log::Error(e.ToString());
+    for (auto& entry : specs_)
+        build(entry.first);
+    for (const DataError& e : errors_)
+        Log::Error(e.ToString());
 }
 
 } // namespace br

@@ -17,18 +17,18 @@ struct MeshVertex {
     glm::vec3 position{0}; // in the space of the vertex's bone (or of the renderer when unskinned)
     glm::vec2 uv{0};       // metres along the face (materials tile by their texture scale)
     uint8_t color[4] = {255, 255, 255, 255}; // display colour of the part, multiplied by the material
-    uint8_t bone = 0;      // index into the renderer's bone list
+    uint8_t bone = 0;                        // index into the renderer's bone list
     uint8_t pad[3] = {0, 0, 0};
 };
 
 // Geometry built once from primitives and shared by every renderer that shows it; never changed
 // after it is built, so the GPU copy is made once.
 struct Mesh {
-    std::vector<MeshVertex> vertices;     // three per triangle
-    std::vector<std::string> boneNames;   // bone i of the vertices; empty for an unskinned mesh
-    std::vector<Bounds> boneBounds;       // per bone, in that bone's space
-    Bounds bounds;                        // every vertex in its own bone space (unskinned: mesh space)
-    uint64_t id = 0;                      // unique per built mesh, keys the GPU copy
+    std::vector<MeshVertex> vertices;   // three per triangle
+    std::vector<std::string> boneNames; // bone i of the vertices; empty for an unskinned mesh
+    std::vector<Bounds> boneBounds;     // per bone, in that bone's space
+    Bounds bounds;                      // every vertex in its own bone space (unskinned: mesh space)
+    uint64_t id = 0;                    // unique per built mesh, keys the GPU copy
 };
 
 using MeshPtr = std::shared_ptr<const Mesh>;

@@ -31,8 +31,10 @@ const MeshPtr& MeshRenderer::mesh() {
     if (!meshTried_) {
         meshTried_ = true;
         std::string error;
-        if (!model_.empty()) mesh_ = assetsInternal().models().Get(model_, error);
-        else if (!shapes_.empty()) mesh_ = assetsInternal().models().Build(shapes_);
+        if (!model_.empty())
+            mesh_ = assetsInternal().models().Get(model_, error);
+        else if (!shapes_.empty())
+            mesh_ = assetsInternal().models().Build(shapes_);
         if (!mesh_ && !error.empty()) Log::Error("renderer on " + gameObject().name() + ": " + error);
     }
     return mesh_;
@@ -62,7 +64,8 @@ void MeshRenderer::CollectInternal(FrameBuilder& builder) {
     // Every bone of an unskinned mesh follows the object.
     glm::mat4 bones[32];
     uint32_t count = std::max<uint32_t>(1, static_cast<uint32_t>(m->boneNames.size()));
-    for (uint32_t i = 0; i < count; ++i) bones[i] = world;
+    for (uint32_t i = 0; i < count; ++i)
+        bones[i] = world;
     builder.AddMesh(*m, bones, count, *sharedMaterial(), castShadows, m->bounds.Transformed(world));
 }
 

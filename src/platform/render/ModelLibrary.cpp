@@ -1,5 +1,5 @@
-#include "platform/render/DataReading.h"
 #include "platform/render/ModelLibrary.h"
+#include "platform/render/DataReading.h"
 
 #include <atomic>
 #include <filesystem>
@@ -24,8 +24,8 @@ std::string MirrorBone(const std::string& bone) {
 
 } // namespace
 
-MeshPtr ModelLibrary::MakeMesh(const std::vector<ShapeDesc>& shapes, const std::map<std::string, Color>& palette,
-                               std::string& error) {
+MeshPtr ModelLibrary::MakeMesh(const std::vector<ShapeDesc>& shapes,
+                               const std::map<std::string, Color>& palette, std::string& error) {
     auto mesh = std::make_shared<Mesh>();
     auto boneIndex = [&](const std::string& bone) -> int {
         for (size_t i = 0; i < mesh->boneNames.size(); ++i)
@@ -41,7 +41,8 @@ MeshPtr ModelLibrary::MakeMesh(const std::vector<ShapeDesc>& shapes, const std::
         if (!s.paletteColor.empty()) {
             auto it = palette.find(s.paletteColor);
             if (it == palette.end()) {
-                error = "shapes/" + std::to_string(i) + "/color: no palette colour \"" + s.paletteColor + "\"";
+                error =
+                    "shapes/" + std::to_string(i) + "/color: no palette colour \"" + s.paletteColor + "\"";
                 return nullptr;
             }
             color = it->second;
@@ -142,7 +143,8 @@ MeshPtr ModelLibrary::Get(const std::string& name, std::string& error) {
 
 MeshPtr ModelLibrary::Build(const std::vector<ShapeDesc>& shapes) {
     nlohmann::json key = nlohmann::json::array();
-    for (const ShapeDesc& s : shapes) key.push_back(WriteShape(s));
+    for (const ShapeDesc& s : shapes)
+        key.push_back(WriteShape(s));
     std::string k = key.dump();
     if (auto it = inline_.find(k); it != inline_.end()) return it->second;
     std::string error;

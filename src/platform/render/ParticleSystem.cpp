@@ -1,5 +1,5 @@
-#include "platform/render/ColorSpace.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/ColorSpace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +17,12 @@ constexpr const char* kShapeNames[] = {"Point", "Sphere", "Hemisphere", "Cone", 
 constexpr const char* kSpaceNames[] = {"World", "Local"};
 } // namespace
 
-std::span<const char* const> EnumNames(ParticleShape*) { return kShapeNames; }
-std::span<const char* const> EnumNames(SimulationSpace*) { return kSpaceNames; }
+std::span<const char* const> EnumNames(ParticleShape*) {
+    return kShapeNames;
+}
+std::span<const char* const> EnumNames(SimulationSpace*) {
+    return kSpaceNames;
+}
 
 std::string FieldCodec<ParticleBurst>::Set(ParticleBurst& b, const nlohmann::json& j, RefResolver&) {
     if (!j.is_object() || !j.contains("count") || !j["count"].is_number_integer())
@@ -78,14 +82,17 @@ void ParticleSystem::Play() {
     for (const ParticleBurst& b : bursts)
         if (b.time <= 0 && delayLeft_ <= 0) Emit(b.count);
     if (prewarm && looping)
-        for (float t = 0; t < duration; t += 1 / 30.0f) Simulate(1 / 30.0f);
+        for (float t = 0; t < duration; t += 1 / 30.0f)
+            Simulate(1 / 30.0f);
 }
 
 void ParticleSystem::Stop() {
     playing_ = emitting_ = false;
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+    particles_.clear();
+}
 
 float ParticleSystem::Random01() {
     if (!seeded_) {
@@ -105,7 +112,9 @@ void ParticleSystem::EmitOne() {
     float z = Random01() * 2 - 1, a = Random01() * glm::two_pi<float>();
     glm::vec3 sphere(std::sqrt(1 - z * z) * std::cos(a), z, std::sqrt(1 - z * z) * std::sin(a));
     switch (shape) {
-    case ParticleShape::Point: dir = sphere; break;
+    case ParticleShape::Point:
+        dir = sphere;
+        break;
     case ParticleShape::Sphere:
         dir = sphere;
         pos = sphere * shapeRadius * std::cbrt(Random01());
@@ -144,15 +153,15 @@ void ParticleSystem::EmitOne() {
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i) EmitOne();
+    for (int i = 0; i < count; ++i)
+        EmitOne();
 }
 
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
     // Age and move what is alive.
     glm::vec3 gravity(0, -9.81f * gravityModifier, 0);
-    if (simulationSpace == SimulationSpace::Local)
-        gravity = glm::inverse(transform().rotation()) * gravity;
+    if (simulationSpace == SimulationSpace::Local) gravity = glm::inverse(transform().rotation()) * gravity;
     float keep = std::max(0.0f, 1 - drag * dt);
     for (Particle& p : particles_) {
         p.age += dt;
@@ -196,7 +205,8 @@ void ParticleSystem::Simulate(float dt) {
 Bounds ParticleSystem::bounds() {
     Bounds b;
     for (const Particle& p : particles_) {
-        glm::vec3 w = simulationSpace == SimulationSpace::World ? p.position : transform().TransformPoint(p.position);
+        glm::vec3 w =
+            simulationSpace == SimulationSpace::World ? p.position : transform().TransformPoint(p.position);
         b.Encapsulate(w - glm::vec3(p.size));
         b.Encapsulate(w + glm::vec3(p.size));
     }
@@ -230,7 +240,8 @@ void ParticleSystem::CollectInternal(FrameBuilder& builder) {
     }
     if (!texture && !softSprite_) {
         std::string error;
-        softSprite_ = assetsInternal().textures().Get(nlohmann::json{{"pattern", "circle"}, {"size", 64}}, error);
+        softSprite_ =
+            assetsInternal().textures().Get(nlohmann::json{{"pattern", "circle"}, {"size", 64}}, error);
     }
     builder.CloseTransient(mark, *sharedMaterial(), texture ? texture.get() : softSprite_.get(), b.center());
 }

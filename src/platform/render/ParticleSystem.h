@@ -32,10 +32,10 @@ public:
 
     void OnEnable() override;
 
-    float duration = 2;        // one cycle, seconds
+    float duration = 2; // one cycle, seconds
     bool looping = true;
-    bool playOnAwake = true;   // plays each time the object becomes active
-    bool prewarm = false;      // a looping system starts as if it had run one cycle (falling snow)
+    bool playOnAwake = true; // plays each time the object becomes active
+    bool prewarm = false;    // a looping system starts as if it had run one cycle (falling snow)
     float startDelay = 0;
     glm::vec2 startLifetime{0.6f, 1.0f}; // random between the two, seconds
     glm::vec2 startSpeed{2, 4};          // metres per second
@@ -50,12 +50,12 @@ public:
     std::vector<ParticleBurst> bursts;
     ParticleShape shape = ParticleShape::Sphere;
     float shapeRadius = 0.1f;
-    float shapeAngle = 25;               // cone half angle, degrees
+    float shapeAngle = 25; // cone half angle, degrees
     glm::vec3 shapeBox{1, 1, 1};
     SimulationSpace simulationSpace = SimulationSpace::World;
     int maxParticles = 500;
     int randomSeed = 1;
-    TexturePtr texture;                  // null: a soft round sprite
+    TexturePtr texture; // null: a soft round sprite
 
     // Starts (or restarts) the cycle from the beginning.
     void Play();

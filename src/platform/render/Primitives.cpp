@@ -1,5 +1,5 @@
-#include "platform/render/ColorSpace.h"
 #include "platform/render/Primitives.h"
+#include "platform/render/ColorSpace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,15 +76,16 @@ void BuildLathe(TriList& out, const std::vector<Ring>& profile, glm::vec2 radius
     glm::vec3 inside(0, (profile.front().y + profile.back().y) * 0.5f, 0);
     for (size_t k = 0; k + 1 < profile.size(); ++k)
         for (int i = 0; i < segments; ++i)
-            out.AddQuad(at(profile[k], i), at(profile[k], i + 1), at(profile[k + 1], i + 1), at(profile[k + 1], i),
-                        inside);
+            out.AddQuad(at(profile[k], i), at(profile[k], i + 1), at(profile[k + 1], i + 1),
+                        at(profile[k + 1], i), inside);
 }
 
 // `rings` bands per hemisphere; capsuleHalf is the distance of each hemisphere's centre from the middle.
 std::vector<Ring> SphereProfile(int rings, float capsuleHalf, float radiusY) {
     std::vector<Ring> p;
     for (int k = 0; k <= rings; ++k) {
-        float a = -glm::half_pi<float>() + glm::half_pi<float>() * static_cast<float>(k) / static_cast<float>(rings);
+        float a = -glm::half_pi<float>() +
+                  glm::half_pi<float>() * static_cast<float>(k) / static_cast<float>(rings);
         float s = std::cos(a);
         p.push_back({-capsuleHalf + std::sin(a) * radiusY, {s, s}});
     }
@@ -115,7 +116,6 @@ void BuildTorus(TriList& out, float major, float minor, int segments) {
         }
 }
 
-
 // Texture coordinates in metres, projected along the face's main axis.
 glm::vec2 FaceUv(const glm::vec3& p, const glm::vec3& n) {
     glm::vec3 a = glm::abs(n);
@@ -131,8 +131,12 @@ void AppendShape(Mesh& mesh, const ShapeDesc& s, Color color, uint8_t bone, bool
     glm::vec3 h = s.size * 0.5f;
     int n = s.segments;
     switch (s.kind) {
-    case ShapeKind::Box: BuildBox(list, h, s.taper); break;
-    case ShapeKind::Wedge: BuildWedge(list, h); break;
+    case ShapeKind::Box:
+        BuildBox(list, h, s.taper);
+        break;
+    case ShapeKind::Wedge:
+        BuildWedge(list, h);
+        break;
     case ShapeKind::Plane:
         list.AddQuad({-h.x, 0, -h.z}, {h.x, 0, -h.z}, {h.x, 0, h.z}, {-h.x, 0, h.z}, {0, -1, 0});
         break;
@@ -150,7 +154,9 @@ void AppendShape(Mesh& mesh, const ShapeDesc& s, Color color, uint8_t bone, bool
         BuildLathe(list, SphereProfile(std::max(1, n / 4), h.y - r, r), {h.x, h.z}, n);
         break;
     }
-    case ShapeKind::Torus: BuildTorus(list, std::max(0.0f, h.x - h.y), h.y, n); break;
+    case ShapeKind::Torus:
+        BuildTorus(list, std::max(0.0f, h.x - h.y), h.y, n);
+        break;
     }
 
     MeshVertex v;

@@ -31,7 +31,8 @@ void RegisterRenderTypes(TypeRegistry& r) {
         RenderAssets& assets = RenderAssets::For(world.assetsDir());
         const auto& materialErrors = assets.materials().errors();
         errors.insert(errors.end(), materialErrors.begin(), materialErrors.end());
-        for (DataError& e : assets.models().ValidateAll()) errors.push_back(std::move(e));
+        for (DataError& e : assets.models().ValidateAll())
+            errors.push_back(std::move(e));
     });
 }
 

@@ -12,6 +12,8 @@ RenderAssets& RenderAssets::For(const std::string& assetsDir) {
     return *slot;
 }
 
-RenderAssets& RenderAssets::ForGame() { return For(BLADERAIL_ASSETS_DIR); }
+RenderAssets& RenderAssets::ForGame() {
+    return For(BLADERAIL_ASSETS_DIR);
+}
 
 } // namespace br

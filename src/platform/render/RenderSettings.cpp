@@ -21,17 +21,25 @@ void RenderSettings::Register(TypeBuilder<RenderSettings>& t) {
     t.Field("ambientIntensity", &RenderSettings::ambientIntensity);
 }
 
-void RenderSettings::OnEnable() { world().GetSystem<RenderSystem>().AddSettingsInternal(this); }
-void RenderSettings::OnDisable() { world().GetSystem<RenderSystem>().RemoveSettingsInternal(this); }
+void RenderSettings::OnEnable() {
+    world().GetSystem<RenderSystem>().AddSettingsInternal(this);
+}
+void RenderSettings::OnDisable() {
+    world().GetSystem<RenderSystem>().RemoveSettingsInternal(this);
+}
 
-RenderSettings* RenderSettings::Active(World& world) { return world.GetSystem<RenderSystem>().settings(); }
+RenderSettings* RenderSettings::Active(World& world) {
+    return world.GetSystem<RenderSystem>().settings();
+}
 
 const MaterialPtr& RenderSettings::skybox() {
     if (!skybox_ && !skyboxName_.empty()) {
         World* w = gameObject().world();
-        skybox_ = (w ? RenderAssets::For(w->assetsDir()) : RenderAssets::ForGame()).materials().Get(skyboxName_);
+        skybox_ =
+            (w ? RenderAssets::For(w->assetsDir()) : RenderAssets::ForGame()).materials().Get(skyboxName_);
         if (!skybox_) {
-            Log::Error("render settings on " + gameObject().name() + ": unknown sky material \"" + skyboxName_ + "\"");
+            Log::Error("render settings on " + gameObject().name() + ": unknown sky material \"" +
+                       skyboxName_ + "\"");
             skyboxName_.clear();
         }
     }

@@ -28,11 +28,11 @@ public:
     void SetSkyboxName(const std::string& name);
 
     bool fog = true;
-    bool fogFromSky = true;       // fog colour is the sky's fog colour, else fogColor
+    bool fogFromSky = true; // fog colour is the sky's fog colour, else fogColor
     Color fogColor{0.82f, 0.9f, 0.96f, 1};
     float fogStartDistance = 35;
     float fogEndDistance = 140;
-    bool ambientFromSky = true;   // sky light colours come from the sky, else from here
+    bool ambientFromSky = true; // sky light colours come from the sky, else from here
     Color ambientSkyColor{0.62f, 0.72f, 0.86f, 1};
     Color ambientGroundColor{0.55f, 0.5f, 0.44f, 1};
     float ambientIntensity = 1;

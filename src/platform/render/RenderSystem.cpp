@@ -27,7 +27,9 @@ constexpr int kShadowMapSize = 1024; // as the GL backend's map; keeps the snapp
 template <class T> void AddOnce(std::vector<T*>& list, T* item) {
     if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
 }
-template <class T> void RemoveFrom(std::vector<T*>& list, T* item) { std::erase(list, item); }
+template <class T> void RemoveFrom(std::vector<T*>& list, T* item) {
+    std::erase(list, item);
+}
 
 // The one that comes first in scene order among those that pass.
 template <class T> T* First(const std::vector<T*>& list, const std::function<bool(T*)>& pass = nullptr) {
@@ -38,8 +40,8 @@ template <class T> T* First(const std::vector<T*>& list, const std::function<boo
 }
 
 // A view from a placement, as a camera there would see it.
-FrameView MakeView(glm::vec3 position, glm::quat rotation, float fieldOfView, float nearClip, float farClip, int width,
-                   int height) {
+FrameView MakeView(glm::vec3 position, glm::quat rotation, float fieldOfView, float nearClip, float farClip,
+                   int width, int height) {
     FrameView v;
     v.position = position;
     v.right = rotation * glm::vec3(1, 0, 0);
@@ -48,8 +50,9 @@ FrameView MakeView(glm::vec3 position, glm::quat rotation, float fieldOfView, fl
     v.view = Camera::ViewMatrix(position, rotation);
     v.width = std::max(1, width);
     v.height = std::max(1, height);
-    v.projection = glm::perspective(glm::radians(fieldOfView), static_cast<float>(v.width) / static_cast<float>(v.height),
-                                    nearClip, farClip);
+    v.projection =
+        glm::perspective(glm::radians(fieldOfView),
+                         static_cast<float>(v.width) / static_cast<float>(v.height), nearClip, farClip);
     v.viewProjection = v.projection * v.view;
     return v;
 }
@@ -69,26 +72,51 @@ glm::quat LookRotation(glm::vec3 forward, glm::vec3 up) {
 RenderSystem::RenderSystem(World& world) : EngineSystem(world) {}
 RenderSystem::~RenderSystem() = default;
 
-RenderAssets& RenderSystem::assets() const { return RenderAssets::For(world().assetsDir()); }
+RenderAssets& RenderSystem::assets() const {
+    return RenderAssets::For(world().assetsDir());
+}
 
-void RenderSystem::SetDeviceInternal(std::unique_ptr<RenderDevice> device) { device_ = std::move(device); }
+void RenderSystem::SetDeviceInternal(std::unique_ptr<RenderDevice> device) {
+    device_ = std::move(device);
+}
 
-void RenderSystem::AddRendererInternal(Renderer* r) { AddOnce(renderers_, r); }
-void RenderSystem::RemoveRendererInternal(Renderer* r) { RemoveFrom(renderers_, r); }
-void RenderSystem::AddCameraInternal(Camera* c) { AddOnce(cameras_, c); }
-void RenderSystem::RemoveCameraInternal(Camera* c) { RemoveFrom(cameras_, c); }
-void RenderSystem::AddLightInternal(Light* l) { AddOnce(lights_, l); }
-void RenderSystem::RemoveLightInternal(Light* l) { RemoveFrom(lights_, l); }
-void RenderSystem::AddSettingsInternal(RenderSettings* s) { AddOnce(settings_, s); }
-void RenderSystem::RemoveSettingsInternal(RenderSettings* s) { RemoveFrom(settings_, s); }
+void RenderSystem::AddRendererInternal(Renderer* r) {
+    AddOnce(renderers_, r);
+}
+void RenderSystem::RemoveRendererInternal(Renderer* r) {
+    RemoveFrom(renderers_, r);
+}
+void RenderSystem::AddCameraInternal(Camera* c) {
+    AddOnce(cameras_, c);
+}
+void RenderSystem::RemoveCameraInternal(Camera* c) {
+    RemoveFrom(cameras_, c);
+}
+void RenderSystem::AddLightInternal(Light* l) {
+    AddOnce(lights_, l);
+}
+void RenderSystem::RemoveLightInternal(Light* l) {
+    RemoveFrom(lights_, l);
+}
+void RenderSystem::AddSettingsInternal(RenderSettings* s) {
+    AddOnce(settings_, s);
+}
+void RenderSystem::RemoveSettingsInternal(RenderSettings* s) {
+    RemoveFrom(settings_, s);
+}
 
 Camera* RenderSystem::mainCamera() const {
-    if (Camera* tagged = First<Camera>(cameras_, [](Camera* c) { return c->gameObject().CompareTag("MainCamera"); }))
+    if (Camera* tagged =
+            First<Camera>(cameras_, [](Camera* c) { return c->gameObject().CompareTag("MainCamera"); }))
         return tagged;
     return First(cameras_);
 }
-Light* RenderSystem::sun() const { return First(lights_); }
-RenderSettings* RenderSystem::settings() const { return First(settings_); }
+Light* RenderSystem::sun() const {
+    return First(lights_);
+}
+RenderSettings* RenderSystem::settings() const {
+    return First(settings_);
+}
 
 void RenderSystem::FillLighting(const FrameView& view, FrameLighting& out) const {
     RenderSettings* s = settings();
@@ -97,16 +125,22 @@ void RenderSystem::FillLighting(const FrameView& view, FrameLighting& out) const
     out.clearColor = sky ? glm::vec4(sky->fogColor.vec()) : glm::vec4(0.2f, 0.22f, 0.26f, 1);
 
     out.fog = s ? s->fog : true;
-    Color fog = s && (!s->fogFromSky || !sky) ? s->fogColor : (sky ? sky->fogColor : Color{0.8f, 0.85f, 0.9f, 1});
+    Color fog =
+        s && (!s->fogFromSky || !sky) ? s->fogColor : (sky ? sky->fogColor : Color{0.8f, 0.85f, 0.9f, 1});
     out.fogColor = ToLinear(fog);
     out.fogStart = s ? s->fogStartDistance : 35;
     out.fogEnd = s ? std::max(s->fogEndDistance, s->fogStartDistance + 0.01f) : 140;
 
     bool skyLight = sky && (!s || s->ambientFromSky);
     float ambient = s ? s->ambientIntensity : 1;
-    out.ambientSky = ToLinear(skyLight ? sky->ambientSky : s ? s->ambientSkyColor : Color{0.62f, 0.72f, 0.86f, 1}) * ambient;
-    out.ambientGround =
-        ToLinear(skyLight ? sky->ambientGround : s ? s->ambientGroundColor : Color{0.55f, 0.5f, 0.44f, 1}) * ambient;
+    out.ambientSky = ToLinear(skyLight ? sky->ambientSky
+                              : s      ? s->ambientSkyColor
+                                       : Color{0.62f, 0.72f, 0.86f, 1}) *
+                     ambient;
+    out.ambientGround = ToLinear(skyLight ? sky->ambientGround
+                                 : s      ? s->ambientGroundColor
+                                          : Color{0.55f, 0.5f, 0.44f, 1}) *
+                        ambient;
 
     Light* l = sun();
     float shadowDistance = 45;
@@ -143,7 +177,8 @@ void RenderSystem::BuildFrameInternal(const Camera* camera, int width, int heigh
                         camera->nearClipPlane, camera->farClipPlane, width, height);
     FillLighting(out.view, out.lighting);
     FrameBuilder builder(out);
-    for (Renderer* r : renderers_) r->CollectInternal(builder);
+    for (Renderer* r : renderers_)
+        r->CollectInternal(builder);
     builder.Finish();
 }
 
@@ -153,7 +188,8 @@ void RenderSystem::Render() {
     float dt = world().time().deltaTime;
     // Simulation may enable or disable renderers (none do today); walk a copy to be safe.
     simulating_ = renderers_;
-    for (Renderer* r : simulating_) r->SimulateInternal(dt);
+    for (Renderer* r : simulating_)
+        r->SimulateInternal(dt);
 
     int w = world().screenWidth(), h = world().screenHeight();
     if (Camera* cam = mainCamera()) {
@@ -185,7 +221,8 @@ void RenderSystem::RenderOverlay() {
     if (device_) {
         device_->DrawOverlay(uiBatch_, world().screenWidth(), world().screenHeight());
         for (auto& source : overlaySources_)
-            if (const UiBatch* b = source()) device_->DrawOverlay(*b, world().screenWidth(), world().screenHeight());
+            if (const UiBatch* b = source())
+                device_->DrawOverlay(*b, world().screenWidth(), world().screenHeight());
     }
     uiBatch_.Clear();
 }
@@ -210,7 +247,8 @@ TexturePtr RenderSystem::RenderToTexture(GameObject* root, glm::ivec2 size, cons
     };
     visit(*root);
     Bounds b;
-    for (Renderer* r : parts) b.Encapsulate(r->bounds());
+    for (Renderer* r : parts)
+        b.Encapsulate(r->bounds());
     if (b.empty()) b.Encapsulate(root->transform().position());
 
     glm::quat rootRot = root->transform().rotation();
@@ -225,7 +263,8 @@ TexturePtr RenderSystem::RenderToTexture(GameObject* root, glm::ivec2 size, cons
     frame.view = MakeView(camPos, camRot, icon.fieldOfView, distance * 0.1f, distance * 3, size.x, size.y);
     FrameLighting& l = frame.lighting;
     // A studio light from above the camera's left shoulder.
-    l.sunDirection = glm::normalize(frame.view.up * 0.9f - frame.view.right * 0.5f - frame.view.forward * 0.7f);
+    l.sunDirection =
+        glm::normalize(frame.view.up * 0.9f - frame.view.right * 0.5f - frame.view.forward * 0.7f);
     l.sunColor = glm::vec3(1.05f, 1.0f, 0.95f);
     l.ambientSky = glm::vec3(0.55f, 0.58f, 0.62f);
     l.ambientGround = glm::vec3(0.35f, 0.33f, 0.32f);
@@ -235,7 +274,8 @@ TexturePtr RenderSystem::RenderToTexture(GameObject* root, glm::ivec2 size, cons
     l.clearColor = icon.background.vec();
     l.lightViewProjection = glm::mat4(1);
     FrameBuilder builder(frame);
-    for (Renderer* r : parts) r->CollectInternal(builder);
+    for (Renderer* r : parts)
+        r->CollectInternal(builder);
     builder.Finish();
     if (!device_->DrawToPixels(frame, size.x, size.y, tex->rgba))
         tex->rgba.assign(static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4, 200);

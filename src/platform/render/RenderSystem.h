@@ -25,9 +25,9 @@ class Renderer;
 // model's bounds from `direction` (in the model's own space), framing it with some margin.
 struct IconView {
     glm::vec3 direction{1, 0, 0};
-    glm::vec3 up{0, 1, 1};     // screen up, also in the model's space (tilted: knives lie diagonally)
+    glm::vec3 up{0, 1, 1}; // screen up, also in the model's space (tilted: knives lie diagonally)
     float fieldOfView = 20;
-    float margin = 1.08f;      // 1: the bounding sphere touches the picture's edges
+    float margin = 1.08f; // 1: the bounding sphere touches the picture's edges
     Color background{0, 0, 0, 0};
 };
 
@@ -56,7 +56,9 @@ public:
     UiBatch& uiBatch() { return uiBatch_; }
     // Another draw list to put over the 3D view every frame, after uiBatch() and earlier sources
     // (the interface system's own list); the function may return null for "nothing this frame".
-    void AddOverlaySource(std::function<const UiBatch*()> source) { overlaySources_.push_back(std::move(source)); }
+    void AddOverlaySource(std::function<const UiBatch*()> source) {
+        overlaySources_.push_back(std::move(source));
+    }
 
     // A picture of `root` and its children (active or not, live or a template) on a transparent
     // background. Headless: a plain grey picture of that size.
@@ -64,7 +66,7 @@ public:
 
     // Measures of the last frame.
     struct Stats {
-        double cpuMilliseconds = 0; // simulating and building the view
+        double cpuMilliseconds = 0;       // simulating and building the view
         double gpuSubmitMilliseconds = 0; // handing it to the backend (0 headless)
         int drawCalls = 0;
         int shadowCasters = 0;

@@ -13,8 +13,12 @@ void Renderer::Register(TypeBuilder<Renderer>& t) {
     t.Field("castShadows", &Renderer::castShadows);
 }
 
-void Renderer::OnEnable() { world().GetSystem<RenderSystem>().AddRendererInternal(this); }
-void Renderer::OnDisable() { world().GetSystem<RenderSystem>().RemoveRendererInternal(this); }
+void Renderer::OnEnable() {
+    world().GetSystem<RenderSystem>().AddRendererInternal(this);
+}
+void Renderer::OnDisable() {
+    world().GetSystem<RenderSystem>().RemoveRendererInternal(this);
+}
 
 RenderAssets& Renderer::assetsInternal() const {
     World* w = gameObject().world();

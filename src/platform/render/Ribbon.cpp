@@ -1,5 +1,5 @@
-#include "platform/render/ColorSpace.h"
 #include "platform/render/Ribbon.h"
+#include "platform/render/ColorSpace.h"
 
 #include <algorithm>
 #include <glm/geometric.hpp>

@@ -1,11 +1,12 @@
-#include "platform/render/DataReading.h"
 #include "platform/render/ShapeDesc.h"
+#include "platform/render/DataReading.h"
 
 namespace br {
 
 namespace {
 
-constexpr const char* kShapeNames[] = {"box", "sphere", "capsule", "cylinder", "cone", "wedge", "plane", "torus"};
+constexpr const char* kShapeNames[] = {"box",  "sphere", "capsule", "cylinder",
+                                       "cone", "wedge",  "plane",   "torus"};
 
 template <class V> std::string ReadKey(const nlohmann::json& j, const char* key, V& out) {
     auto it = j.find(key);
@@ -16,14 +17,18 @@ template <class V> std::string ReadKey(const nlohmann::json& j, const char* key,
 
 } // namespace
 
-std::span<const char* const> EnumNames(ShapeKind*) { return kShapeNames; }
+std::span<const char* const> EnumNames(ShapeKind*) {
+    return kShapeNames;
+}
 
 std::string ReadShape(const nlohmann::json& j, ShapeDesc& out) {
     if (!j.is_object()) return "expected a shape object, got " + detail::DescribeJson(j);
-    static const char* const kKeys[] = {"kind", "size", "position", "rotation", "color", "segments", "taper", "bone", "mirror"};
+    static const char* const kKeys[] = {"kind",     "size",  "position", "rotation", "color",
+                                        "segments", "taper", "bone",     "mirror"};
     for (auto& [key, value] : j.items()) {
         bool known = false;
-        for (const char* k : kKeys) known = known || key == k;
+        for (const char* k : kKeys)
+            known = known || key == k;
         known = known || key.starts_with("_");
         if (!known) return "unknown shape key \"" + key + "\"";
     }
@@ -40,10 +45,13 @@ std::string ReadShape(const nlohmann::json& j, ShapeDesc& out) {
     if (err.empty()) err = ReadKey(j, "mirror", s.mirror);
     if (!err.empty()) return err;
     if (auto c = j.find("color"); c != j.end()) {
-        if (c->is_string() && !c->get<std::string>().starts_with("#")) s.paletteColor = c->get<std::string>();
-        else if (err = ReadKey(j, "color", s.color); !err.empty()) return err;
+        if (c->is_string() && !c->get<std::string>().starts_with("#"))
+            s.paletteColor = c->get<std::string>();
+        else if (err = ReadKey(j, "color", s.color); !err.empty())
+            return err;
     }
-    if (s.segments < 3 || s.segments > 64) return "segments: expected 3 to 64, got " + std::to_string(s.segments);
+    if (s.segments < 3 || s.segments > 64)
+        return "segments: expected 3 to 64, got " + std::to_string(s.segments);
     if (s.size.x < 0 || s.size.y < 0 || s.size.z < 0) return "size: extents must not be negative";
     out = std::move(s);
     return {};

@@ -8,7 +8,9 @@
 
 namespace br {
 
-void SkinnedMeshRenderer::Register(TypeBuilder<SkinnedMeshRenderer>& t) { t.Field("rootBone", &SkinnedMeshRenderer::rootBone); }
+void SkinnedMeshRenderer::Register(TypeBuilder<SkinnedMeshRenderer>& t) {
+    t.Field("rootBone", &SkinnedMeshRenderer::rootBone);
+}
 
 void SkinnedMeshRenderer::ResolveBones() {
     bones_.clear();
@@ -17,7 +19,8 @@ void SkinnedMeshRenderer::ResolveBones() {
     bonesOfMesh_ = m->id;
     Transform* root = rootBone ? &rootBone->transform() : transform().parent();
     if (!root) root = &transform();
-    std::function<Transform*(Transform*, const std::string&)> find = [&](Transform* t, const std::string& name) -> Transform* {
+    std::function<Transform*(Transform*, const std::string&)> find =
+        [&](Transform* t, const std::string& name) -> Transform* {
         for (Transform* c : t->children()) {
             if (c->gameObject().name() == name) return c;
             if (Transform* f = find(c, name)) return f;
@@ -66,7 +69,8 @@ Bounds SkinnedMeshRenderer::bounds() {
 void SkinnedMeshRenderer::CollectInternal(FrameBuilder& builder) {
     glm::mat4 m[32];
     uint32_t count = 0;
-    if (BoneMatrices(m, count)) builder.AddMesh(*mesh(), m, count, *sharedMaterial(), castShadows, BoundsOf(m, count));
+    if (BoneMatrices(m, count))
+        builder.AddMesh(*mesh(), m, count, *sharedMaterial(), castShadows, BoundsOf(m, count));
 }
 
 } // namespace br

@@ -1,6 +1,6 @@
+#include "platform/render/TexturePatterns.h"
 #include "platform/render/ColorSpace.h"
 #include "platform/render/DataReading.h"
-#include "platform/render/TexturePatterns.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,7 +54,9 @@ uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed) {
     h = (h ^ (h >> 13)) * 1274126177u;
     return h ^ (h >> 16);
 }
-float Hash01(uint32_t x, uint32_t y, uint32_t seed) { return static_cast<float>(Hash(x, y, seed) & 0xffffff) / 16777215.0f; }
+float Hash01(uint32_t x, uint32_t y, uint32_t seed) {
+    return static_cast<float>(Hash(x, y, seed) & 0xffffff) / 16777215.0f;
+}
 
 // Smooth value noise that tiles with period `cells`.
 float ValueNoise(float x, float y, int cells, uint32_t seed) {
@@ -70,13 +72,18 @@ float ValueNoise(float x, float y, int cells, uint32_t seed) {
     return a + (b - a) * sy;
 }
 
-Color Shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Color Shade(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
 
 using Painter = std::function<Color(float u, float v, Params&)>;
 
 const std::map<std::string, Painter>& Painters() {
     static const std::map<std::string, Painter> painters = {
-        {"solid", [](float, float, Params& p) { return p.ColorAt(0, {1, 1, 1, 1}); }},
+        {"solid",
+         [](float, float, Params& p) {
+             return p.ColorAt(0, {1, 1, 1, 1});
+         }},
         {"checker",
          [](float u, float v, Params& p) {
              float n = p.Number("cells", 8);
@@ -92,7 +99,8 @@ const std::map<std::string, Painter>& Painters() {
          }},
         {"bricks",
          [](float u, float v, Params& p) {
-             float rows = p.Number("rows", 8), cols = p.Number("columns", 4), mortar = p.Number("mortar", 0.08f);
+             float rows = p.Number("rows", 8), cols = p.Number("columns", 4),
+                   mortar = p.Number("mortar", 0.08f);
              float variation = p.Number("variation", 0.08f);
              float y = v * rows;
              int row = static_cast<int>(std::floor(y));
@@ -101,18 +109,22 @@ const std::map<std::string, Painter>& Painters() {
              float fx = x - std::floor(x), fy = y - std::floor(y);
              float mx = mortar * rows / cols;
              if (fy < mortar || fx < mx) return p.ColorAt(1, {0.9f, 0.88f, 0.84f, 1});
-             float k = 1 - variation + 2 * variation * Hash01(static_cast<uint32_t>(col % static_cast<int>(cols)),
-                                                              static_cast<uint32_t>(row), 7);
+             float k = 1 - variation +
+                       2 * variation *
+                           Hash01(static_cast<uint32_t>(col % static_cast<int>(cols)),
+                                  static_cast<uint32_t>(row), 7);
              return Shade(p.ColorAt(0, {0.7f, 0.38f, 0.3f, 1}), k);
          }},
         {"planks",
          [](float u, float v, Params& p) {
-             float n = p.Number("count", 4), seam = p.Number("seam", 0.06f), variation = p.Number("variation", 0.1f);
+             float n = p.Number("count", 4), seam = p.Number("seam", 0.06f),
+                   variation = p.Number("variation", 0.1f);
              float x = u * n;
              int plank = static_cast<int>(std::floor(x));
              float fx = x - std::floor(x);
              if (fx < seam) return p.ColorAt(1, {0.35f, 0.22f, 0.14f, 1});
-             float grain = 0.94f + 0.06f * std::sin((v * 9 + Hash01(static_cast<uint32_t>(plank), 0, 3) * 6) * 6.2832f);
+             float grain =
+                 0.94f + 0.06f * std::sin((v * 9 + Hash01(static_cast<uint32_t>(plank), 0, 3) * 6) * 6.2832f);
              float k = (1 - variation + 2 * variation * Hash01(static_cast<uint32_t>(plank), 1, 5)) * grain;
              return Shade(p.ColorAt(0, {0.72f, 0.5f, 0.32f, 1}), k);
          }},
@@ -123,7 +135,8 @@ const std::map<std::string, Painter>& Painters() {
              float n = 0, amp = 0.55f, total = 0;
              for (int o = 0; o < 3; ++o) {
                  int c = cells << o;
-                 n += amp * ValueNoise(u * static_cast<float>(c), v * static_cast<float>(c), c, seed + static_cast<uint32_t>(o));
+                 n += amp * ValueNoise(u * static_cast<float>(c), v * static_cast<float>(c), c,
+                                       seed + static_cast<uint32_t>(o));
                  total += amp;
                  amp *= 0.5f;
              }
@@ -136,7 +149,10 @@ const std::map<std::string, Painter>& Painters() {
              bool onLine = fx < line || fy < line;
              return p.ColorAt(onLine ? 1 : 0, onLine ? Color{0.8f, 0.8f, 0.8f, 1} : Color{1, 1, 1, 1});
          }},
-        {"gradient", [](float, float v, Params& p) { return Color::Lerp(p.ColorAt(0, {1, 1, 1, 1}), p.ColorAt(1, {0, 0, 0, 1}), v); }},
+        {"gradient",
+         [](float, float v, Params& p) {
+             return Color::Lerp(p.ColorAt(0, {1, 1, 1, 1}), p.ColorAt(1, {0, 0, 0, 1}), v);
+         }},
         {"circle",
          [](float u, float v, Params& p) {
              float softness = std::clamp(p.Number("softness", 0.5f), 0.01f, 1.0f);
@@ -150,12 +166,12 @@ const std::map<std::string, Painter>& Painters() {
     return painters;
 }
 
-
 } // namespace
 
 TexturePtr PaintPattern(const nlohmann::json& desc, std::string& error) {
     if (!desc.is_object() || !desc.contains("pattern") || !desc["pattern"].is_string()) {
-        error = "a texture pattern needs \"pattern\": one of solid, checker, stripes, bricks, planks, noise, grid, gradient, circle";
+        error = "a texture pattern needs \"pattern\": one of solid, checker, stripes, bricks, planks, noise, "
+                "grid, gradient, circle";
         return nullptr;
     }
     auto it = Painters().find(desc["pattern"].get<std::string>());
@@ -176,7 +192,9 @@ TexturePtr PaintPattern(const nlohmann::json& desc, std::string& error) {
             float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(t->width);
             float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(t->height);
             Color c = it->second(u, v, p);
-            uint8_t* px = &t->rgba[(static_cast<size_t>(y) * static_cast<size_t>(t->width) + static_cast<size_t>(x)) * 4];
+            uint8_t* px =
+                &t->rgba[(static_cast<size_t>(y) * static_cast<size_t>(t->width) + static_cast<size_t>(x)) *
+                         4];
             StoreColor(px, c);
         }
     if (!p.error.empty()) {

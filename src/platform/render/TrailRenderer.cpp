@@ -30,15 +30,18 @@ void TrailRenderer::OnEnable() {
 }
 
 glm::vec3 TrailRenderer::GetPosition(int index) const {
-    return index >= 0 && index < positionCount() ? points_[static_cast<size_t>(index)].position : glm::vec3(0);
+    return index >= 0 && index < positionCount() ? points_[static_cast<size_t>(index)].position
+                                                 : glm::vec3(0);
 }
 
 void TrailRenderer::SimulateInternal(float dt) {
-    for (Point& p : points_) p.age += dt;
+    for (Point& p : points_)
+        p.age += dt;
     std::erase_if(points_, [this](const Point& p) { return p.age > time; });
     if (!emitting) return;
     glm::vec3 here = transform().position();
-    if (points_.empty() || glm::distance(points_.back().position, here) >= minVertexDistance) points_.push_back({here, 0});
+    if (points_.empty() || glm::distance(points_.back().position, here) >= minVertexDistance)
+        points_.push_back({here, 0});
 }
 
 Bounds TrailRenderer::bounds() {
@@ -57,7 +60,8 @@ void TrailRenderer::CollectInternal(FrameBuilder& builder) {
     if (!builder.InView(b)) return;
     std::vector<glm::vec3> pts;
     pts.reserve(points_.size() + 1);
-    for (const Point& p : points_) pts.push_back(p.position);
+    for (const Point& p : points_)
+        pts.push_back(p.position);
     // The head follows the object between the points it leaves.
     if (emitting) pts.back() = transform().position();
     RibbonStyle style;

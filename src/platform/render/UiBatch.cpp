@@ -2,7 +2,8 @@
 
 namespace br {
 
-void UiBatch::AddRect(glm::vec2 p, glm::vec2 s, Color color, TexturePtr texture, glm::vec2 uv0, glm::vec2 uv1) {
+void UiBatch::AddRect(glm::vec2 p, glm::vec2 s, Color color, TexturePtr texture, glm::vec2 uv0,
+                      glm::vec2 uv1) {
     Quad q;
     q.corners[0] = p;
     q.corners[1] = {p.x + s.x, p.y};

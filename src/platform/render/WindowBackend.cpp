@@ -25,21 +25,30 @@ public:
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-            case SDL_QUIT: return false;
-            case SDL_APP_WILLENTERBACKGROUND: world_.SetApplicationPaused(true); break;
-            case SDL_APP_DIDENTERFOREGROUND: world_.SetApplicationPaused(false); break;
+            case SDL_QUIT:
+                return false;
+            case SDL_APP_WILLENTERBACKGROUND:
+                world_.SetApplicationPaused(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                world_.SetApplicationPaused(false);
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 // Touches also arrive as mouse events; the finger events below handle those.
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_ >= 0) break;
-                if (e.type == SDL_MOUSEBUTTONDOWN) world_.input().Press(FromWindow(e.button.x, e.button.y));
-                else world_.input().Release(FromWindow(e.button.x, e.button.y));
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_ >= 0)
+                    break;
+                if (e.type == SDL_MOUSEBUTTONDOWN)
+                    world_.input().Press(FromWindow(e.button.x, e.button.y));
+                else
+                    world_.input().Release(FromWindow(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID && finger_ < 0) world_.input().Move(FromWindow(e.motion.x, e.motion.y));
+                if (e.motion.which != SDL_TOUCH_MOUSEID && finger_ < 0)
+                    world_.input().Move(FromWindow(e.motion.x, e.motion.y));
                 break;
             case SDL_FINGERDOWN:
                 if (finger_ < 0) {
@@ -56,7 +65,8 @@ public:
                     world_.input().Release(FromTouch(e.tfinger.x, e.tfinger.y));
                 }
                 break;
-            default: break;
+            default:
+                break;
             }
         }
         return true;
@@ -72,8 +82,10 @@ private:
     glm::vec2 FromWindow(int x, int y) const {
         int ww = 1, wh = 1;
         SDL_GetWindowSize(window_, &ww, &wh);
-        return {static_cast<float>(x) * static_cast<float>(world_.screenWidth()) / static_cast<float>(std::max(1, ww)),
-                static_cast<float>(y) * static_cast<float>(world_.screenHeight()) / static_cast<float>(std::max(1, wh))};
+        return {static_cast<float>(x) * static_cast<float>(world_.screenWidth()) /
+                    static_cast<float>(std::max(1, ww)),
+                static_cast<float>(y) * static_cast<float>(world_.screenHeight()) /
+                    static_cast<float>(std::max(1, wh))};
     }
     glm::vec2 FromTouch(float x, float y) const {
         return {x * static_cast<float>(world_.screenWidth()), y * static_cast<float>(world_.screenHeight())};
@@ -100,8 +112,8 @@ int RunWindowed(World& world, const WindowOptions& options) {
     // Drawing happens in an offscreen picture; the window needs colour only.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.width, options.height, flags);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!window) {
         Log::Error(std::string("cannot open the window: ") + SDL_GetError());
         SDL_Quit();

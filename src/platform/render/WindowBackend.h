@@ -12,8 +12,8 @@ struct WindowOptions {
     std::string title = "Bladerail";
     std::string screenshotPath; // when set: run `frames` frames, write the last one as PNG, stop
     int frames = 1;
-    float fixedFrameTime = 0;   // > 0: every frame advances this much (screenshots are repeatable)
-    int samples = 4;            // multisampling of the 3D view and interface (0: none)
+    float fixedFrameTime = 0; // > 0: every frame advances this much (screenshots are repeatable)
+    int samples = 4;          // multisampling of the 3D view and interface (0: none)
     // Runs before each frame (the autoplayer taps through it); return false to stop.
     std::function<bool()> beforeFrame;
 };
