@@ -21,6 +21,7 @@ enum class AdsType {
     claimReward,
     revive
 };
+// The kinds' names, for data and scenarios.
 std::span<const char* const> EnumNames(AdsType*);
 
 // The secondary cash counter both advert managers bump after every granted reward (stored "Cash",
@@ -32,6 +33,7 @@ public:
     static inline Signal<> _updateCashText;
     // What RewardedAdWatched pays: 0, and nothing changes it.
     static inline int newCash = 0;
+    // The kind of the pending reward: `cash`, and nothing changes it.
     static inline AdsType _adstype = AdsType::cash;
 
     static void Register(TypeBuilder<Data_GP>& t);

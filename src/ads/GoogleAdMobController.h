@@ -16,12 +16,14 @@ namespace br {
 // report. The newest instance takes the slot; it persists across scene loads.
 class GoogleAdMobController : public Component {
 public:
+    // The newest controller.
     static inline Ref<GoogleAdMobController> instance;
     // The placement of the last rewarded or rewarded-interstitial show.
     static inline std::string _currentRewardPlacement;
 
     // Held; no operation reads it.
     int BannnerRefreshTimer = 20;
+    // Held; no operation uses it.
     float bannertimmer = 0;
     // Deployment settings: empty ones are filled from the settings' "deployment.direct".
     std::string bannerID;
@@ -35,14 +37,18 @@ public:
     std::shared_ptr<FullScreenAd> appOpenAd; // never loaded
     float deltaTime = 0;
 
+    // The current banner and medium rectangle, or none; kept after they are destroyed.
     std::shared_ptr<BannerView> bannerView;
     std::shared_ptr<BannerView> rectbannerView;
     // The last advert of each kind that loaded; kept after it is destroyed.
     std::shared_ptr<InterstitialAd> interstitialAd;
     std::shared_ptr<RewardedAd> rewardedAd;
     std::shared_ptr<RewardedAd> rewardedInterstitialAd;
+    // Test devices of the request configuration: "SIMULATOR" from the start.
     std::vector<std::string> deviceIds;
+    // The callback of the last rewarded advert shown.
     std::function<void(bool)> RewardAction;
+    // A reward earned and not yet handed over (rewarded / rewarded interstitial).
     bool giveReward = false;
     bool giveRewardInter = false;
 
@@ -55,25 +61,34 @@ public:
     void ShowBanner();
     // Only while Banner_Ads_Status is on.
     void HideBanner();
+    // Destroys the banner view when there is one (the reference stays).
     void DestroyBannerAd();
+    // Destroys the banner view, then requests a new one (hidden).
     void RefreshBanner();
     // Only while MRectBanner_Ads_Status is on.
     void ShowRectBanner();
+    // Only while MRectBanner_Ads_Status is on; not hidden after loading.
     void RequestRectBannerAd();
     void DestroyRectBannerAd();
+    // Replaces the banner view with a new one, loaded and hidden.
     void RequestBannerAd();
+    // Start one load each; a load error is only logged (no retry).
     void RequestAndLoadInterstitialAd();
     void RequestAndLoadRewardedAd();
     void RequestAndLoadRewardedInterstitialAd();
+    // An advert of the kind is held and the SDK says it can be shown.
     bool isInterAvailable();
     bool isRewardedAdLoaded();
     // No pacing; a show that finds nothing sends the failure events and loads again.
     void ShowInterstitialAd(const std::string& _placement);
+    // Destroys the held interstitial (the reference stays).
     void DestroyInterstitialAd();
     // Falls back to the rewarded interstitial when no rewarded advert can be shown; `Reward`
     // runs only for the rewarded advert, with true, in the next frame update.
     void ShowRewardAd(std::function<void(bool)> Reward, const std::string& _placement);
+    // Shows a held rewarded interstitial without asking whether it can be; its reward runs no callback.
     void ShowRewardedInterstitialAd(const std::string& _placement);
+    // Opens the SDK's advert inspector and logs how it closed.
     void OpenAdInspector();
     // Always true.
     bool isRamAvailable();

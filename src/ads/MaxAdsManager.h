@@ -14,6 +14,7 @@ namespace br {
 // on resume and reports paid impressions. The first instance keeps the slot; it persists.
 class MaxAdsManager : public Component {
 public:
+    // The first manager created; it keeps the slot for the whole run.
     static inline Ref<MaxAdsManager> Insatance;
     // A full-screen advert of either network was shown since the last resume (suppresses the
     // next app-open advert).
@@ -34,12 +35,16 @@ public:
     bool IsRewardedLoaded = false;
     // No medium rectangle is ever created, so it stays false.
     bool isMRECLoaded = false;
+    // The last banner load succeeded.
     bool isBannerLoaded = false;
     // Flipped by ToggleBannerVisibility only.
     bool isBannerShowing = false;
+    // Held; no operation uses it.
     bool isMRecShowing = false;
+    // Consecutive failed loads; 0 after a success. The retry waits 2^n s (rewarded: at most 64 s).
     int interstitialRetryAttempt = 0;
     int rewardedRetryAttempt = 0;
+    // A setting no operation uses.
     bool isAdaptiveBanner = true;
     // Interstitial pacing timer, seconds of game time; runs only in paced mode (Frequency_Count 1).
     float time = 0;
@@ -63,14 +68,18 @@ public:
     void ShowRewardedAd(std::function<void(bool)> Reward, const std::string& _placement);
     // Asks the SDK now.
     bool IsRewardedlReady();
+    // Asks the SDK now; no caller.
     bool IsInterstitialReady();
     // Shows the banner and sends "Max_Banner_Shown".
     void ShowBanner();
+    // Show or hide the banner, nothing else.
     void ShowMaxBanner();
     void HideBanner();
+    // Hides the banner when isBannerShowing, else shows it; then flips isBannerShowing.
     void ToggleBannerVisibility();
     // Hides the SDK's medium rectangle and destroys the direct network's one (its reference stays).
     void HideMREC();
+    // Opens the SDK's debugging screen.
     void ShowMaxDebuger();
     // Starts (or restarts) the SDK with that has-user-consent flag.
     void InitializeMaxSdk(bool isAdPersonalized);
@@ -84,6 +93,7 @@ public:
     void InitializeRewardedAds();
     // Banner set-up: created at the bottom centre, loaded, not shown.
     void InitializeBannerAds();
+    // One load of the kind's unit (also the delayed retries).
     void LoadInterstitial();
     void LoadRewardedAd();
 

@@ -7,6 +7,7 @@ namespace br {
 // slot; it persists across scene loads.
 class RewardedAdsController : public Component {
 public:
+    // The first controller created.
     static inline Ref<RewardedAdsController> Instance;
 
     static void Register(TypeBuilder<RewardedAdsController>& t);

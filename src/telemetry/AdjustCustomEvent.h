@@ -11,10 +11,12 @@ namespace br {
 // newest instance takes the slot.
 class AdjustCustomEvent : public Component {
 public:
+    // The newest instance.
     static inline Ref<AdjustCustomEvent> Instance;
 
     // The last personalisation choice sent, 1 or 0.
     int AdsPersonalized = 0;
+    // Always the same value as AdsPersonalized.
     int AdUserData = 0;
 
     static void Register(TypeBuilder<AdjustCustomEvent>& t);
@@ -25,6 +27,7 @@ public:
     void SendAdmobRevEvent(const AdValue& impressionData);
     // The mediation revenue report, with "ad_impression" only once the analytics start has finished.
     void SendMaxRevEvent(const MaxAdInfo& impressionData);
+    // Sends the data-sharing options "eea", "ad_personalization", "ad_user_data" for "google_dma".
     void AdjustUpdateOption(const std::string& isEurArea, bool isAdsPersonalized);
 };
 

@@ -15,6 +15,7 @@ public:
     // Held; no operation reads it.
     static inline bool activeModeScreen = false;
 
+    // The no-connection panel, shown while the device is offline.
     Ref<GameObject> PanelToShow;
     // Real-time seconds before the next reachability test.
     float waitTime = 5;
@@ -29,6 +30,7 @@ public:
     void checkagain();
     // Opens the Wi-Fi settings; then, unless a run is active, tests again 0.1 s later.
     void Retry();
+    // Hands the Wi-Fi settings intent to the current Android activity.
     void OpenSettings();
 
     // Resumes once per frame until that much real time has passed since it began.

@@ -23,6 +23,7 @@ public:
     // The prompt counts as done 1.5 s later.
     void Senderatevent();
     void Senderateventt();
+    // Stores "RateUs" = 1: the prompt is not offered again.
     void SetRatePref();
 };
 

@@ -21,6 +21,7 @@ public:
     static void Register(TypeBuilder<rmanger>& t);
     void Start() override;
 
+    // Starts the review sequence unless "RateUs" is already 1.
     void callrateusepanel();
 
 private:

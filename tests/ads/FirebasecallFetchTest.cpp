@@ -175,6 +175,25 @@ TEST_F(AdsTest, UnavailableServicesKeepAnalyticsOffForGood) {
     EXPECT_EQ(Switches::Now(), kStart);
 }
 
+TEST_F(AdsTest, TooManyFetchesInAnHourAreThrottled) {
+    Behave({{"remote", {{"values", {{"Inter_ad_status", "true"}}}}}});
+    Firebasecall* f = Make<Firebasecall>("Firebasecall");
+    Run(2);
+    ASSERT_TRUE(Firebasecall::Inter_Ads_Status);
+    Behave({{"remote", {{"values", {{"Inter_ad_status", "false"}}}}}});
+    for (int i = 0; i < 5; ++i) {
+        f->FetchFireBase();
+        Run(1);
+    }
+    // The first request went out half a second into the run (the clock starts at midnight).
+    EXPECT_TRUE(Logged("Fetch throttled until 2024-01-01 01:00:00")) << "an hour after the first of the five";
+    EXPECT_FALSE(Firebasecall::Inter_Ads_Status) << "the four fetches before were applied";
+    Behave({{"remote", {{"values", {{"Inter_ad_status", "true"}}}}}});
+    f->FetchFireBase();
+    Run(1);
+    EXPECT_FALSE(Firebasecall::Inter_Ads_Status) << "still throttled";
+}
+
 TEST_F(AdsTest, AnalyticsStartBeforeTheFetch) {
     Make<Firebasecall>("Firebasecall");
     Run(3);

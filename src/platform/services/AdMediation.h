@@ -28,6 +28,7 @@ struct MaxReward {
     int amount = 0;
 };
 
+// Where a banner sits on the screen.
 enum class MaxBannerPosition { TopCenter, BottomCenter };
 
 // The ad mediation SDK. Calls are made on the main thread; every notification may arrive on a
@@ -58,6 +59,7 @@ public:
 
     // Raised once for every InitializeSdk, when the SDK is ready.
     Notification<> sdkInitialized;
+    // The notifications of each advert kind.
     FullScreenEvents interstitial;
     FullScreenEvents rewarded;
     // Raised just before the rewarded advert's hidden notification when it was watched to the end.
@@ -65,17 +67,22 @@ public:
     FullScreenEvents appOpen;
     BannerEvents banner;
 
+    // The key is a deployment setting: kept, never recorded.
     virtual void SetSdkKey(const std::string& key) = 0;
+    // Used by the next InitializeSdk.
     virtual void SetHasUserConsent(bool consent) = 0;
+    // Starts (or restarts) the SDK; sdkInitialized follows.
     virtual void InitializeSdk() = 0;
     // Opens the SDK's debugging screen over the game.
     virtual void ShowMediationDebugger() = 0;
 
+    // A load ends in `loaded` or `loadFailed` of the kind; showing ends in `hidden` or `displayFailed`.
     virtual void LoadInterstitial(const std::string& unit) = 0;
     // Whether an interstitial of that unit is loaded and not yet shown; asks the SDK now.
     virtual bool IsInterstitialReady(const std::string& unit) = 0;
     virtual void ShowInterstitial(const std::string& unit, const std::string& placement) = 0;
 
+    // As for the interstitial; a rewarded advert watched to the end raises rewardReceived.
     virtual void LoadRewardedAd(const std::string& unit) = 0;
     virtual bool IsRewardedAdReady(const std::string& unit) = 0;
     virtual void ShowRewardedAd(const std::string& unit, const std::string& placement) = 0;
@@ -90,6 +97,7 @@ public:
     virtual void HideBanner(const std::string& unit) = 0;
     virtual void HideMRec(const std::string& unit) = 0;
 
+    // As for the interstitial.
     virtual void LoadAppOpenAd(const std::string& unit) = 0;
     virtual bool IsAppOpenAdReady(const std::string& unit) = 0;
     virtual void ShowAppOpenAd(const std::string& unit) = 0;

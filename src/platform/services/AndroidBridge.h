@@ -4,6 +4,7 @@
 namespace br {
 
 // An Android intent as the game builds it: a Java class and its action.
+// An intent by its Java class and action.
 struct AndroidIntent {
     std::string javaClass = "android.content.Intent";
     std::string action;

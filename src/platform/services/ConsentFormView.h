@@ -29,6 +29,7 @@ public:
     void ManageOptions();
     void ConfirmChoices();
 
+    // How the switches start, and the answer when it answers by itself.
     std::string preset;
 
 protected:

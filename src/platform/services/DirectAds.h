@@ -33,8 +33,10 @@ struct DirectReward {
 // An empty advert request (no keywords, no extras).
 struct AdRequest {};
 
+// Whether adverts are to be treated as for children.
 enum class TagForChildDirectedTreatment { Unspecified, True, False };
 
+// What every advert request carries.
 struct RequestConfiguration {
     TagForChildDirectedTreatment tagForChildDirectedTreatment = TagForChildDirectedTreatment::Unspecified;
     std::vector<std::string> testDeviceIds;
@@ -60,11 +62,14 @@ struct DirectAdEvents {
 class BannerView : public DirectAdEvents {
 public:
     virtual ~BannerView() = default;
+    // Raised once per LoadAd.
     Notification<> OnBannerAdLoaded;
     Notification<AdError> OnBannerAdLoadFailed;
+    // Loads into the view; a shown, loaded view is drawn and pays on its impression.
     virtual void LoadAd(const AdRequest& request) = 0;
     virtual void Show() = 0;
     virtual void Hide() = 0;
+    // Removes it from the screen for good.
     virtual void Destroy() = 0;
 };
 
@@ -72,14 +77,17 @@ public:
 class FullScreenAd : public DirectAdEvents {
 public:
     virtual ~FullScreenAd() = default;
+    // A show that could not happen (already shown, destroyed).
     Notification<AdError> OnAdFullScreenContentFailed;
     // Whether it can still be shown (loaded, not shown yet, not destroyed).
     virtual bool CanShowAd() const = 0;
+    // It can no longer be shown.
     virtual void Destroy() = 0;
 };
 
 class InterstitialAd : public FullScreenAd {
 public:
+    // Once; closing it raises OnAdFullScreenContentClosed.
     virtual void Show() = 0;
 };
 
@@ -98,6 +106,7 @@ public:
 
     // Only has an effect on other platforms than Android.
     virtual void SetiOSAppPauseOnBackground(bool pause) = 0;
+    // Applies to every later request.
     virtual void SetRequestConfiguration(const RequestConfiguration& configuration) = 0;
     // Reads the consent the player gave from the application preferences (IABTCF keys) and starts.
     virtual void Initialize(std::function<void()> onInitialized) = 0;

@@ -5,6 +5,7 @@
 
 namespace br {
 
+// How a request or launch ended.
 enum class ReviewErrorCode { NoError, PlayStoreNotFound, ErrorRequestingFlow, ErrorLaunchingFlow };
 
 // What a review request returns: the ticket for one launch of the store's review flow.

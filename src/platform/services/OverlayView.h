@@ -12,6 +12,7 @@ public:
     static void Register(TypeBuilder<OverlayView>& t);
     void Update() override;
 
+    // When it opened, on the stand-ins' clock.
     double openedAt = 0;
     double closeAfter = -1; // below 0: only a button closes it
 
@@ -19,6 +20,7 @@ public:
     double SecondsOpen() const;
     // Removes the overlay and runs OnClosed, once.
     void Close();
+    // Close has run.
     bool closed() const { return closed_; }
 
 protected:

@@ -20,6 +20,7 @@ public:
     // itself after a second.
     static RatingView& Open(World& world, bool autoClose, std::function<void()> closed);
 
+    // Stars picked so far (0: none); Submit needs some.
     int stars = 0;
     // Picks a number of stars (1 to 5).
     void Rate(int starCount);

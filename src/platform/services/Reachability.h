@@ -2,6 +2,7 @@
 
 namespace br {
 
+// How the device reaches the internet, if at all.
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
 // The device's internet reachability, asked synchronously on the main thread.

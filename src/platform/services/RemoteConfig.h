@@ -19,9 +19,11 @@ enum class DependencyStatus {
     UnavailableUpdating,
     UnavailableOther
 };
+// The status as the services name it ("Available", "UnavailableOther", ...).
 const char* NameOf(DependencyStatus s);
 std::span<const char* const> EnumNames(DependencyStatus*);
 
+// How the last fetch went, and why it failed.
 enum class LastFetchStatus { Success, Failure, Pending };
 enum class FetchFailureReason { Invalid, Throttled, Error };
 
@@ -45,6 +47,7 @@ class ConfigValue {
 public:
     ConfigValue() = default;
     explicit ConfigValue(std::string text) : text_(std::move(text)) {}
+    // The text as the remote side (or the default) gave it.
     const std::string& StringValue() const { return text_; }
     // "1", "true", "t", "yes", "y", "on" (any letter case) read true; "0", "false", "f", "no",
     // "n", "off" and the empty text read false; anything else does not convert (nullopt).
@@ -63,6 +66,7 @@ class RemoteConfig {
 public:
     virtual ~RemoteConfig() = default;
 
+    // Checks that the services can run; `done` gets the result.
     virtual void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) = 0;
     // The name of the services' default app instance.
     virtual std::string DefaultAppName() = 0;
@@ -72,6 +76,7 @@ public:
                              std::function<void()> done) = 0;
     // Asks the remote side for its values unless the cached ones are younger than the given age.
     virtual void Fetch(std::chrono::seconds maxCacheAge, std::function<void(FetchTask)> done) = 0;
+    // About the last fetch that finished.
     virtual ConfigInfo Info() = 0;
     // Makes the last fetched values the current ones; `done` gets whether anything changed.
     virtual void Activate(std::function<void(bool)> done) = 0;

@@ -31,8 +31,9 @@ struct Outcome {
     Values values;
 };
 
-// The real service throttles a client for an hour after too many fetches.
+// The real service throttles a client that asks too often: at most this many requests an hour.
 constexpr std::chrono::hours kThrottle{1};
+constexpr size_t kRequestsPerHour = 5;
 
 Outcome Failed() {
     return {{false, true, false}, LastFetchStatus::Failure, FetchFailureReason::Error, {}};
@@ -124,8 +125,7 @@ public:
                         fetched_ = o.values;
                         info_.fetchTime = StandInContext::Get().WallClock();
                     }
-                    if (o.reason == FetchFailureReason::Throttled)
-                        info_.throttledEndTime = StandInContext::Get().WallClock() + kThrottle;
+                    if (o.reason == FetchFailureReason::Throttled) info_.throttledEndTime = ThrottledUntil();
                 }
             }
             if (done) done(o.task);
@@ -138,7 +138,7 @@ public:
                 0, {{false, false, true}, LastFetchStatus::Success, FetchFailureReason::Invalid, Fetched()});
         bool offline = Services::Network().internetReachability() == NetworkReachability::NotReachable;
         if (offline || b.fetch == "failure") return deliver(b.latency, Failed());
-        if (b.fetch == "throttled")
+        if (b.fetch == "throttled" || !CountRequest())
             return deliver(
                 b.latency,
                 {{false, true, false}, LastFetchStatus::Failure, FetchFailureReason::Throttled, {}});
@@ -184,6 +184,20 @@ public:
     }
 
 private:
+    // Counts a request to the remote side; false when the last hour already had its share.
+    bool CountRequest() {
+        std::lock_guard lock(mutex_);
+        auto now = StandInContext::Get().WallClock();
+        std::erase_if(requestTimes_, [&](auto t) { return now - t >= kThrottle; });
+        if (requestTimes_.size() >= kRequestsPerHour) return false;
+        requestTimes_.push_back(now);
+        return true;
+    }
+    // Called with the lock held.
+    std::chrono::system_clock::time_point ThrottledUntil() const {
+        auto now = StandInContext::Get().WallClock();
+        return requestTimes_.size() >= kRequestsPerHour ? requestTimes_.front() + kThrottle : now + kThrottle;
+    }
     bool CachedFor(std::chrono::seconds maxAge) {
         std::lock_guard lock(mutex_);
         if (maxAge.count() <= 0 || info_.lastFetchStatus != LastFetchStatus::Success) return false;
@@ -206,6 +220,7 @@ private:
     Values defaults_, fetched_, active_;
     ConfigInfo info_;
     std::unique_ptr<LocalConfigServer> local_;
+    std::vector<std::chrono::system_clock::time_point> requestTimes_;
     std::vector<std::thread> requests_;
 };
 

@@ -21,6 +21,7 @@ public:
                                  const std::vector<std::string>& lines, bool autoClose,
                                  std::function<void()> closed);
 
+    // Its heading.
     std::string title;
 
 protected:

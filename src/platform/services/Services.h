@@ -21,6 +21,7 @@ namespace br {
 // folder); an Android build installs the vendors' SDKs behind the same interfaces.
 class Services {
 public:
+    // The installed service of each kind (the desktop's stand-in unless another was installed).
     static GameAnalytics& Game();
     static CloudAnalytics& Cloud();
     static Attribution& Tracker();
@@ -36,6 +37,7 @@ public:
     // The daily-reward calendar; its state is in the player preferences, not in the object.
     static DailyRewardCalendar& Calendar();
 
+    // Replaces the service of that kind from now on.
     static void Install(std::unique_ptr<GameAnalytics> s);
     static void Install(std::unique_ptr<CloudAnalytics> s);
     static void Install(std::unique_ptr<Attribution> s);

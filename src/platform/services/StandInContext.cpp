@@ -103,11 +103,6 @@ void StandInContext::DropPending() {
     idle_.wait(lock, [this] { return !running_; });
 }
 
-int StandInContext::pendingInternal() {
-    std::lock_guard lock(mutex_);
-    return static_cast<int>(tasks_.size());
-}
-
 void StandInContext::PublishInternal() {
     std::unique_lock lock(mutex_);
     published_ = clock_ == StandInClock::Real ? RealSeconds() : world_->time().time;

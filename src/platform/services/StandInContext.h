@@ -26,15 +26,19 @@ enum class StandInClock {
 // notifications in the same frames. Process-wide, like the services themselves.
 class StandInContext {
 public:
+    // The process's one context.
     static StandInContext& Get();
+    // Stops the worker thread.
     ~StandInContext();
 
     // Connects the stand-ins to a world (main thread); replaces an earlier one.
     void Attach(World& world, StandInClock clock);
     // Drops every pending delivery and forgets the world; waits for a delivery in progress.
     void Detach();
+    // The attached world, or null.
     World* world() const { return world_; }
     StandInClock clock() const { return clock_; }
+    // Called on the thread that attached the world.
     bool onMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
     // Seconds on the stand-ins' clock: exact on the main thread, the last published value elsewhere.
@@ -66,7 +70,6 @@ public:
     // Main thread, once per frame: publishes the time; with the game clock, returns only once the
     // worker has delivered everything now due.
     void PublishInternal();
-    int pendingInternal();
 
 private:
     StandInContext() = default;

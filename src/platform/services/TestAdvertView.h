@@ -18,6 +18,7 @@ class TestAdvertView : public OverlayView {
 public:
     static void Register(TypeBuilder<TestAdvertView>& t);
 
+    // What to show and how it behaves.
     struct Options {
         std::string network; // shown on the advert ("mediation", "direct network")
         std::string kind;    // "Interstitial", "Rewarded video", ...
@@ -30,6 +31,7 @@ public:
     static TestAdvertView& Open(World& world, const Options& options,
                                 std::function<void(bool watched)> closed);
 
+    // As opened (see Options).
     std::string kind;
     bool rewarded = false;
     double watchSeconds = 1;
