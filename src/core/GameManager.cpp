@@ -8,6 +8,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/services/Services.h"
 #include "player/RayCaster.h"
+#include "rewards/RandomWeaponSelector.h"
 #include "telemetry/Firebasecall.h"
 #include "ui/UIManager.h"
 
@@ -103,7 +104,7 @@ void GameManager::BounusWeaponPanel(int level) {
 
 Co GameManager::AssignIndexWithDelay(float delay, int num) {
     co_await Wait(delay);
-    (void)num; // the roulette takes the preset slot once it exists in the scene
+    if (RandomWeaponSelector* roulette = RandomWeaponSelector::Instance.Get()) roulette->currentIndex = num;
 }
 
 void GameManager::UpdateCashBarText() {

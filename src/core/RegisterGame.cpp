@@ -6,6 +6,7 @@
 #include "core/LoadCurrentLevel.h"
 #include "core/LoadingScene.h"
 #include "player/RayCaster.h"
+#include "rewards/RegisterRewards.h"
 #include "ui/ButtonClickHandler.h"
 #include "ui/ButtonController.h"
 #include "ui/ButtonManager.h"
@@ -43,6 +44,7 @@ void RegisterGameTypes() {
     r.Add<AnalyticsManager>("AnalyticsManager");
     RegisterShellTypes();
     RegisterAdsTypes();
+    RegisterRewardsTypes();
 }
 
 } // namespace br

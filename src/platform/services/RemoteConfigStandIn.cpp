@@ -29,6 +29,7 @@ struct Outcome {
     std::optional<LastFetchStatus> status; // nullopt: the information stays as it was
     FetchFailureReason reason = FetchFailureReason::Invalid;
     Values values;
+    std::string warning; // why a request failed, for the debug log (written on the main thread)
 };
 
 // The real service throttles a client that asks too often: at most this many requests an hour.
@@ -60,8 +61,9 @@ std::optional<Values> ParseDocument(const std::string& body, std::string& why) {
 Outcome FetchOverHttp(const std::string& address, double timeoutSeconds) {
     auto fail = [](const std::string& why) {
         // The address is a deployment setting: the reason names only what went wrong.
-        Log::Warning("Remote configuration: " + why);
-        return Failed();
+        Outcome o = Failed();
+        o.warning = "Remote configuration: " + why;
+        return o;
     };
     size_t scheme = address.find("://");
     if (scheme == std::string::npos) return fail("the deployed address is not an http(s) address");
@@ -116,6 +118,7 @@ public:
         // Applied on the worker thread by whoever finishes the request, unless these stand-ins
         // have been replaced by then.
         auto finish = context.Guard([this, done](const Outcome& o) {
+            if (!o.warning.empty()) StandInContext::Get().OnMain([w = o.warning] { Log::Warning(w); });
             {
                 std::lock_guard lock(mutex_);
                 if (o.status) {
