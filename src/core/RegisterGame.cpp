@@ -5,6 +5,7 @@
 #include "core/LevelManager.h"
 #include "core/LoadCurrentLevel.h"
 #include "core/LoadingScene.h"
+#include "opponents/RegisterOpponents.h"
 #include "player/RayCaster.h"
 #include "rewards/RegisterRewards.h"
 #include "ui/ButtonClickHandler.h"
@@ -43,6 +44,7 @@ void RegisterGameTypes() {
     r.Add<Firebasecall>("Firebasecall");
     r.Add<AnalyticsManager>("AnalyticsManager");
     RegisterShellTypes();
+    RegisterOpponentsTypes();
     RegisterAdsTypes();
     RegisterRewardsTypes();
 }

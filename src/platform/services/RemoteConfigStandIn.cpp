@@ -36,8 +36,31 @@ struct Outcome {
 constexpr std::chrono::hours kThrottle{1};
 constexpr size_t kRequestsPerHour = 5;
 
-Outcome Failed() {
-    return {{false, true, false}, LastFetchStatus::Failure, FetchFailureReason::Error, {}};
+// The ways a fetch can end.
+Outcome Succeeded(Values values) {
+    Outcome o;
+    o.task.IsCompleted = true;
+    o.status = LastFetchStatus::Success;
+    o.values = std::move(values);
+    return o;
+}
+Outcome Failed(FetchFailureReason reason = FetchFailureReason::Error) {
+    Outcome o;
+    o.task.IsFaulted = true;
+    o.status = LastFetchStatus::Failure;
+    o.reason = reason;
+    return o;
+}
+Outcome StillPending() {
+    Outcome o;
+    o.task.IsCompleted = true;
+    o.status = LastFetchStatus::Pending;
+    return o;
+}
+Outcome Cancelled() {
+    Outcome o;
+    o.task.IsCanceled = true;
+    return o;
 }
 
 // Reads {"entries": {"key": "text", ...}}; anything else is a failed fetch.
@@ -83,7 +106,7 @@ Outcome FetchOverHttp(const std::string& address, double timeoutSeconds) {
     std::string why;
     std::optional<Values> values = ParseDocument(res->body, why);
     if (!values) return fail(why);
-    return {{false, false, true}, LastFetchStatus::Success, FetchFailureReason::Invalid, std::move(*values)};
+    return Succeeded(std::move(*values));
 }
 
 class RemoteConfigStandIn : public RemoteConfig {
@@ -136,24 +159,14 @@ public:
         auto deliver = [&context, finish](double latency, Outcome o) {
             context.After(latency, [finish, o] { finish(o); });
         };
-        if (CachedFor(maxCacheAge))
-            return deliver(
-                0, {{false, false, true}, LastFetchStatus::Success, FetchFailureReason::Invalid, Fetched()});
+        if (CachedFor(maxCacheAge)) return deliver(0, Succeeded(Fetched()));
         bool offline = Services::Network().internetReachability() == NetworkReachability::NotReachable;
         if (offline || b.fetch == "failure") return deliver(b.latency, Failed());
         if (b.fetch == "throttled" || !CountRequest())
-            return deliver(
-                b.latency,
-                {{false, true, false}, LastFetchStatus::Failure, FetchFailureReason::Throttled, {}});
-        if (b.fetch == "pending")
-            return deliver(b.latency,
-                           {{false, false, true}, LastFetchStatus::Pending, FetchFailureReason::Invalid, {}});
-        if (b.fetch == "cancelled")
-            return deliver(b.latency, {{true, false, false}, std::nullopt, FetchFailureReason::Invalid, {}});
-        if (b.source == "memory")
-            return deliver(
-                b.latency,
-                {{false, false, true}, LastFetchStatus::Success, FetchFailureReason::Invalid, b.values});
+            return deliver(b.latency, Failed(FetchFailureReason::Throttled));
+        if (b.fetch == "pending") return deliver(b.latency, StillPending());
+        if (b.fetch == "cancelled") return deliver(b.latency, Cancelled());
+        if (b.source == "memory") return deliver(b.latency, Succeeded(b.values));
         std::string address = Address();
         double timeout = b.timeoutSeconds;
         requests_.emplace_back([&context, finish, address, timeout] {

@@ -1,0 +1,10 @@
+#include "opponents/BreakEffect.h"
+
+namespace br {
+
+void BreakEffect::Register(TypeBuilder<BreakEffect>& t) {
+    t.Field("breakEffect", &BreakEffect::breakEffect);
+    t.Field("broken", &BreakEffect::broken);
+}
+
+} // namespace br

@@ -1,0 +1,7 @@
+#include "opponents/PEDestoryTimed.h"
+
+namespace br {
+
+void PEDestoryTimed::Register(TypeBuilder<PEDestoryTimed>&) {}
+
+} // namespace br

@@ -1,0 +1,136 @@
+#include "OpponentsFixture.h"
+#include "core/GameManager.h"
+#include "core/PrefManager.h"
+#include "opponents/CivilianType.h"
+#include "ui/PanelManager.h"
+
+namespace br::test {
+namespace {
+
+// A level content holding one group at stop 1, with the level manager and the lose panel.
+class CivilianTest : public OpponentsTest {
+protected:
+    void Build(int storedLevel) {
+        PrefManager::SetLevel(storedLevel);
+        pc = Player();
+        Bar();
+        GameObject* panels = world->CreateObject("Panels");
+        lose = world->CreateObject("LosePanel", &panels->transform());
+        panels->AddComponent<PanelManager>()->LosePanel = lose;
+        GameObject* gmObj = world->CreateObject("GameManager");
+        gmObj->SetActive(false);
+        gm = gmObj->AddComponent<GameManager>();
+        for (int i = 0; i <= storedLevel; ++i) {
+            GameObject* c = world->CreateObject("Level" + std::to_string(i));
+            c->SetActive(false);
+            gm->levelPrefebs.emplace_back(c);
+        }
+        content = gm->levelPrefebs.back().Get();
+        group = world->CreateObject("Group", &content->transform())->AddComponent<EnemyCountChecker>();
+        group->SetNum = 1;
+        gmObj->SetActive(true);
+    }
+    // The first frames of the level, then the player halts at the group's stop.
+    void Begin() {
+        Frames(2);
+        pc->PlayerStop(1);
+    }
+    RefugeeController* Place(const std::string& kind, float x) {
+        return Spawn(kind, {x, 0, 10}, &group->transform())->GetComponent<RefugeeController>();
+    }
+    // The knife on a civilian: the struck body and 50.
+    void Hit(RefugeeController* r) { r->ActiveRagdoll(&r->ragdolls[10]->gameObject(), 50); }
+
+    PlayerController* pc = nullptr;
+    GameManager* gm = nullptr;
+    GameObject* lose = nullptr;
+    GameObject* content = nullptr;
+    EnemyCountChecker* group = nullptr;
+};
+
+TEST_F(CivilianTest, AStruckCivilianFailsTheLevelTwoSecondsLaterOnce) {
+    struct Case {
+        int stored;
+        const char* design;
+        const char* cloud;
+    };
+    for (Case c : {Case{0, "design:LevelFailed_By_CivilianKilled_1", "cloud:LevelFailed_CivilianKilled_1"},
+                   Case{3, "design:LevelFailed_By_CivilianKilled_4", "cloud:LevelFailed_CivilianKilled_4"}}) {
+        SCOPED_TRACE(c.stored);
+        NewWorld();
+        Build(c.stored);
+        RefugeeController* r = Place("civilian_male2", 0);
+        Begin();
+        EXPECT_TRUE(Bubble(r));
+        EXPECT_LT(r->transform().forward().z, -0.99f); // facing the camera side
+        Hit(r);
+        EXPECT_FALSE(Bubble(r));
+        EXPECT_TRUE(r->DeathParticleSystem->isPlaying());
+        EXPECT_FALSE(r->AC->enabled());
+        for (auto& b : r->ragdolls)
+            EXPECT_FALSE(b->isKinematic());
+        Run(1.0f);
+        Hit(r); // a second knife only pushes the body again
+        Run(0.55f);
+        const Color& grey = r->bodyMesh->material()->color;
+        EXPECT_FLOAT_EQ(grey.r, 0.5f);
+        EXPECT_FLOAT_EQ(grey.b, 0.5f);
+        Run(0.4f);
+        EXPECT_FALSE(lose->activeSelf());
+        EXPECT_TRUE(content->activeSelf());
+        Run(0.1f);
+        EXPECT_TRUE(lose->activeSelf());
+        EXPECT_FALSE(content->activeSelf());
+        EXPECT_EQ(Played("GameOver"), 1);
+        Run(3.0f);
+        EXPECT_EQ(Count(c.design), 1);
+        EXPECT_EQ(Count(c.cloud), 1);
+        EXPECT_EQ(Played("GameOver"), 1);
+    }
+}
+
+// Clearing the stop: every civilian of the group cheers at once, "letsgo" three times 2 s later;
+// cheering does not make them safe.
+TEST_F(CivilianTest, AClearedGroupsCiviliansCheerAndCallOut) {
+    Build(0);
+    EnemyController* e = world->CreateObject("Enemy", &group->transform())->AddComponent<EnemyController>();
+    RefugeeController* r[] = {Place("civilian_male1", -2), Place("civilian_female1", 0),
+                              Place("civilian_female2", 2)};
+    Begin();
+    ASSERT_EQ(group->Refugees.size(), 3u);
+    group->RemoveEnemy(e->gameObject(), KillPath::Knife, pc);
+    for (RefugeeController* c : r) {
+        EXPECT_FALSE(Bubble(c));
+        EXPECT_TRUE(c->HappyParticleSystem->isPlaying());
+        EXPECT_TRUE(c->anim->enabled());
+        EXPECT_NE(c->anim.Get(), c->AC.Get());
+    }
+    Run(1.9f);
+    EXPECT_EQ(Played("letsgo"), 0);
+    Run(0.2f);
+    EXPECT_EQ(Played("letsgo"), 3);
+    Hit(r[1]);
+    Run(2.1f);
+    EXPECT_TRUE(lose->activeSelf());
+}
+
+TEST_F(CivilianTest, EachKindCarriesItsNumberOnBothMarkers) {
+    Build(0);
+    const char* kinds[] = {"civilian_male1", "civilian_male2", "civilian_female1", "civilian_female2"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(kinds[i]);
+        RefugeeController* r = Place(kinds[i], static_cast<float>(i));
+        EXPECT_EQ(static_cast<int>(r->rufugeeType), i);
+        auto* marker = r->gameObject().GetComponentInChildren<CivilianType>(true);
+        ASSERT_TRUE(marker);
+        EXPECT_EQ(static_cast<int>(marker->civilianType), i);
+        EXPECT_TRUE(marker->gameObject().CompareTag("Refugee"));
+        for (auto& b : r->ragdolls)
+            EXPECT_TRUE(b->gameObject().CompareTag("Refugee"));
+    }
+    Begin();
+    EXPECT_EQ(static_cast<int>(CivilianType::Instance->civilianType), 3); // the last one that started
+}
+
+} // namespace
+} // namespace br::test
