@@ -31,7 +31,10 @@ void Collect(const json& j, const std::string& path) {
         for (size_t i = 0; i < j.size(); ++i)
             Collect(j[i], path + "." + std::to_string(i));
     } else if (j.is_string() && j.get<std::string>().size() >= kShortest) {
-        Secrets().push_back({j.get<std::string>(), "<" + path + ">"});
+        const std::string& v = j.get_ref<const std::string&>();
+        // A value two settings share keeps the first name (the medium rectangle is the banner's unit).
+        if (std::none_of(Secrets().begin(), Secrets().end(), [&](const Secret& s) { return s.value == v; }))
+            Secrets().push_back({v, "<" + path + ">"});
     }
 }
 
@@ -56,8 +59,8 @@ void Deployment::Learn(const json& settings) {
     Secrets().clear();
     if (settings.is_object() && settings.contains("deployment")) Collect(settings["deployment"], "");
     // Longer values first, so a value that contains another is replaced whole.
-    std::sort(Secrets().begin(), Secrets().end(),
-              [](const Secret& a, const Secret& b) { return a.value.size() > b.value.size(); });
+    std::stable_sort(Secrets().begin(), Secrets().end(),
+                     [](const Secret& a, const Secret& b) { return a.value.size() > b.value.size(); });
 }
 
 std::string Deployment::Redact(std::string text) {
