@@ -2,6 +2,7 @@
 
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
+#include "platform/services/Deployment.h"
 #include "platform/services/Services.h"
 #include "platform/store/PlayerPrefs.h"
 #include "ui/PanelManager.h"
@@ -42,7 +43,7 @@ void ButtonManager::Restart() {
 }
 
 void ButtonManager::PrivacyPolicy() {
-    Services::Web().OpenURL(world().settings().value("privacyPolicyUrl", std::string()));
+    Services::Web().OpenURL(Deployment::Value(world(), "privacyPolicyUrl"));
 }
 
 } // namespace br

@@ -6,6 +6,7 @@
 #include "core/UserData.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
+#include "platform/services/Deployment.h"
 #include "platform/services/Services.h"
 #include "ui/SettingBtn.h"
 
@@ -29,7 +30,7 @@ void Setting::CloseSetting() { gameObject().SetActive(false); }
 void Setting::OnClickClose() {}
 
 void Setting::OnClickPrivacyPolicy() {
-    Services::Web().OpenURL(world().settings().value("privacyPolicyUrl", std::string()));
+    Services::Web().OpenURL(Deployment::Value(world(), "privacyPolicyUrl"));
 }
 
 } // namespace br

@@ -24,7 +24,7 @@ public:
     void CloseSetting();
     // Intentionally empty: the close button's own hook.
     void OnClickClose();
-    // Opens the privacy-policy address of the settings ("privacyPolicyUrl") in the system browser.
+    // Opens the privacy-policy address (deployment setting "privacyPolicyUrl") in the system browser.
     void OnClickPrivacyPolicy();
 };
 

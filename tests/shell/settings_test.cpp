@@ -131,7 +131,7 @@ TEST_F(SettingsPopup, TheMusicRowStopsAndRestartsTheBackgroundTrackAtOnce) {
 }
 
 TEST_F(SettingsPopup, SetUpCloseAndThePrivacyPolicy) {
-    world->settings()["privacyPolicyUrl"] = "https://bladerail.example/privacy";
+    world->settings()["deployment"]["privacyPolicyUrl"] = "https://bladerail.example/privacy";
     Open();
     Setting& setting = *popup->GetComponent<Setting>();
     UserData::_isMusic = 0;
