@@ -62,6 +62,8 @@ void RefugeeController::DisabelRagdoll() {
 
 void RefugeeController::ActiveRagdoll(GameObject* t, float impact) {
     AC.Call(&Component::SetEnabled, false);
+    // A cheering civilian has a second animator running; it would hold the body up.
+    anim.Call(&Component::SetEnabled, false);
     glm::vec3 push = -transform().forward() * impact;
     for (const Ref<Rigidbody>& ref : ragdolls) {
         Rigidbody* body = ref.Get();

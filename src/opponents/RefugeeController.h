@@ -45,9 +45,9 @@ public:
     // Makes the bodies kinematic, shows the bubble and faces the camera.
     void Start() override;
 
-    // A hit: every body goes dynamic and is pushed away from where it faces (an impulse on the
-    // body `t`, a force on all when `t` is null). The first hit also greys it and schedules the
-    // level failure; later hits only push.
+    // A hit: the animators stop, every body goes dynamic and is pushed away from where it faces
+    // (an impulse on the body `t`, a force on all when `t` is null). The first hit also greys it
+    // and schedules the level failure; later hits only push.
     void ActiveRagdoll(GameObject* t, float impact);
     // Every body kinematic.
     void DisabelRagdoll();

@@ -110,6 +110,7 @@ TEST_F(CivilianTest, AClearedGroupsCiviliansCheerAndCallOut) {
     Run(0.2f);
     EXPECT_EQ(Played("letsgo"), 3);
     Hit(r[1]);
+    EXPECT_FALSE(r[1]->anim->enabled()); // the cheer lets go of the body
     Run(2.1f);
     EXPECT_TRUE(lose->activeSelf());
 }

@@ -259,6 +259,23 @@ TEST_F(EnemyTest, HitClipsNeverRepeatWhileThereAreTwo) {
     }
 }
 
+// A shooter whose blender starts as "ragdolled" (without lying down) fires its first shot when its
+// stop wakes it, and keeps aiming at each check until a knock-down gets it up for real.
+TEST_F(EnemyTest, APrimedShooterFiresWhenWoken) {
+    MainCamera({0, 3, 0});
+    EnemyController* s = Place("enemy_shooter", {0, 0, 12});
+    s->gameObject().GetComponent<RagdollHelper>()->state = RagdollState::ragdolled;
+    Run(2.0f);
+    EXPECT_TRUE(group->bullets.empty()); // dormant: no shot before its stop
+    EXPECT_TRUE(AllKinematic(s));
+    s->InitEnemyPos();
+    Run(1.0f);
+    ASSERT_EQ(group->bullets.size(), 1u);
+    EXPECT_LT(glm::distance(group->bullets[0]->transform().position(), glm::vec3(0, 2.52f, 0)), 10.5f);
+    Run(10.2f);
+    EXPECT_EQ(group->bullets.size(), 2u);
+}
+
 // A standing shooter is not told to shoot by its shot checks; one that lies down or is getting
 // up when a check comes is.
 TEST_F(EnemyTest, AShooterFiresAtTheCameraAndAimsAgainOnlyWhenDown) {
