@@ -1,7 +1,9 @@
 #include "core/RegisterGame.h"
 #include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
+#include "platform/app/ScenarioRunner.h"
 #include "platform/services/StandIns.h"
+#include "player/Autoplayer.h"
 
 int main(int argc, char** argv) {
     br::AppHooks hooks;
@@ -12,5 +14,9 @@ int main(int argc, char** argv) {
     auto mode = options && !options->scenario.empty() ? br::StandInMode::Scenario : br::StandInMode::Play;
     hooks.worldCreated = [mode](br::World& world) { br::ConnectStandIns(world, mode); };
     hooks.applyServices = br::ApplyStandInSettings;
+    hooks.makeBot = br::Autoplayer::MakeBot;
+    hooks.scenarioSteps["bot"] = [](br::ScenarioRun& run, const nlohmann::json& value, std::string& error) {
+        return br::Autoplayer::RunStep(run.world(), [&run] { run.RunFrames(1); }, value, error);
+    };
     return br::RunApplication(argc, argv, hooks);
 }

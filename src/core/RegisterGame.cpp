@@ -7,6 +7,7 @@
 #include "core/LoadingScene.h"
 #include "opponents/RegisterOpponents.h"
 #include "player/RayCaster.h"
+#include "player/RegisterPlayer.h"
 #include "rewards/RegisterRewards.h"
 #include "ui/ButtonClickHandler.h"
 #include "ui/ButtonController.h"
@@ -45,6 +46,7 @@ void RegisterGameTypes() {
     r.Add<AnalyticsManager>("AnalyticsManager");
     RegisterShellTypes();
     RegisterOpponentsTypes();
+    RegisterPlayerTypes();
     RegisterAdsTypes();
     RegisterRewardsTypes();
 }

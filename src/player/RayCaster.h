@@ -3,13 +3,38 @@
 
 namespace br {
 
-// Turns a released tap into a throw at what lies under the finger. Taps throw only once
-// startRayCaster is on (the level manager's DoRaycasterEneble).
+class Animator;
+class Camera;
+class PlayerController;
+
+// Turns a released tap into a throw at what lies under the finger: a target by its tag, a ground
+// point as a bare position, anything else through a marker copied to the hit point. Taps throw
+// only once startRayCaster is on (the level manager's DoRaycasterEneble) and never after
+// StopThrow. Interface widgets do not block the ray.
 class RayCaster : public Component {
 public:
+    // Marker template copied to hit points that are neither a target nor ground.
+    Ref<GameObject> dummyPos;
+    // Throwing is over for this level (finish line, an attacking enemy, the cage opened).
+    bool StopThrow = false;
+    // Taps are handled; off until the level manager switches it on.
     bool startRayCaster = false;
 
     static void Register(TypeBuilder<RayCaster>& t);
+    void Start() override;
+    void Update() override;
+
+    // Whether a hit object's tag makes the object itself the throw target.
+    static bool IsTargetTag(const GameObject& object);
+
+private:
+    void CheckObjectWithRay();
+    void DoActive();
+    void ClearThrow();
+
+    Ref<Camera> camera;
+    Ref<PlayerController> PC;
+    Ref<Animator> AC;
 };
 
 } // namespace br
