@@ -23,6 +23,7 @@ void RandomWeaponSelector::Register(TypeBuilder<RandomWeaponSelector>& t) {
     t.Method("OnRandomSelectButtonPressed", &RandomWeaponSelector::OnRandomSelectButtonPressed);
     t.Method("Nothanks", &RandomWeaponSelector::Nothanks);
     t.Method("DisablePanel", &RandomWeaponSelector::DisablePanel);
+    t.Method("ActiveAdsLebel", &RandomWeaponSelector::ActiveAdsLebel);
 }
 
 void RandomWeaponSelector::Start() {
@@ -32,6 +33,10 @@ void RandomWeaponSelector::Start() {
 }
 
 void RandomWeaponSelector::OnEnable() {
+    ActiveAdsLebel();
+}
+
+void RandomWeaponSelector::ActiveAdsLebel() {
     AdText.Call(&GameObject::SetActive, val != 0);
 }
 

@@ -47,6 +47,8 @@ public:
     void Nothanks();
     // Closes the bonus weapon panel.
     void DisablePanel();
+    // Shows the advert label once the run's free spin is used; run each time the panel opens.
+    void ActiveAdsLebel();
 
 private:
     Co SelectRandomWeapon();
