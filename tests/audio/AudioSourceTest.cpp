@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <map>
 
 #include "platform/audio/AudioSource.h"
@@ -30,9 +31,10 @@ private:
     std::map<int, State>& log_;
 };
 
-// A silent clip of the given length, written once per test run.
+// A silent clip of the given length, written once per test process (tests run side by side, so
+// each process has a folder of its own: a clip half written by another would fail to open).
 ClipPtr Clip(const std::string& name, float seconds) {
-    auto dir = std::filesystem::temp_directory_path() / "bladerail_audio_test";
+    auto dir = std::filesystem::temp_directory_path() / ("bladerail_audio_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::string path = (dir / (name + ".wav")).string();
     synth::WriteWav(path, std::vector<float>(static_cast<size_t>(seconds * synth::kSampleRate), 0.0f));
