@@ -12,6 +12,7 @@
 #include "opponents/FinishAnimations.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/Haptics.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/motion/SplineFollower.h"
 #include "platform/render/Camera.h"
@@ -66,6 +67,9 @@ void PlayerController::Start() {
     for (size_t i = 0; i < 2 && i < ScreenBreakEffect.size(); ++i) ScreenBreakEffect[i].Call(&GameObject::SetActive, false);
     ec.clear();
     for (EnemyCountChecker* g : world().FindObjectsOfType<EnemyCountChecker>()) ec.emplace_back(g);
+    if (ec.empty())
+        Log::Warning("PlayerController: no encounter group is active as the ride starts, so no enemy will ever wake; "
+                     "the level content must be active before the player starts (the level manager first in the scene)");
     Cont = world().FindObjectOfType<FinishAnimations>();
     rc = world().FindObjectOfType<RayCaster>();
     istrue = false;
