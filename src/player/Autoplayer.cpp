@@ -43,6 +43,10 @@ constexpr float kBarrelReach = 5.5f;
 // advert); on a bonus level, the free bonus weapon.
 const std::vector<const char*> kMoveOnNames = {"NoThanks", "Retry", "Next", "Continue", "Close"};
 const std::vector<const char*> kBonusNames = {"Get", "Claim", "NoThanks"};
+const std::vector<const char*> kDeclineNames = {"NoThanks", "Close"};
+// Seconds after taking the bonus weapon before declining it: the roulette runs 2 s and closes the
+// panel 2.5 s later; a panel still open by then wants an advert that is not there.
+constexpr double kBonusPatience = 6;
 
 bool ActiveIn(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
 
@@ -160,6 +164,7 @@ bool Autoplayer::StartLevel(PlayerController& pc) {
         scenePlayer_ = &pc;
         sceneSeenAt_ = Now();
         promptTappedAt_ = -1;
+        bonusTappedAt_ = -1;
     }
     if (promptTappedAt_ >= 0 && tap && !tap->activeInHierarchy()) {
         // The prompt took the tap: the level is on.
@@ -172,7 +177,16 @@ bool Autoplayer::StartLevel(PlayerController& pc) {
     }
     if (!tap || !tap->activeInHierarchy() || Now() - sceneSeenAt_ < kLookBeforeTapping) return false;
     WidgetProbe probe = ProbeWidget(world_, *tap);
-    if (!probe.interactable) return ClickIn(ui->Bonus_Weapon_Panel.Get(), kBonusNames); // something covers the prompt
+    if (!probe.interactable) {
+        // Something covers the prompt: the bonus weapon roulette. Take the weapon once; decline it
+        // if the panel is still up long after.
+        if (bonusTappedAt_ < 0) {
+            if (!ClickIn(ui->Bonus_Weapon_Panel.Get(), kBonusNames)) return false;
+            bonusTappedAt_ = Now();
+            return true;
+        }
+        return Now() - bonusTappedAt_ > kBonusPatience && ClickIn(ui->Bonus_Weapon_Panel.Get(), kDeclineNames);
+    }
     Tap(probe.centre);
     promptTappedAt_ = Now();
     return true;

@@ -95,6 +95,7 @@ private:
     Ref<PlayerController> scenePlayer_; // tells a fresh load of the play scene
     double sceneSeenAt_ = 0;
     double promptTappedAt_ = -1;
+    double bonusTappedAt_ = -1;
     std::vector<std::pair<glm::vec2, glm::vec2>> buttons_; // screen rects to keep clear of
 };
 
