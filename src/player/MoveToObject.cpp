@@ -156,8 +156,7 @@ void MoveToObject::Arrive() {
     else if (t.CompareTag("Box")) HitBox(t);
     else if (t.CompareTag("Explosive")) HitExplosive(t);
     else if (t.CompareTag("lock")) HitLock();
-    else if (t.CompareTag("ground")) {
-    } else HitEnemy(t);
+    else if (!t.CompareTag("ground")) HitEnemy(t); // on the ground the knife just stays
 }
 
 void MoveToObject::HitEnemy(GameObject& hit) {

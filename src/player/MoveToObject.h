@@ -44,10 +44,15 @@ public:
     // Seconds of flight after which a knife that has not arrived removes itself.
     float maxFlightTime = 5;
 
+    // Data: the fields above; the delayed steps are bindable by name.
     static void Register(TypeBuilder<MoveToObject>& t);
+    // Shows the held knife's model, or the level's bomb when the bonus bomb was taken.
     void Awake() override;
+    // Takes its body, its collider and the player.
     void Start() override;
+    // Flies while Throw is set; resolves the hit on arrival.
     void Update() override;
+    // A civilian brushed in flight: its kind becomes the last civilian hit, with a log line.
     void OnTriggerEnter(Collider& other) override;
 
 private:

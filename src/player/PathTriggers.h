@@ -11,12 +11,18 @@ class PlayerController;
 // scene, looked up at the moment of the call (a call with neither present is skipped).
 class PathTriggers : public Component {
 public:
+    // Bindable: every operation below.
     static void Register(TypeBuilder<PathTriggers>& t);
 
+    // The player's PlayerStop(triggerNum).
     void PlayerStop(int triggerNum);
+    // The player's MoveForward (the ride resumes 0.7 s later).
     void MoveForward();
+    // The player's jump pose, sound and haptic.
     void PlayJumAnim();
+    // The player's landing.
     void StopJumAnim();
+    // The player's finish line (throwing ends).
     void FinishLine();
     // The stop in front of the cage: the lock becomes a target (the cage's RunFalse), and the
     // cage opening will also play the player's finish line, so throwing ends only once the lock

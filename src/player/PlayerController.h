@@ -43,8 +43,11 @@ public:
     // Euler degrees the per-frame turn heads for.
     glm::vec3 targetRotation{0, 0, 0};
 
+    // Data: the fields above; bindable: the operations below taking nothing or an int.
     static void Register(TypeBuilder<PlayerController>& t);
+    // Takes its animator, follower, the camera's animator, the level's groups, the finish and the targeting.
     void Start() override;
+    // The optional turn towards targetRotation; nothing else runs per frame.
     void Update() override;
 
     // The tap-to-play button: hides the prompt, shows restart and wakes the start groups.
@@ -61,10 +64,13 @@ public:
     void ResetThrowAnim();
     // Starts the loss; every call opens the lose panel again 1.5 s later, the failure is reported once.
     void TakeDamage();
+    // A jump trigger: the jump pose, "jump", and a haptic pulse while vibration is on.
     void PlayJumAnim();
+    // Ends the jump pose (also done by every stop above 0).
     void StopJumAnim();
     // End of the path: throwing ends, the ride halts and the finish plays; the cage opens the win panel.
     void FinishLine();
+    // Animation event of the win: plays "GameWin" and nothing else.
     void WinFunction();
     // Plays "GameOver" and opens the lose panel.
     void LoseFunction();

@@ -20,8 +20,11 @@ public:
     // Taps are handled; off until the level manager switches it on.
     bool startRayCaster = false;
 
+    // Data: dummyPos, StopThrow, startRayCaster; DoActive is bindable (it runs as a delayed call).
     static void Register(TypeBuilder<RayCaster>& t);
+    // Takes the main camera and the player; both switches start off.
     void Start() override;
+    // Handles the frame's release, if any, and clears "Throw" 1 s after each handled tap.
     void Update() override;
 
     // Whether a hit object's tag makes the object itself the throw target.
