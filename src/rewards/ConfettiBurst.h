@@ -16,9 +16,11 @@ template <class T> class TypeBuilder;
 // celebrations use this instead. Simulated in game time, also headless; takes no taps.
 class ConfettiBurst : public Graphic {
 public:
+    // Its data fields and bindable methods, by name.
     static void Register(TypeBuilder<ConfettiBurst>& t);
     ConfettiBurst();
 
+    // Pieces per burst.
     int count = 60;
     // Each piece takes one of these at random (tinted by `color`); none: white.
     std::vector<Color> colors;
@@ -42,10 +44,14 @@ public:
     glm::vec2 spin{-720, 720};
     // Fire each time the object becomes active (the payout's cash effects).
     bool playOnEnable = false;
+    // Seeds its own generator at the first burst.
     int randomSeed = 7;
 
+    // Fires when playOnEnable is set.
     void OnEnable() override;
+    // Moves the pieces in game time and drops the dead ones.
     void Update() override;
+    // Each piece as a turned quad, tinted and faded.
     void Draw(UiPainter& painter, Color c) override;
 
     // Fires a fresh burst; pieces of an earlier one fly on.

@@ -28,6 +28,7 @@ public:
     Ref<GameObject> coinsAnimations1;
     // A choice has been made (either path).
     bool IsMultiplay = false;
+    // Held for the panel; nothing reads them.
     int posMultiply = 0, coinMultiply = 0, knocksMultiply = 0;
     // 0 until the panel has started, then 100.
     int levelRewardCoins = 0;
@@ -49,15 +50,20 @@ public:
     bool win = false;
     // The stored level when the panel opened, before it is raised.
     int levelNum = 0;
+    // Held for the panel; nothing reads it.
     int rewardevalue = 0;
     // The play scene's cash bar, moved onto the panel when it opens.
     Ref<GameObject> cashBar;
     // The needle pin's pulse; stopped by the rewarded payout.
     Ref<Animator> Pin;
 
+    // Its data fields and bindable methods, by name.
     static void Register(TypeBuilder<LevelCompletePanel>& t);
+    // Each opening: reads the level, makes the needle live, takes the cash bar, offers the rating.
     void OnEnable() override;
+    // After the first opening: the base reward, shown 0.2 s later.
     void Start() override;
+    // Reads the needle while it is live.
     void Update() override;
 
     // The claim button: the multiplied amount for a rewarded advert (paid in a later frame).

@@ -15,8 +15,11 @@ public:
     // The stored held knife as last read.
     int lastUnlockedIndex = 0;
 
+    // Its data fields and bindable methods, by name.
     static void Register(TypeBuilder<PlayerCurrentWeapon>& t);
+    // Listens to the store and shows the held knife.
     void OnEnable() override;
+    // Stops listening.
     void OnDisable() override;
 
     // Shows only model k (the store's notification).

@@ -37,8 +37,11 @@ public:
     // The held-knife switcher of the player; found in the scene when left empty.
     Ref<PlayerCurrentWeapon> curren_weapon;
 
+    // Its data fields and bindable methods, by name.
     static void Register(TypeBuilder<RandomWeaponSelector>& t);
+    // Takes the slot and finds the held-knife switcher when none is set.
     void Start() override;
+    // Each opening: the advert label.
     void OnEnable() override;
 
     // The get button.

@@ -24,10 +24,13 @@ public:
     // One item per knife, by knife number: a button (disabled in data while locked) and the
     // children "Locked" and "Unlocked".
     std::vector<Ref<GameObject>> weaponItems;
+    // The knife pictures for the preview, by knife number.
     std::vector<SpritePtr> weaponSprites;
     // The selection outline of each item.
     std::vector<Ref<GameObject>> outline;
+    // Unlocks a random knife for a rewarded advert; off once none is left.
     Ref<Button> unlockButtonRewarded;
+    // Unlocks a random knife for UnlockAmount cash; off once none is left.
     Ref<Button> unlockButtonCoins;
     // Held for the panel; nothing reads it.
     Ref<GameObject> unlockedImage;
@@ -39,7 +42,9 @@ public:
     std::vector<int> lockedIndices;
     // Price of one random unlock in cash.
     int UnlockAmount = 500;
+    // The store's own cash label.
     Ref<Text> cashBarText;
+    // The confetti of an unlock, fired together.
     Ref<ConfettiBurst> parti1;
     Ref<ConfettiBurst> parti2;
     // Cash shown when the store was last opened.
@@ -47,8 +52,11 @@ public:
     // Owned, ascending at start, then each new unlock appended.
     std::vector<int> unlockedItems;
 
+    // Its data fields and bindable methods, by name.
     static void Register(TypeBuilder<WeaponStore>& t);
+    // Rebuilds ownership from the store and re-applies the owned knives (first opening only).
     void Start() override;
+    // Shows the stored cash (every opening).
     void OnEnable() override;
 
     // Shows an owned knife on its item and in the preview, makes it the held knife and stores
@@ -60,6 +68,7 @@ public:
     void SetOutline(int val);
     // Runs the unlock step again over every owned knife; unlocks nothing new.
     void UnloclCustomAllItems();
+    // Fires both confetti bursts (a delayed call after an unlock).
     void playConfetti();
     // Shows the stored cash on the store's cash label.
     void SetCash();

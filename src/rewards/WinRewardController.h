@@ -25,6 +25,7 @@ public:
     Ref<Text> PercentageText;
     // The reward-knife panel.
     Ref<GameObject> RewardPanel;
+    // The reward knives and their offer rules.
     CheckForLockedObjects BallReward;
     // The bar is full on this win; read by the payout 2 s after its decline.
     static inline bool FillComplete = false;
@@ -43,8 +44,11 @@ public:
     // The reward panel's decline button.
     Ref<GameObject> noThanksBtn;
 
+    // Its data fields and bindable methods, by name.
     static void Register(TypeBuilder<WinRewardController>& t);
+    // Each opening of the level-complete panel: a quarter more fill and the knife on offer.
     void OnEnable() override;
+    // After the first opening: shows the highlight.
     void Start() override;
 
     // Opens the reward panel of the instance last enabled; nothing without one.
@@ -55,6 +59,7 @@ public:
     void NotCalaimed();
     // Hides the decline button 1 s later.
     void HideThanksBtn();
+    // Hides the reward panel's decline button (HideThanksBtn's delayed call).
     void SelfDisable();
     // Another tenth of fill, shown at once (may complete the bar).
     void DoubleFillImage();

@@ -11,6 +11,7 @@
 #include "platform/app/AppHooks.h"
 #include "platform/app/Runtime.h"
 #include "platform/engine/ServiceEventLog.h"
+#include "platform/services/StandInContext.h"
 #include "platform/services/StandIns.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Canvas.h"
@@ -78,6 +79,8 @@ RewardsTest::RewardsTest() : dir(FreshDir()) {
 
 RewardsTest::~RewardsTest() {
     ServiceEventLog::Recorded().Remove(sub_);
+    // The stand-ins let go of this world (and finish a delivery in progress) before it goes.
+    StandInContext::Get().Detach();
     Firebasecall::ResetSwitches();
     PlayerPrefs::Use(nullptr);
     store.reset();
