@@ -22,7 +22,7 @@ protected:
     // The store opened for the first time after a scene load.
     WeaponStore& Open() {
         root = Place("panel_knife_store");
-        listener = WeaponStore::OnWeaponUnlocked.Add([this](int k) { raised.push_back(k); });
+        if (!listener) listener = WeaponStore::OnWeaponUnlocked.Add([this](int k) { raised.push_back(k); });
         root->SetActive(true);
         Frames(1);
         return *root->GetComponent<WeaponStore>();
