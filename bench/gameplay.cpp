@@ -26,6 +26,8 @@ namespace {
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 constexpr float kFrame = 1 / 60.f;
 constexpr int kSecond = 60;
+// The first second holds the scene's starts and first draws of every model; it is reported on its own.
+constexpr int kWarmUp = 60;
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -57,7 +59,7 @@ struct Game {
 
 void BM_PlayLevel(benchmark::State& state) {
     int level = static_cast<int>(state.range(0));
-    double busiest = 0, worst = 0, mean = 0;
+    double busiest = 0, worst = 0, mean = 0, warmUp = 0;
     int frames = 0, won = 0;
     for (auto _ : state) {
         Game game(level);
@@ -74,6 +76,10 @@ void BM_PlayLevel(benchmark::State& state) {
             auto t0 = Clock::now();
             w.Frame(kFrame);
             double ms = Ms(Clock::now() - t0);
+            if (frames++ < kWarmUp) {
+                warmUp += ms;
+                continue;
+            }
             total += ms;
             worst = std::max(worst, ms);
             window.push_back(ms);
@@ -83,13 +89,13 @@ void BM_PlayLevel(benchmark::State& state) {
                 window.pop_front();
             }
             if (static_cast<int>(window.size()) == kSecond) busiest = std::max(busiest, windowSum / kSecond);
-            ++frames;
         }
-        mean = total / std::max(frames, 1);
+        mean = total / std::max(frames - kWarmUp, 1);
         won = bot.results().size() == 1 && bot.results()[0].won ? 1 : 0;
     }
     state.counters["frames"] = frames;
     state.counters["won"] = won;
+    state.counters["first_second_ms"] = warmUp;
     state.counters["mean_frame_ms"] = mean;
     state.counters["busiest_second_ms"] = busiest;
     state.counters["worst_frame_ms"] = worst;
