@@ -85,6 +85,7 @@ TEST_F(Data, SceneDataBuildsTemplateCopiesWithOverridesAndBindings) {
     EXPECT_EQ(tip->tag(), "Weapon");
     EXPECT_EQ(tip->GetComponent<Bumper>(), nullptr);
     EXPECT_EQ(tip->GetComponent<Quiet>()->value, 2);
+    ASSERT_NE(tip->transform().Find("Gem"), nullptr) << "overrides can add children below a copied node";
     EXPECT_EQ(rec->buddy.Get(), tip);
 
     auto* button = w.sceneRoots()[3]->GetComponent<Button>();

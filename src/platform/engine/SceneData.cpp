@@ -243,6 +243,13 @@ private:
                 if (k != "path" && k != "components" && !IsObjectKey(k)) Fail(where + "/" + Escape(k), "unknown key \"" + k + "\"");
             ApplyObjectKeys(t->gameObject(), o, where);
             if (o.contains("components")) QueueComponents(t->gameObject(), o["components"], where + "/components", true);
+            if (o.contains("children")) {
+                const json& children = o["children"];
+                if (!children.is_array()) Fail(where + "/children", "expected a list of objects");
+                else
+                    for (size_t c = 0; c < children.size(); ++c)
+                        BuildObject(children[c], where + "/children/" + std::to_string(c), t);
+            }
         }
     }
 
