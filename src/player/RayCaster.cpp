@@ -53,7 +53,7 @@ void RayCaster::CheckObjectWithRay() {
     if (!cam) return;
     Ray ray = cam->ScreenPointToRay(world().input().Pointer().position);
     RaycastHit hit;
-    if (!Physics::Raycast(world(), ray.origin, ray.direction, hit)) return;
+    if (!Physics::Raycast(world(), ray.origin, ray.direction, hit, Physics::kInfinity, kTapLayers)) return;
     if (PanelManager* panels = PanelManager::instance.Get())
         if (GameObject* instr = panels->InstrPanel.Get(); instr && instr->activeSelf()) instr->SetActive(false);
     PlayNamedSound("KnifeThrow");

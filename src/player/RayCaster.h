@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/engine/TypeRegistry.h"
 
 namespace br {
@@ -31,6 +33,10 @@ public:
 
     // Whether a hit object's tag makes the object itself the throw target.
     static bool IsTargetTag(const GameObject& object);
+    // The layer taps pass through (spent and flying knives, trigger volumes that are no target),
+    // and the layers the tap ray sees: all others.
+    static constexpr int kIgnoreTapsLayer = 2;
+    static constexpr uint32_t kTapLayers = ~(1u << kIgnoreTapsLayer);
 
 private:
     void CheckObjectWithRay();
