@@ -6,6 +6,7 @@
 #include "ads/Data_GP.h"
 #include "ads/GoogleAdMobController.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/services/Deployment.h"
 #include "platform/services/MainThreadHandler.h"

@@ -3,6 +3,7 @@
 #include "ads/GoogleAdMobController.h"
 #include "ads/MaxAdsManager.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/services/Deployment.h"
 #include "platform/services/MainThreadHandler.h"
 #include "platform/services/Services.h"

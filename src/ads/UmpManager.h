@@ -2,10 +2,12 @@
 #include <array>
 #include <optional>
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 #include "platform/services/ConsentForm.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // Runs the player's advertising consent at start-up: asks the consent form SDK for the state,
 // shows the form where it is required, reads the answer back from the IABTCF preferences, stores

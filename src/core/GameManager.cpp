@@ -4,6 +4,7 @@
 #include "core/LevelTables.h"
 #include "core/NamedSound.h"
 #include "core/PrefManager.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/services/Services.h"

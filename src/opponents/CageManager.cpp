@@ -7,6 +7,7 @@
 #include "core/PrefManager.h"
 #include "core/UserData.h"
 #include "platform/audio/Haptics.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/services/Services.h"
 #include "player/RayCaster.h"

@@ -13,6 +13,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/Haptics.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/motion/SplineFollower.h"
 #include "platform/render/Camera.h"

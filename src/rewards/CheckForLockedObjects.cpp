@@ -1,5 +1,6 @@
 #include "rewards/CheckForLockedObjects.h"
 
+#include "platform/engine/TypeRegistry.h"
 #include "platform/store/PlayerPrefs.h"
 
 namespace br {

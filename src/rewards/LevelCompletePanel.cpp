@@ -3,6 +3,7 @@
 #include "ads/MaxAdsManager.h"
 #include "core/PrefManager.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Button.h"

@@ -6,6 +6,7 @@
 #include "core/PrefManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/store/PlayerPrefs.h"
 #include "rewards/RewardedAdvert.h"
 #include "ui/ToastManager.h"

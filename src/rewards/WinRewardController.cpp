@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/motion/Tweens.h"
 #include "platform/store/PlayerPrefs.h"

@@ -1,6 +1,7 @@
 #include "ui/MainMenuScript.h"
 
 #include "core/PrefManager.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/services/DailyRewardCalendar.h"
 #include "platform/store/PlayerPrefs.h"
 

@@ -1,7 +1,9 @@
 #pragma once
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // Pays the daily-reward calendar's prizes while it is enabled.
 class MainMenuScript : public Component {

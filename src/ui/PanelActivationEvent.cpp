@@ -1,5 +1,6 @@
 #include "ui/PanelActivationEvent.h"
 
+#include "platform/engine/TypeRegistry.h"
 #include "ui/UIManager.h"
 
 namespace br {

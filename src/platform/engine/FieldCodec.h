@@ -11,10 +11,7 @@
 #include <vector>
 
 #include "platform/engine/Color.h"
-// GameObject.h pulls in the registry at its end, which needs this header complete first.
-#define BR_FIELD_CODEC_IN_PROGRESS
 #include "platform/engine/GameObject.h"
-#undef BR_FIELD_CODEC_IN_PROGRESS
 #include "platform/engine/Ref.h"
 
 namespace br {
@@ -249,5 +246,3 @@ template <class T> GameObject* RefTargetOf(const std::vector<Ref<T>>& v, int ind
 }
 
 } // namespace br
-
-#include "platform/engine/TypeRegistry.h"
