@@ -4,6 +4,8 @@
 
 #include "core/GameManager.h"
 #include "core/NamedSound.h"
+#include "opponents/KnockDown.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/motion/Tweens.h"
 #include "platform/physics/Collider.h"
@@ -64,15 +66,7 @@ void RefugeeController::ActiveRagdoll(GameObject* t, float impact) {
     AC.Call(&Component::SetEnabled, false);
     // A cheering civilian has a second animator running; it would hold the body up.
     anim.Call(&Component::SetEnabled, false);
-    glm::vec3 push = -transform().forward() * impact;
-    for (const Ref<Rigidbody>& ref : ragdolls) {
-        Rigidbody* body = ref.Get();
-        if (!body) continue;
-        if (Collider* c = body->gameObject().GetComponent<Collider>()) c->SetEnabled(true);
-        body->SetIsKinematic(false);
-        if (t == &body->gameObject()) body->AddForce(push, ForceMode::Impulse);
-        if (!t) body->AddForce(push, ForceMode::Force);
-    }
+    KnockDown(ragdolls, t, -transform().forward() * impact);
     if (DeathEffectPlayed) return;
     DialoguePanel.Call(&GameObject::SetActive, false);
     DeathEffectPlayed = true;
