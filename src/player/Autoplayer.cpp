@@ -133,6 +133,7 @@ bool Autoplayer::Step() {
         EndLevel(won);
         bool done = levels_ > 0 ? static_cast<int>(results_.size()) >= levels_ : AllLevelsWon();
         if (done) {
+            if (levels_ <= 0) Log::Info("autoplayer: every level won");
             finished_ = true;
             return false;
         }

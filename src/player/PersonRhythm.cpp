@@ -25,7 +25,11 @@ double PersonRhythm::NextSpacing() {
         --burstLeft_;
         return between(tuning_.burstSpacingMin, tuning_.burstSpacingMax);
     }
-    if (Chance() < tuning_.burstChance) {
+    // A burst is followed by at least one calm spacing (the hand rests).
+    bool rested = !justBurst_;
+    justBurst_ = false;
+    if (rested && Chance() < tuning_.burstChance) {
+        justBurst_ = true; // read again once the burst's quick spacings are drawn
         int span = tuning_.burstTapsMax - tuning_.burstTapsMin + 1;
         // The taps after this one come quick; this spacing opens the burst.
         burstLeft_ = tuning_.burstTapsMin - 1 + static_cast<int>(Chance() * span) - 1;

@@ -24,6 +24,7 @@ private:
     const PersonTuning& tuning_;
     std::mt19937 random_;
     int burstLeft_ = 0;
+    bool justBurst_ = false; // the last spacing ended a burst
 };
 
 } // namespace br
