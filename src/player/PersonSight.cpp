@@ -11,6 +11,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "player/RayCaster.h"
 
 namespace br {
 
@@ -56,7 +57,8 @@ GameObject* PersonSight::UnderFinger(glm::vec2 screen) const {
     if (!cam) return nullptr;
     Ray ray = cam->ScreenPointToRay(screen);
     RaycastHit hit;
-    if (!Physics::Raycast(world_, ray.origin, ray.direction, hit)) return nullptr;
+    // The finger reaches what a tap reaches.
+    if (!Physics::Raycast(world_, ray.origin, ray.direction, hit, Physics::kInfinity, RayCaster::kTapLayers)) return nullptr;
     return hit.object;
 }
 
