@@ -93,6 +93,10 @@ bool ScenarioRun::RunFor(double seconds, std::string& error) {
     double target = world().time().time + seconds;
     int guard = 0;
     while (world().time().time + 1e-6 < target) {
+        if (world().inBackground()) {
+            error = "game time stands still while the application is in the background";
+            return false;
+        }
         if (++guard > kMaxWaitFrames) {
             error = "game time does not advance (time scale " + std::to_string(world().time().timeScale) + ")";
             return false;
@@ -349,11 +353,19 @@ json ScenarioRun::RunStep(const json& step, std::string& error) {
     }
     if (kind == "scene") return world().activeSceneName();
     if (kind == "pause") {
-        if (!v.is_boolean()) {
-            error = "expected true or false";
+        if (v.is_boolean()) {
+            world().SetApplicationPaused(v.get<bool>());
             return nullptr;
         }
-        world().SetApplicationPaused(v.get<bool>());
+        if (!v.is_object() || v.size() != 1 || !v.contains("seconds") || !v["seconds"].is_number() ||
+            v["seconds"].get<double>() < 0) {
+            error = "expected true, false or {\"seconds\": s}";
+            return nullptr;
+        }
+        // A trip to the background: no frames run there, the wall clock goes on.
+        world().SetApplicationPaused(true);
+        world().AdvanceWallClock(v["seconds"].get<double>());
+        world().SetApplicationPaused(false);
         return nullptr;
     }
     if (kind == "services") {
