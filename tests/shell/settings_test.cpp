@@ -162,6 +162,7 @@ TEST_F(SettingsPopup, SetUpCloseAndThePrivacyPolicy) {
     EXPECT_EQ(calls, std::vector<std::string>{"browser:https://bladerail.example/privacy"});
     Tap(*Find(*popup, "Close"));
     EXPECT_FALSE(popup->activeSelf());
+    EXPECT_FALSE(Find(*popup, "PrivacyChoices")->activeSelf()) << "no consent to change outside the regulated area";
 }
 
 } // namespace
