@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/LevelTables.h"
 #include "core/NamedSound.h"
 #include "platform/engine/World.h"
 #include "platform/motion/Tweens.h"
@@ -91,7 +92,7 @@ void RefugeeController::WaitAndCall() {
         int content = gm->ContentIndex(gm->levelPrefebs.size());
         if (content >= 0) gm->levelPrefebs[static_cast<size_t>(content)].Call(&GameObject::SetActive, false);
     }
-    std::string shown = std::to_string(level + 1);
+    std::string shown = LevelTables::DisplayedNumber(level);
     Services::Game().NewDesignEvent("LevelFailed_By_CivilianKilled_" + shown);
     Firebasecall::Instance.Call(&Firebasecall::Event, "LevelFailed_CivilianKilled_" + shown);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/LevelTables.h"
 #include "core/NamedSound.h"
 #include "core/PrefManager.h"
 #include "core/UserData.h"
@@ -190,7 +191,7 @@ Co PlayerController::DelayLosePanel() {
 void PlayerController::LevelFailKillByEnemy() {
     if (temp) return;
     temp = true;
-    std::string name = "LevelFailed_" + std::to_string(PrefManager::GetLevel() + 1);
+    std::string name = "LevelFailed_" + LevelTables::DisplayedNumber(PrefManager::GetLevel());
     Services::Game().NewProgressionEvent(GAProgressionStatus::Fail, name);
     Firebasecall::Instance.Call(&Firebasecall::Event, name);
 }

@@ -91,6 +91,7 @@ private:
     Co CoinsAnimator(int startValue, int endValue, Ref<Text> text);
 
     bool declined_ = false;
+    int walletBefore_ = 0; // the stored cash just before the payout chosen last
 };
 
 } // namespace br
