@@ -24,6 +24,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/store/PlayerPrefs.h"
+#include "player/KillFeedback.h"
 #include "player/PlayerController.h"
 #include "rewards/PlayerCurrentWeapon.h"
 
@@ -166,9 +167,11 @@ void MoveToObject::HitEnemy(GameObject& hit) {
     EnemyController* enemy = hit.GetComponentInParent<EnemyController>();
     EnemyCountChecker* group = enemy ? EnemyCountChecker::GroupOf(enemy->gameObject()) : nullptr;
     if (!enemy || !group) return;
+    bool head = hit.CompareTag("Head");
+    bool damaged = false;
     if (!HealthReduced && enemy->totalHealth > 0) {
         HealthReduced = true;
-        bool head = hit.CompareTag("Head");
+        damaged = true;
         if (isbomb) {
             enemy->totalHealth -= kBombDamage;
             ShowBombEffect();
@@ -184,6 +187,8 @@ void MoveToObject::HitEnemy(GameObject& hit) {
         group->RemoveEnemy(enemy->gameObject(), KillPath::Knife, pc.Get());
         impact = kImpactKilled;
     }
+    KillFeedback::instance.Call(&KillFeedback::Hit, transform().position(), hit, damaged && head,
+                                damaged && enemy->totalHealth <= 0);
     enemy->ActiveRagdoll(&hit, impact);
     if (Renderer* body = enemy->bodyMesh.Get()) body->material()->mainTexture = enemy->hitTexture;
     if (!enemy->ragdolls.empty())

@@ -7,6 +7,7 @@
 #include "platform/engine/TypeRegistry.h"
 #include "ui/DailyReward.h"
 #include "ui/DailyRewardDay.h"
+#include "ui/FirstLevelGuide.h"
 #include "ui/Popup.h"
 #include "ui/RandomImageOnShow.h"
 #include "ui/ScaleDownAnim.h"
@@ -32,6 +33,7 @@ void RegisterShellTypes() {
     r.Add<debugTransform>("debugTransform");
     r.Add<DailyRewardDay>("DailyRewardDay");
     r.Add<DailyReward>("DailyReward");
+    r.Add<FirstLevelGuide>("FirstLevelGuide");
 }
 
 } // namespace br
