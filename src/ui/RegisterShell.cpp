@@ -2,6 +2,7 @@
 
 #include "audio/AudioController.h"
 #include "audio/AudioManager.h"
+#include "audio/LevelMusic.h"
 #include "audio/PlayingList.h"
 #include "audio/SoundManager.h"
 #include "platform/engine/TypeRegistry.h"
@@ -34,6 +35,7 @@ void RegisterShellTypes() {
     r.Add<DailyRewardDay>("DailyRewardDay");
     r.Add<DailyReward>("DailyReward");
     r.Add<FirstLevelGuide>("FirstLevelGuide");
+    r.Add<LevelMusic>("LevelMusic");
 }
 
 } // namespace br
