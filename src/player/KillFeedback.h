@@ -46,6 +46,12 @@ public:
     void Hit(const glm::vec3& from, GameObject& struck, bool head, bool killed);
     // An enemy was taken out of its group by any kill path: the camera punch.
     void Kill();
+    // A knife left the hand; a knife struck nothing it could act on (the ground, a marker, an
+    // untagged point). The win panel's stars read the counts.
+    void Thrown() { ++thrown_; }
+    void Missed() { ++missed_; }
+    int thrown() const { return thrown_; }
+    int missed() const { return missed_; }
     // A stop was cleared: the finisher's slow motion when no enemy of the level is left.
     void StopCleared(const PlayerController& pc);
     // Where a knife coming from `from` meets the surface of `struck` (its centre when the
@@ -57,6 +63,8 @@ private:
     static void EmitAt(const Ref<ParticleSystem>& fx, const glm::vec3& at, const glm::vec3& normal, int count);
 
     float calloutElapsed_ = -1;
+    int thrown_ = 0;
+    int missed_ = 0;
 };
 
 } // namespace br

@@ -141,6 +141,7 @@ void MoveToObject::Arrive() {
     if (GameObject* trail = TrailEffect.Get()) world().Destroy(trail);
     GameObject& t = *target.Get();
     if (DummyTarget) {
+        KillFeedback::instance.Call(&KillFeedback::Missed);
         Remove();
         world().Destroy(&t);
         return;
@@ -158,6 +159,7 @@ void MoveToObject::Arrive() {
     else if (t.CompareTag("Explosive")) HitExplosive(t);
     else if (t.CompareTag("lock")) HitLock();
     else if (!t.CompareTag("ground")) HitEnemy(t); // on the ground the knife just stays
+    else KillFeedback::instance.Call(&KillFeedback::Missed);
 }
 
 void MoveToObject::HitEnemy(GameObject& hit) {
@@ -166,7 +168,10 @@ void MoveToObject::HitEnemy(GameObject& hit) {
     PlayNamedSound("hitplatform");
     EnemyController* enemy = hit.GetComponentInParent<EnemyController>();
     EnemyCountChecker* group = enemy ? EnemyCountChecker::GroupOf(enemy->gameObject()) : nullptr;
-    if (!enemy || !group) return;
+    if (!enemy || !group) {
+        if (!enemy) KillFeedback::instance.Call(&KillFeedback::Missed); // an untagged point
+        return;
+    }
     bool head = hit.CompareTag("Head");
     bool damaged = false;
     if (!HealthReduced && enemy->totalHealth > 0) {

@@ -9,6 +9,8 @@
 #include "ui/DailyReward.h"
 #include "ui/DailyRewardDay.h"
 #include "ui/FirstLevelGuide.h"
+#include "ui/LevelStars.h"
+#include "ui/PanelEntrance.h"
 #include "ui/Popup.h"
 #include "ui/RandomImageOnShow.h"
 #include "ui/ScaleDownAnim.h"
@@ -36,6 +38,8 @@ void RegisterShellTypes() {
     r.Add<DailyReward>("DailyReward");
     r.Add<FirstLevelGuide>("FirstLevelGuide");
     r.Add<LevelMusic>("LevelMusic");
+    r.Add<PanelEntrance>("PanelEntrance");
+    r.Add<LevelStars>("LevelStars");
 }
 
 } // namespace br
