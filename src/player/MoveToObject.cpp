@@ -85,7 +85,11 @@ void MoveToObject::Awake() {
     if (bomb >= 0 && static_cast<size_t>(bomb) < knifes.size()) {
         isbomb = true;
         knifes[static_cast<size_t>(bomb)].Call(&GameObject::SetActive, true);
-        if (SphereCollider* c = bomb_col.Get()) c->SetRadius(radius);
+        // The blast sphere is on only while a bomb flies (the template holds it off).
+        if (SphereCollider* c = bomb_col.Get()) {
+            c->SetRadius(radius);
+            c->SetEnabled(true);
+        }
         temp_bomb = bomb;
         return;
     }
@@ -138,6 +142,7 @@ void MoveToObject::Update() {
 
 void MoveToObject::Arrive() {
     Throw = false;
+    bomb_col.Call(&Component::SetEnabled, false);
     if (GameObject* trail = TrailEffect.Get()) world().Destroy(trail);
     GameObject& t = *target.Get();
     if (DummyTarget) {

@@ -37,7 +37,7 @@ public:
     bool Throw = false;
     // This knife is a bonus bomb (set when it is made).
     bool isbomb = false;
-    // The bomb's enlarged collider.
+    // The bomb's enlarged collider, on from the making of a bomb to its arrival.
     Ref<SphereCollider> bomb_col;
     // Radius given to bomb_col on bomb levels.
     float radius = 1;

@@ -64,6 +64,14 @@ ScenarioRun::~ScenarioRun() {
 
 World& ScenarioRun::world() { return runtime_.world(); }
 
+void ScenarioRun::AddStartupLog(const std::vector<std::pair<LogLevel, std::string>>& lines) {
+    nlohmann::json early = nlohmann::json::array();
+    for (auto& [level, text] : lines)
+        early.push_back({{"level", LogLevelName(level)}, {"text", text}, {"frame", 0}});
+    early.insert(early.end(), log_.begin(), log_.end());
+    log_ = std::move(early);
+}
+
 void ScenarioRun::RunFrames(int n) {
     for (int i = 0; i < n; ++i) {
         world().Frame(dt_);
@@ -392,12 +400,17 @@ json RunScenario(const json& doc, const ScenarioOptions& options, const AppHooks
     ro.seed = seed;
     ro.assetsDir = options.assetsDir;
     std::string error;
+    // What the start-up itself logs (the saved data's state, say) belongs in the report too.
+    std::vector<std::pair<LogLevel, std::string>> startupLog;
+    int startupSink = Log::AddSink([&](LogLevel level, const std::string& text) { startupLog.emplace_back(level, text); });
     auto runtime = Runtime::Create(ro, hooks, error);
+    Log::RemoveSink(startupSink);
     if (!runtime) return fail(error);
 
     json report;
     {
         ScenarioRun run(*runtime, hooks, dt);
+        run.AddStartupLog(startupLog);
         json results = json::array();
         std::string stepError;
         if (doc.contains("services") && !doc["services"].empty()) {
