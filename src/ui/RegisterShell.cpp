@@ -7,6 +7,7 @@
 #include "audio/SoundManager.h"
 #include "platform/engine/TypeRegistry.h"
 #include "ui/DailyReward.h"
+#include "ui/AffordableLook.h"
 #include "ui/DailyRewardDay.h"
 #include "ui/FirstLevelGuide.h"
 #include "ui/LevelStars.h"
@@ -40,6 +41,7 @@ void RegisterShellTypes() {
     r.Add<LevelMusic>("LevelMusic");
     r.Add<PanelEntrance>("PanelEntrance");
     r.Add<LevelStars>("LevelStars");
+    r.Add<AffordableLook>("AffordableLook");
 }
 
 } // namespace br
