@@ -85,7 +85,7 @@ def Wall(x, z, turn=0):
     return ("wall", x, z, 0.0, turn)
 
 
-def Ledge(x, z, width=9.0, height=3.0, material="Concrete", drop=True):
+def Ledge(x, z, width=9.0, height=3.5, material="Concrete", drop=True):
     """A ledge across the view on two pillars; standing on it (height + 0.22), a body hit sends a
     living enemy over the back into the fall trigger."""
     return ("ledge", x, z, height, width, material, drop)
@@ -127,8 +127,43 @@ class Level:
         self.snow = index in SNOW_LEVELS
 
 
+def _round_corners(route, reach=5.0):
+    """The route with a point `reach` before and after each corner, so the path turns at the
+    corner and runs straight along the legs between."""
+    out = [route[0]]
+    for i in range(1, len(route) - 1):
+        a, c, b = route[i - 1], route[i], route[i + 1]
+        for far, sign in ((a, -1), (b, 1)):
+            L = math.dist(c, far)
+            if L > 3 * reach:
+                f = reach / L
+                p = (c[0] + (far[0] - c[0]) * f, c[1] + (far[1] - c[1]) * f)
+                if sign < 0:
+                    out.append(p)
+                else:
+                    out.append(c)
+                    out.append(p)
+        if out[-1] != c and out[-2] != c:
+            out.append(c)
+    out.append(route[-1])
+    clean = [out[0]]
+    for p in out[1:]:
+        if math.dist(p, clean[-1]) > 0.5:
+            clean.append(p)
+    return clean
+
+
 def _route_points(route, jumps):
-    """Control points from the route's corners, with arcs lifted over each jump."""
+    """Control points from the route's corners, with arcs lifted over each jump (a jump lies on a
+    straight leg: the corners' extra points keep out of its arc)."""
+    corners = set(route)
+    rounded = _round_corners(route)
+    acc, keep = 0.0, [rounded[0]]
+    for a, b in zip(rounded, rounded[1:]):
+        acc += math.dist(a, b)
+        if b in corners or not any(d0 - 1.5 <= acc <= d0 + length + 1.5 for d0, length, _ in jumps):
+            keep.append(b)
+    route = keep
     pts = [[x, 0.0, z] for x, z in route]
     seg_len = [math.dist(route[i], route[i + 1]) for i in range(len(route) - 1)]
 
@@ -142,9 +177,11 @@ def _route_points(route, jumps):
 
     inserts = []
     for d0, length, height in jumps:
-        for f, h in [(0, 0), (0.22, 0.7), (0.5, 1.0), (0.78, 0.7), (1, 0)]:
-            i, p = at(d0 + length * f)
-            inserts.append((d0 + length * f, i, [p[0], height * h, p[1]]))
+        # Flat lead-in and lead-out points keep the curve from dipping below the ground.
+        for d, h in [(d0 - 3, 0), (d0 - 1.5, 0), (d0, 0), (d0 + length * 0.25, 0.65), (d0 + length * 0.5, 1.0),
+                     (d0 + length * 0.75, 0.65), (d0 + length, 0), (d0 + length + 1.5, 0), (d0 + length + 3, 0)]:
+            i, p = at(d)
+            inserts.append((d, i, [p[0], height * h, p[1]]))
     # Insert in route order.
     out = []
     acc = 0.0
@@ -374,10 +411,16 @@ class Builder:
         st = self.setting
         if st.get("backdrop") == "mountain":
             c = self.centre
-            for k in range(7):
+            placed = 0
+            for k in range(30):
+                if placed == 7:
+                    break
                 a = self.rng.uniform(0, 2 * math.pi)
                 dist = self.rng.uniform(95, 130)
                 pos = [c[0] + math.cos(a) * dist, 0, c[1] + math.sin(a) * dist]
+                if min(math.hypot(pos[0] - p[0], pos[2] - p[2]) for _, p in self.path_samples) < 75:
+                    continue
+                placed += 1
                 o = self.scenery_obj("mountain", pos, self.rng.uniform(0, 90), into)
                 s = r2(self.rng.uniform(1.0, 1.8))
                 o["scale"] = [s, r2(s * self.rng.uniform(0.7, 1.1)), s]
@@ -403,11 +446,24 @@ class Builder:
             while d < self.path.length + 10:
                 f = Frame(self.path, min(d, self.path.length))
                 pos = f.world(side * self.rng.uniform(16, 22), max(0, d - self.path.length))
-                if self.free(pos[0], pos[2], 6.5):
+                if self.free(pos[0], pos[2], 9.5):
                     pos[1] = r2(self.rng.choice([-5, -3, 3, 6, 9, 12]))
                     self.scenery_obj("block", pos, f.yaw(), into)
                     self.blocked.append((pos[0], pos[2], 7))
                 d += self.rng.uniform(12, 16)
+
+    # What must keep off the rider's way (0.3 m either side of the path) with a margin: props
+    # by their half size, civilians by their reach.
+    CLEARANCE = {"crate": 0.75, "barrel": 0.35, "shield_wall": 1.25, "civilian": 0.7}
+
+    def check_clearance(self, groups):
+        items = [(o["template"], o["position"]) for o in self.props if o.get("template") in self.CLEARANCE]
+        for g in groups:
+            items += [("civilian", c["position"]) for c in g["children"] if c["template"].startswith("civilian")]
+        for kind, p in items:
+            gap = min(math.hypot(p[0] - q[0], p[2] - q[2]) for _, q in self.path_samples)
+            if gap < self.CLEARANCE[kind] + 0.45:
+                raise SystemExit(f"level {self.level.index}: a {kind} at {p} stands {gap:.2f} m from the path")
 
     # -- the level content ---------------------------------------------------------------------
 
@@ -525,6 +581,7 @@ class Builder:
             content["children"].append({"name": "Lane", "components": [
                 {"type": "MeshRenderer", "material": "Snow" if lv.snow and material == "Path" else material,
                  "castShadows": False, "shapes": shapes}]})
+        self.check_clearance(groups)
         content["children"].append({"name": "Scenery", "children": scenery})
         content["children"].extend(groups)
         content["children"].extend(self.props)

@@ -101,7 +101,9 @@ class Frame:
     (flattened), y up from the path's height there."""
 
     def __init__(self, path, d):
+        # On the ground: a frame on a jump's arc still stands its props on the ground.
         self.origin = path.position(d)
+        self.origin[1] = 0.0
         f = path.direction(d)
         n = math.hypot(f[0], f[2]) or 1
         self.f = (f[0] / n, f[2] / n)
