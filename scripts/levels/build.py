@@ -564,7 +564,9 @@ class Builder:
                 "components": [{"type": "MeshRenderer", "material": "Water", "castShadows": False,
                                 "shapes": [{"kind": "plane", "size": [r2(x1 - x0), 0, r2(z1 - z0)]},
                                            {"kind": "box", "size": [0.5, 0.3, r2(z1 - z0)],
-                                            "position": [r2(-(x1 - x0) / 2), 0.1, 0], "color": "#8f8b83"}]}]})
+                                            "position": [r2(-(x1 - x0) / 2), 0.1, 0], "color": "#8f8b83"},
+                                           {"kind": "box", "size": [0.5, 0.3, r2(z1 - z0)],
+                                            "position": [r2((x1 - x0) / 2), 0.1, 0], "color": "#8f8b83"}]}]})
         lane = st["lane"]
         if lane and not (lv.snow and lv.setting in ("village", "market")):
             material, width = lane
