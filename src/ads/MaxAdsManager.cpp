@@ -9,6 +9,7 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/services/Deployment.h"
+#include "platform/store/PlayerPrefs.h"
 #include "platform/services/MainThreadHandler.h"
 #include "platform/services/Services.h"
 #include "telemetry/AnalyticsManager.h"
@@ -49,6 +50,8 @@ void MaxAdsManager::Register(TypeBuilder<MaxAdsManager>& t) {
     t.Field("time", &MaxAdsManager::time);
     t.Field("giveReward", &MaxAdsManager::giveReward);
     t.Method("ShowInterstitial", &MaxAdsManager::ShowInterstitial);
+    t.Method("IsRewardedlReady", &MaxAdsManager::IsRewardedlReady);
+    t.Method("IsInterstitialReady", &MaxAdsManager::IsInterstitialReady);
     t.Method("ShowBanner", &MaxAdsManager::ShowBanner);
     t.Method("ShowMaxBanner", &MaxAdsManager::ShowMaxBanner);
     t.Method("HideBanner", &MaxAdsManager::HideBanner);
@@ -78,7 +81,8 @@ void MaxAdsManager::Awake() {
 }
 
 void MaxAdsManager::Start() {
-    InitializeMaxSdk(true);
+    // Before the consent step answers: personalised only when the player's stored answer says so.
+    InitializeMaxSdk(PlayerPrefs::GetInt("AdsPersonalized", 0) == 1);
 }
 
 void MaxAdsManager::OnDestroy() {

@@ -24,6 +24,10 @@ public:
 
     static void Register(TypeBuilder<UmpManager>& t);
     void Start() override;
+    // Whether the player may change the answer later (the regulated area): the settings offer it.
+    static bool PrivacyChoicesOffered();
+    // Shows the consent form again; the new answer is applied as a first answer is.
+    void ShowPrivacyChoices();
 
 private:
     void OnConsentInfoUpdated(const std::optional<FormError>& error);

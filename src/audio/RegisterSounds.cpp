@@ -2,6 +2,7 @@
 
 #include "audio/AudioController.h"
 #include "audio/AudioManager.h"
+#include "audio/LevelMusic.h"
 #include "audio/PlayingList.h"
 #include "audio/SoundManager.h"
 #include "platform/engine/TypeRegistry.h"
@@ -14,6 +15,7 @@ void RegisterSoundsTypes() {
     r.Add<AudioController>("AudioController");
     r.Add<SoundManager>("SoundManager");
     r.Add<PlayingList>("PlayingList");
+    r.Add<LevelMusic>("LevelMusic");
 }
 
 } // namespace br

@@ -76,7 +76,7 @@ void CageManager::DoClap() {
 
 void CageManager::DoWin() {
     if (UIManager* ui = UIManager::Instance.Get()) ui->winPanel.Call(&GameObject::SetActive, true);
-    std::string name = "LevelComplete_" + std::to_string(levelNum + 1);
+    std::string name = "LevelComplete_" + LevelTables::DisplayedNumber(levelNum);
     Services::Game().NewProgressionEvent(GAProgressionStatus::Complete, name);
     Firebasecall::Instance.Call(&Firebasecall::Event, name);
 }

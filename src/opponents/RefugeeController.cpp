@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/LevelTables.h"
 #include "core/NamedSound.h"
 #include "opponents/KnockDown.h"
 #include "platform/engine/TypeRegistry.h"
@@ -33,6 +34,7 @@ void RefugeeController::Register(TypeBuilder<RefugeeController>& t) {
     t.Field("PlayerPos", &RefugeeController::PlayerPos);
     t.Field("anim", &RefugeeController::anim);
     t.Field("rufugeeType", &RefugeeController::rufugeeType);
+    t.Method("ActiveRagdoll", &RefugeeController::ActiveRagdoll);
     t.Method("DisabelRagdoll", &RefugeeController::DisabelRagdoll);
     t.Method("SwitchPanel", &RefugeeController::SwitchPanel);
     t.Method("WaitAndCall", &RefugeeController::WaitAndCall);
@@ -84,7 +86,7 @@ void RefugeeController::WaitAndCall() {
         int content = gm->ContentIndex(gm->levelPrefebs.size());
         if (content >= 0) gm->levelPrefebs[static_cast<size_t>(content)].Call(&GameObject::SetActive, false);
     }
-    std::string shown = std::to_string(level + 1);
+    std::string shown = LevelTables::DisplayedNumber(level);
     Services::Game().NewDesignEvent("LevelFailed_By_CivilianKilled_" + shown);
     Firebasecall::Instance.Call(&Firebasecall::Event, "LevelFailed_CivilianKilled_" + shown);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/LevelTables.h"
 #include "core/NamedSound.h"
 #include "core/PrefManager.h"
 #include "core/UserData.h"
@@ -19,6 +20,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/services/Services.h"
+#include "player/KillFeedback.h"
 #include "player/MoveToObject.h"
 #include "player/RayCaster.h"
 #include "rewards/PlayerCurrentWeapon.h"
@@ -46,6 +48,7 @@ void PlayerController::Register(TypeBuilder<PlayerController>& t) {
     t.Field("istrue", &PlayerController::istrue);
     t.Field("rotationSpeed", &PlayerController::rotationSpeed);
     t.Field("targetRotation", &PlayerController::targetRotation);
+    t.Field("knivesReleased", &PlayerController::knivesReleased);
     t.Method("TapToPlay", &PlayerController::TapToPlay);
     t.Method("PlayerStop", &PlayerController::PlayerStop);
     t.Method("MoveForward", &PlayerController::MoveForward);
@@ -156,6 +159,8 @@ void PlayerController::ResetThrowAnim() {
     GameObject* knifeTemplate = Knife.Get();
     if (knifeTemplate && DummyKnife) {
         GameObject* copy = world().Instantiate(knifeTemplate, DummyKnife->transform().position(), glm::quat(1, 0, 0, 0));
+        ++knivesReleased;
+        KillFeedback::instance.Call(&KillFeedback::Thrown);
         if (MoveToObject* knife = copy->GetComponent<MoveToObject>()) {
             if (target && target->CompareTag("DummyPoint")) knife->DummyTarget = true;
             knife->target = target;
@@ -189,7 +194,7 @@ Co PlayerController::DelayLosePanel() {
 void PlayerController::LevelFailKillByEnemy() {
     if (temp) return;
     temp = true;
-    std::string name = "LevelFailed_" + std::to_string(PrefManager::GetLevel() + 1);
+    std::string name = "LevelFailed_" + LevelTables::DisplayedNumber(PrefManager::GetLevel());
     Services::Game().NewProgressionEvent(GAProgressionStatus::Fail, name);
     Firebasecall::Instance.Call(&Firebasecall::Event, name);
 }

@@ -34,6 +34,12 @@ void CheckForLockedObjects::AllowAllItemToClaimedOrSkip(int k) const {
     PlayerPrefs::SetInt(IndexedKey("Claim", k), 0);
 }
 
+bool CheckForLockedObjects::AnyRewardLocked() const {
+    for (int k = 1; k < static_cast<int>(RewardItems.size()); ++k)
+        if (ItemLocked(k)) return true;
+    return false;
+}
+
 int CheckForLockedObjects::UseableSprite() const {
     for (int k = 1; k < static_cast<int>(RewardItems.size()); ++k)
         if (ItemLocked(k) && ItemIsNotCliamOrSkip(k)) return k;

@@ -11,6 +11,8 @@ public:
     static void Register(TypeBuilder<MainMenuScript>& t);
     void OnEnable() override;
     void OnDisable() override;
+    // A day-1 prize still waiting for its delayed call is paid at once when the scene goes.
+    void OnDestroy() override;
     // Pays the prize of the 1-based calendar day; other days pay nothing.
     void Claim(int Day);
     // The day-1 prize, paid 2.5 s after the claim.
@@ -18,6 +20,7 @@ public:
 
 private:
     int subscription_ = 0;
+    int unpaidDayOne_ = 0; // day-1 claims whose delayed payment has not run yet
 };
 
 } // namespace br

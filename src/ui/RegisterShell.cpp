@@ -1,6 +1,8 @@
 #include "ui/RegisterShell.h"
 
 #include "platform/engine/TypeRegistry.h"
+#include "ui/ActivateOnEnable.h"
+#include "ui/AffordableLook.h"
 #include "ui/ButtonClickHandler.h"
 #include "ui/ButtonController.h"
 #include "ui/ButtonManager.h"
@@ -9,7 +11,11 @@
 #include "ui/DailyReward.h"
 #include "ui/DailyRewardDay.h"
 #include "ui/DelayActive.h"
+#include "ui/FirstLevelGuide.h"
+#include "ui/FirstLevelInstructions.h"
+#include "ui/LevelStars.h"
 #include "ui/MainMenuScript.h"
+#include "ui/PanelEntrance.h"
 #include "ui/PanelManager.h"
 #include "ui/Popup.h"
 #include "ui/RandomImageOnShow.h"
@@ -44,6 +50,12 @@ void RegisterShellTypes() {
     r.Add<debugTransform>("debugTransform");
     r.Add<DailyRewardDay>("DailyRewardDay");
     r.Add<DailyReward>("DailyReward");
+    r.Add<ActivateOnEnable>("ActivateOnEnable");
+    r.Add<FirstLevelInstructions>("FirstLevelInstructions");
+    r.Add<FirstLevelGuide>("FirstLevelGuide");
+    r.Add<PanelEntrance>("PanelEntrance");
+    r.Add<LevelStars>("LevelStars");
+    r.Add<AffordableLook>("AffordableLook");
     r.Add<CheckInternet>("CheckInternet");
     r.Add<RateusHandler>("RateusHandler");
     r.Add<rmanger>("rmanger");

@@ -46,7 +46,7 @@ protected:
 struct Answer {
     std::string purposes;
     std::vector<std::string> events;
-    json stored; // "AdsPersonalized" afterwards, null when never written
+    json stored; // "AdsPersonalized" afterwards (a refusal of either kind stores 0)
     bool personalised, datastore;
 };
 
@@ -80,11 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Answer{"11110010110", {"ConsentForm_Shown", "ConsentForm_Granted"}, 1, true, true},
         Answer{"11000010110", {"ConsentForm_Shown", "ConsentForm_Denied"}, 0, false, true},
-        Answer{"01110010110", {"ConsentForm_Shown", "ConsentForm_Denied"}, nullptr, false, false},
-        // Purpose 10 refused: neither the full nor the reduced set is given, so nothing is stored.
-        Answer{"11110010100", {"ConsentForm_Shown", "ConsentForm_Denied"}, nullptr, false, true},
+        Answer{"01110010110", {"ConsentForm_Shown", "ConsentForm_Denied"}, 0, false, false},
+        // Purpose 10 refused: neither the full nor the reduced set is given; a refusal is stored.
+        Answer{"11110010100", {"ConsentForm_Shown", "ConsentForm_Denied"}, 0, false, true},
         // Too short for the decision: the purposes it lacks count as refused.
-        Answer{"1111001", {"ConsentForm_Shown", "ConsentForm_Denied"}, nullptr, false, true},
+        Answer{"1111001", {"ConsentForm_Shown", "ConsentForm_Denied"}, 0, false, true},
         // Longer than the working copy: the first eleven are kept, the decision still reads 1 to 10.
         Answer{"111111111111111", {"ConsentForm_Shown", "ConsentForm_Granted"}, 1, true, true}),
     [](const ::testing::TestParamInfo<Answer>& i) { return "Purposes" + i.param.purposes; });
@@ -125,8 +125,10 @@ TEST_P(ConsentOutcome, ShowsNoFormAndStartsTheNetworksAsTheStatusSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Statuses, ConsentOutcome,
-                         ::testing::Values(Outcome{"notRequired", false, false, false},
-                                           Outcome{"obtained", false, false, true},
+                         // Outside the regulated area nothing is asked: consent. Obtained without
+                         // a stored answer: no consent is assumed.
+                         ::testing::Values(Outcome{"notRequired", false, false, true},
+                                           Outcome{"obtained", false, false, false},
                                            Outcome{"unknown", false, false, nullptr},
                                            Outcome{"required", true, false, nullptr},
                                            Outcome{"required", false, true, nullptr}),

@@ -26,6 +26,16 @@ using nlohmann::json;
 namespace {
 constexpr int kMaxWaitFrames = 2'000'000;
 
+// nlohmann's messages start with "[json.exception.type_error.302] "; the rest says what is wrong.
+std::string PlainMessage(const std::exception& e) {
+    std::string text = e.what();
+    if (text.starts_with("[json.exception.")) {
+        auto end = text.find("] ");
+        if (end != std::string::npos) text = text.substr(end + 2);
+    }
+    return text;
+}
+
 // A fresh data folder for one run, removed afterwards.
 class TempDir {
 public:
@@ -65,6 +75,14 @@ ScenarioRun::~ScenarioRun() {
 
 World& ScenarioRun::world() { return runtime_.world(); }
 
+void ScenarioRun::AddStartupLog(const std::vector<std::pair<LogLevel, std::string>>& lines) {
+    nlohmann::json early = nlohmann::json::array();
+    for (auto& [level, text] : lines)
+        early.push_back({{"level", LogLevelName(level)}, {"text", text}, {"frame", 0}});
+    early.insert(early.end(), log_.begin(), log_.end());
+    log_ = std::move(early);
+}
+
 void ScenarioRun::RunFrames(int n) {
     for (int i = 0; i < n; ++i) {
         world().Frame(dt_);
@@ -76,6 +94,10 @@ bool ScenarioRun::RunFor(double seconds, std::string& error) {
     double target = world().time().time + seconds;
     int guard = 0;
     while (world().time().time + 1e-6 < target) {
+        if (world().inBackground()) {
+            error = "game time stands still while the application is in the background";
+            return false;
+        }
         if (++guard > kMaxWaitFrames) {
             error = "game time does not advance (time scale " + std::to_string(world().time().timeScale) + ")";
             return false;
@@ -113,10 +135,11 @@ Component* ScenarioRun::FindComponent(const json& v, GameObject*& object, std::s
             return nullptr;
         }
         typeName = v["component"].get<std::string>();
-    } else if (path.size() > 1 && path[0] == '@' && path.find_first_of("./[") == std::string::npos) {
-        typeName = path.substr(1);
+    } else if (path.size() > 1 && path[0] == '@' && path.find_first_of("./") == std::string::npos &&
+               (path.find('[') == std::string::npos || path.back() == ']')) {
+        typeName = path.substr(1, path.find('[') - 1); // "@Type" or "@Type[n]"
     } else {
-        error = "needs \"component\" (it may be left out only for a plain \"@Type\" path)";
+        error = "needs \"component\" (it may be left out only for an \"@Type\" or \"@Type[n]\" path)";
         return nullptr;
     }
     const TypeInfo* type = TypeRegistry::Get().Find(typeName);
@@ -183,26 +206,11 @@ json ScenarioRun::Call(const json& v, std::string& error) {
         error = "needs \"method\"";
         return nullptr;
     }
-    const MethodInfo* m = c->type().FindMethod(v["method"].get<std::string>());
-    if (!m) {
-        error = "unknown method \"" + v["method"].get<std::string>() + "\" on " + c->type().name;
-        return nullptr;
-    }
-    json args = v.value("args", json::array());
-    if (!args.is_array() || args.size() > 1 || (m->arg != ArgKind::None && args.empty())) {
-        error = "method \"" + m->name + "\" takes " +
-                (m->arg == ArgKind::None ? std::string("no argument") : std::string("one ") + ArgKindName(m->arg) + " argument");
-        return nullptr;
-    }
-    MethodArg arg;
-    if (m->arg != ArgKind::None) {
-        error = ReadMethodArg(m->arg, args[0], paths_, arg);
-        if (!error.empty()) return nullptr;
-    } else if (!args.empty()) {
-        error = "method \"" + m->name + "\" takes no argument";
-        return nullptr;
-    }
-    m->invoke(*c, arg);
+    MethodArgs args;
+    const MethodInfo* m = c->type().ResolveCall(v["method"].get<std::string>(), v.value("args", json::array()), paths_,
+                                                args, error);
+    if (!m) return nullptr;
+    m->invoke(*c, args);
     return nullptr;
 }
 
@@ -361,11 +369,20 @@ json ExistsStep(ScenarioRun& run, const json& v, std::string& error) {
 json SceneStep(ScenarioRun& run, const json&, std::string&) { return run.world().activeSceneName(); }
 
 json PauseStep(ScenarioRun& run, const json& v, std::string& error) {
-    if (!v.is_boolean()) {
-        error = "expected true or false";
+    World& world = run.world();
+    if (v.is_boolean()) {
+        world.SetApplicationPaused(v.get<bool>());
         return nullptr;
     }
-    run.world().SetApplicationPaused(v.get<bool>());
+    if (!v.is_object() || v.size() != 1 || !v.contains("seconds") || !v["seconds"].is_number() ||
+        v["seconds"].get<double>() < 0) {
+        error = "expected true, false or {\"seconds\": s}";
+        return nullptr;
+    }
+    // A trip to the background: no frames run there, the wall clock goes on.
+    world.SetApplicationPaused(true);
+    world.AdvanceWallClock(v["seconds"].get<double>());
+    world.SetApplicationPaused(false);
     return nullptr;
 }
 } // namespace
@@ -447,12 +464,17 @@ json RunScenario(const json& doc, const ScenarioOptions& options, const AppHooks
     ro.seed = seed;
     ro.assetsDir = options.assetsDir;
     std::string error;
+    // What the start-up itself logs (the saved data's state, say) belongs in the report too.
+    std::vector<std::pair<LogLevel, std::string>> startupLog;
+    int startupSink = Log::AddSink([&](LogLevel level, const std::string& text) { startupLog.emplace_back(level, text); });
     auto runtime = Runtime::Create(ro, hooks, error);
+    Log::RemoveSink(startupSink);
     if (!runtime) return fail(error);
 
     json report;
     {
         ScenarioRun run(*runtime, hooks, dt);
+        run.AddStartupLog(startupLog);
         json results = json::array();
         std::string stepError;
         if (doc.contains("services") && !doc["services"].empty()) {
@@ -465,7 +487,13 @@ json RunScenario(const json& doc, const ScenarioOptions& options, const AppHooks
         const json& steps = doc["steps"];
         for (size_t i = 0; i < steps.size() && stepError.empty(); ++i) {
             std::string err;
-            json value = run.RunStep(steps[i], err);
+            json value;
+            try {
+                value = run.RunStep(steps[i], err);
+            } catch (const std::exception& e) {
+                // A value of the wrong type deep in a step ("type": 5, null for a path ...).
+                err = "bad value: " + PlainMessage(e);
+            }
             if (!err.empty()) {
                 std::string kind = steps[i].is_object() && !steps[i].empty() ? steps[i].begin().key() : "?";
                 stepError = "step " + std::to_string(i) + " (" + kind + "): " + err;
@@ -486,24 +514,39 @@ json RunScenario(const json& doc, const ScenarioOptions& options, const AppHooks
 }
 
 int RunScenarioFile(const std::string& path, const ScenarioOptions& options, const AppHooks& hooks) {
-    std::ifstream in(path);
     json report;
-    if (!in) {
+    auto failWith = [&](const std::string& message) {
         report = RunScenario(json(), options, hooks);
-        report["error"] = "cannot open the scenario file " + path;
+        report["error"] = message;
+    };
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_directory(path, ec)) {
+        failWith("the scenario " + path + " is a folder, not a file");
+    } else if (in.open(path, std::ios::binary); !in) {
+        failWith("cannot open the scenario file " + path);
     } else {
         json doc;
+        bool parsed = false;
         try {
             doc = json::parse(in, nullptr, true, true);
+            parsed = true;
+        } catch (const json::exception& e) {
+            // Syntax errors and numbers beyond a double alike.
+            failWith(path + ": not valid JSON: " + PlainMessage(e));
+        }
+        if (parsed) {
             Log::SetEchoToStderr(false);
-            report = RunScenario(doc, options, hooks);
+            try {
+                report = RunScenario(doc, options, hooks);
+            } catch (const std::exception& e) {
+                failWith(path + ": " + PlainMessage(e));
+            }
             Log::SetEchoToStderr(true);
-        } catch (const json::parse_error& e) {
-            report = RunScenario(json(), options, hooks);
-            report["error"] = path + ": not valid JSON: " + e.what();
         }
     }
-    std::cout << report.dump(2) << std::endl;
+    // Texts that are not valid UTF-8 (a path, a key, a log line) are replaced, never dropped.
+    std::cout << report.dump(2, ' ', false, json::error_handler_t::replace) << std::endl;
     return report["ok"].get<bool>() ? 0 : 1;
 }
 
