@@ -4,12 +4,11 @@
 #include <glm/geometric.hpp>
 
 #include "audio/AudioManager.h"
+#include "audio/HeavyImpact.h"
 #include "core/NamedSound.h"
-#include "core/UserData.h"
 #include "opponents/EnemyCountChecker.h"
 #include "opponents/MoveBullet.h"
 #include "opponents/RagdollHelper.h"
-#include "platform/audio/Haptics.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
 #include "platform/physics/Collider.h"
@@ -269,7 +268,7 @@ void EnemyController::PlayRandomClip() {
 }
 
 void EnemyController::playVibrationLight() {
-    if (UserData::_isVibration == 1) Haptics::HeavyImpact();
+    PlayHeavyImpact();
 }
 
 } // namespace br
