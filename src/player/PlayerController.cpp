@@ -18,6 +18,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/services/Services.h"
+#include "player/KillFeedback.h"
 #include "player/MoveToObject.h"
 #include "player/RayCaster.h"
 #include "rewards/PlayerCurrentWeapon.h"
@@ -157,6 +158,7 @@ void PlayerController::ResetThrowAnim() {
     if (knifeTemplate && DummyKnife) {
         GameObject* copy = world().Instantiate(knifeTemplate, DummyKnife->transform().position(), glm::quat(1, 0, 0, 0));
         ++knivesReleased;
+        KillFeedback::instance.Call(&KillFeedback::Thrown);
         if (MoveToObject* knife = copy->GetComponent<MoveToObject>()) {
             if (target && target->CompareTag("DummyPoint")) knife->DummyTarget = true;
             knife->target = target;

@@ -93,7 +93,7 @@ Co LevelCompletePanel::StartSequence() {
     if (Text* t = totalCoinsText.Get()) t->text = "+" + std::to_string(levelRewardCoins);
 }
 
-void LevelCompletePanel::Update() {
+void LevelCompletePanel::LateUpdate() {
     if (!win) return;
     GameObject* needle = NeddleTransforms.Get();
     if (!needle) return;

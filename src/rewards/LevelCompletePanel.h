@@ -63,8 +63,10 @@ public:
     void OnEnable() override;
     // After the first opening: the base reward, shown 0.2 s later.
     void Start() override;
-    // Reads the needle while it is live.
-    void Update() override;
+    // Reads the needle while it is live, after the animation step, so the amount on screen is the
+    // one for the needle drawn with it, and a tap (handled with the next frame's input, before
+    // anything moves) pays exactly what the player saw.
+    void LateUpdate() override;
 
     // The claim button: the multiplied amount for a rewarded advert (paid in a later frame).
     void Reward3x();

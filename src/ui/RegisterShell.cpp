@@ -2,11 +2,18 @@
 
 #include "audio/AudioController.h"
 #include "audio/AudioManager.h"
+#include "audio/LevelMusic.h"
 #include "audio/PlayingList.h"
 #include "audio/SoundManager.h"
 #include "platform/engine/TypeRegistry.h"
+#include "ui/ActivateOnEnable.h"
 #include "ui/DailyReward.h"
+#include "ui/AffordableLook.h"
 #include "ui/DailyRewardDay.h"
+#include "ui/FirstLevelInstructions.h"
+#include "ui/FirstLevelGuide.h"
+#include "ui/LevelStars.h"
+#include "ui/PanelEntrance.h"
 #include "ui/Popup.h"
 #include "ui/RandomImageOnShow.h"
 #include "ui/ScaleDownAnim.h"
@@ -32,6 +39,13 @@ void RegisterShellTypes() {
     r.Add<debugTransform>("debugTransform");
     r.Add<DailyRewardDay>("DailyRewardDay");
     r.Add<DailyReward>("DailyReward");
+    r.Add<ActivateOnEnable>("ActivateOnEnable");
+    r.Add<FirstLevelInstructions>("FirstLevelInstructions");
+    r.Add<FirstLevelGuide>("FirstLevelGuide");
+    r.Add<LevelMusic>("LevelMusic");
+    r.Add<PanelEntrance>("PanelEntrance");
+    r.Add<LevelStars>("LevelStars");
+    r.Add<AffordableLook>("AffordableLook");
 }
 
 } // namespace br

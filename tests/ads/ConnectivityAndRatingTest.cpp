@@ -55,6 +55,20 @@ TEST_F(Connectivity, OnlineDeviceIsTestedAfterFiveSecondsThenEveryTen) {
     EXPECT_TRUE(checker->Running);
 }
 
+TEST_F(Connectivity, PollsKeepToTheWallClockThroughStalledFramesAndTheBackground) {
+    // Frames of a whole second (game time runs at a third of it): it starts at 1 s, tests at 6 and 16.
+    for (int i = 0; i < 16; ++i) world.Frame(1.0);
+    EXPECT_THAT(net->tests, ::testing::ElementsAre(Near(6.0, 1e-6), Near(16.0, 1e-6)));
+    // Away for a minute when the next poll (at 26 s) falls due: it comes with the first frame back.
+    world.SetApplicationPaused(true);
+    world.AdvanceWallClock(60);
+    world.SetApplicationPaused(false);
+    EXPECT_EQ(net->tests.size(), 2u);
+    world.Frame(1 / 60.0);
+    ASSERT_EQ(net->tests.size(), 3u);
+    EXPECT_NEAR(net->tests[2], 76.0 + 1 / 60.0, 1e-6);
+}
+
 TEST_F(Connectivity, GoingOfflineShowsThePanelAtTheNextTestAndStopsPolling) {
     Run(7);
     net->online = false;

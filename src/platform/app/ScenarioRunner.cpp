@@ -25,6 +25,16 @@ using nlohmann::json;
 namespace {
 constexpr int kMaxWaitFrames = 2'000'000;
 
+// nlohmann's messages start with "[json.exception.type_error.302] "; the rest says what is wrong.
+std::string PlainMessage(const std::exception& e) {
+    std::string text = e.what();
+    if (text.starts_with("[json.exception.")) {
+        auto end = text.find("] ");
+        if (end != std::string::npos) text = text.substr(end + 2);
+    }
+    return text;
+}
+
 // A fresh data folder for one run, removed afterwards.
 class TempDir {
 public:
@@ -83,6 +93,10 @@ bool ScenarioRun::RunFor(double seconds, std::string& error) {
     double target = world().time().time + seconds;
     int guard = 0;
     while (world().time().time + 1e-6 < target) {
+        if (world().inBackground()) {
+            error = "game time stands still while the application is in the background";
+            return false;
+        }
         if (++guard > kMaxWaitFrames) {
             error = "game time does not advance (time scale " + std::to_string(world().time().timeScale) + ")";
             return false;
@@ -339,11 +353,19 @@ json ScenarioRun::RunStep(const json& step, std::string& error) {
     }
     if (kind == "scene") return world().activeSceneName();
     if (kind == "pause") {
-        if (!v.is_boolean()) {
-            error = "expected true or false";
+        if (v.is_boolean()) {
+            world().SetApplicationPaused(v.get<bool>());
             return nullptr;
         }
-        world().SetApplicationPaused(v.get<bool>());
+        if (!v.is_object() || v.size() != 1 || !v.contains("seconds") || !v["seconds"].is_number() ||
+            v["seconds"].get<double>() < 0) {
+            error = "expected true, false or {\"seconds\": s}";
+            return nullptr;
+        }
+        // A trip to the background: no frames run there, the wall clock goes on.
+        world().SetApplicationPaused(true);
+        world().AdvanceWallClock(v["seconds"].get<double>());
+        world().SetApplicationPaused(false);
         return nullptr;
     }
     if (kind == "services") {
@@ -409,7 +431,13 @@ json RunScenario(const json& doc, const ScenarioOptions& options, const AppHooks
         const json& steps = doc["steps"];
         for (size_t i = 0; i < steps.size() && stepError.empty(); ++i) {
             std::string err;
-            json value = run.RunStep(steps[i], err);
+            json value;
+            try {
+                value = run.RunStep(steps[i], err);
+            } catch (const std::exception& e) {
+                // A value of the wrong type deep in a step ("type": 5, null for a path ...).
+                err = "bad value: " + PlainMessage(e);
+            }
             if (!err.empty()) {
                 std::string kind = steps[i].is_object() && !steps[i].empty() ? steps[i].begin().key() : "?";
                 stepError = "step " + std::to_string(i) + " (" + kind + "): " + err;
@@ -430,24 +458,39 @@ json RunScenario(const json& doc, const ScenarioOptions& options, const AppHooks
 }
 
 int RunScenarioFile(const std::string& path, const ScenarioOptions& options, const AppHooks& hooks) {
-    std::ifstream in(path);
     json report;
-    if (!in) {
+    auto failWith = [&](const std::string& message) {
         report = RunScenario(json(), options, hooks);
-        report["error"] = "cannot open the scenario file " + path;
+        report["error"] = message;
+    };
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_directory(path, ec)) {
+        failWith("the scenario " + path + " is a folder, not a file");
+    } else if (in.open(path, std::ios::binary); !in) {
+        failWith("cannot open the scenario file " + path);
     } else {
         json doc;
+        bool parsed = false;
         try {
             doc = json::parse(in, nullptr, true, true);
+            parsed = true;
+        } catch (const json::exception& e) {
+            // Syntax errors and numbers beyond a double alike.
+            failWith(path + ": not valid JSON: " + PlainMessage(e));
+        }
+        if (parsed) {
             Log::SetEchoToStderr(false);
-            report = RunScenario(doc, options, hooks);
+            try {
+                report = RunScenario(doc, options, hooks);
+            } catch (const std::exception& e) {
+                failWith(path + ": " + PlainMessage(e));
+            }
             Log::SetEchoToStderr(true);
-        } catch (const json::parse_error& e) {
-            report = RunScenario(json(), options, hooks);
-            report["error"] = path + ": not valid JSON: " + e.what();
         }
     }
-    std::cout << report.dump(2) << std::endl;
+    // Texts that are not valid UTF-8 (a path, a key, a log line) are replaced, never dropped.
+    std::cout << report.dump(2, ' ', false, json::error_handler_t::replace) << std::endl;
     return report["ok"].get<bool>() ? 0 : 1;
 }
 
