@@ -2,10 +2,13 @@
 // service. The remote side is either in memory (scenarios, tests: the behaviour's values) or an
 // HTTP address from the deployment settings; with no address deployed the shipped document
 // (assets/remote_config.json) is served on a loopback port. HTTP requests run on threads of
-// their own; every completion is delivered from the stand-ins' worker thread.
+// their own; every completion is delivered from the stand-ins' worker thread, `latency` seconds
+// after the fetch began whatever the source.
 #include <httplib.h>
 
+#include <algorithm>
 #include <condition_variable>
+#include <future>
 #include <map>
 #include <mutex>
 #include <set>
@@ -238,11 +241,23 @@ public:
         if (b.fetch == "pending") return deliver(b.latency, StillPending());
         if (b.fetch == "cancelled") return deliver(b.latency, Cancelled());
         if (b.source == "memory") return deliver(b.latency, Succeeded(b.values));
+        // The request runs on a thread of its own; its answer is delivered `latency` seconds after
+        // the fetch began, or when it arrives if that is later. With the game clock the delivery
+        // waits for the answer at its due time, so a run delivers it in the same frame every time.
         std::string address = Address();
         double timeout = b.timeoutSeconds;
-        requests_.emplace_back([this, &context, finish, address, timeout] {
+        if (context.clock() == StandInClock::Game) {
+            auto answer = std::make_shared<std::promise<Outcome>>();
+            std::shared_future<Outcome> result = answer->get_future().share();
+            context.After(b.latency, [finish, result] { finish(result.get()); });
+            requests_.emplace_back(
+                [this, answer, address, timeout] { answer->set_value(FetchOverHttp(address, timeout, inFlight_)); });
+            return;
+        }
+        double started = context.Now(), latency = b.latency;
+        requests_.emplace_back([this, &context, finish, address, timeout, started, latency] {
             Outcome o = FetchOverHttp(address, timeout, inFlight_);
-            context.After(0, [finish, o] { finish(o); });
+            context.After(std::max(0.0, started + latency - context.Now()), [finish, o] { finish(o); });
         });
     }
 
