@@ -7,6 +7,7 @@
 
 #include "AdsFixture.h"
 #include "platform/services/Services.h"
+#include "platform/services/StandIns.h"
 #include "telemetry/Firebasecall.h"
 
 namespace br::test {
@@ -125,15 +126,11 @@ TEST_F(RemoteOverHttp, AGoodDocumentSetsTheSwitches) {
 }
 
 TEST_F(RemoteOverHttp, FailuresChangeNoSwitchAndKeepTheAddressOutOfTheLog) {
-    for (const char* path : {"/error", "/malformed", "/wrongshape", "/slow", "/missing", "/large", "/inflating",
-                             "/trickle"}) {
+    for (const char* path : {"/error", "/malformed", "/wrongshape", "/slow", "/missing"}) {
         SCOPED_TRACE(path);
         FetchFrom(server.Address(path));
         EXPECT_TRUE(Logged("Fetch encountered an error."));
         EXPECT_TRUE(Logged("Fetch failed for unknown reason"));
-        if (std::string(path) == "/large" || std::string(path) == "/inflating")
-            EXPECT_TRUE(Logged("Remote configuration: the answer is larger than 64 KiB")) << "read no further";
-        if (std::string(path) == "/trickle") EXPECT_TRUE(Logged("Remote configuration: no whole answer within"));
         EXPECT_FALSE(Firebasecall::Inter_Ads_Status);
         EXPECT_EQ(Firebasecall::rateUs_value, 0.0);
         for (auto& l : log.Lines())
@@ -145,8 +142,30 @@ TEST_F(RemoteOverHttp, FailuresChangeNoSwitchAndKeepTheAddressOutOfTheLog) {
     }
 }
 
+// Fresh stand-ins per answer: more than five requests in an hour are throttled.
+class RemoteBounds : public RemoteOverHttp, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RemoteBounds, AnOversizedOrTricklingAnswerFailsWithinItsBounds) {
+    FetchFrom(server.Address(GetParam()));
+    EXPECT_TRUE(Logged("Fetch encountered an error."));
+    EXPECT_TRUE(Logged("Fetch failed for unknown reason"));
+    if (std::string(GetParam()) == "/trickle") {
+        EXPECT_TRUE(Logged("Remote configuration: no whole answer within"));
+    } else {
+        EXPECT_TRUE(Logged("Remote configuration: the answer is larger than 64 KiB")) << "read no further";
+    }
+    EXPECT_FALSE(Firebasecall::Inter_Ads_Status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RemoteBounds, ::testing::Values("/large", "/inflating", "/trickle"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param + 1); // the path without its slash
+                         });
+
 TEST_F(RemoteOverHttp, ARequestStillRunningNeverHoldsUpTheEnd) {
     world.settings()["deployment"]["remoteConfigUrl"] = server.Address("/trickle");
+    // As in play, on the wall clock: a scenario's game clock waits for an answer at its due frame.
+    ConnectStandIns(world, StandInMode::Play);
     Behave({{"remote", {{"source", "http"}, {"timeoutSeconds", 60}}}});
     Make<Firebasecall>("Firebasecall");
     ASSERT_TRUE(RunUntil([&] { return server.TrickleStarted(); }));
