@@ -131,9 +131,12 @@ TEST_F(RemoteOverHttp, FailuresChangeNoSwitchAndKeepTheAddressOutOfTheLog) {
         FetchFrom(server.Address(path));
         EXPECT_TRUE(Logged("Fetch encountered an error."));
         EXPECT_TRUE(Logged("Fetch failed for unknown reason"));
-        if (std::string(path) == "/large" || std::string(path) == "/inflating")
+        if (std::string(path) == "/large" || std::string(path) == "/inflating") {
             EXPECT_TRUE(Logged("Remote configuration: the answer is larger than 64 KiB")) << "read no further";
-        if (std::string(path) == "/trickle") EXPECT_TRUE(Logged("Remote configuration: no whole answer within"));
+        }
+        if (std::string(path) == "/trickle") {
+            EXPECT_TRUE(Logged("Remote configuration: no whole answer within"));
+        }
         EXPECT_FALSE(Firebasecall::Inter_Ads_Status);
         EXPECT_EQ(Firebasecall::rateUs_value, 0.0);
         for (auto& l : log.Lines())
