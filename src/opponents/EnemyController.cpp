@@ -4,13 +4,12 @@
 #include <glm/geometric.hpp>
 
 #include "audio/AudioManager.h"
+#include "audio/HeavyImpact.h"
 #include "core/NamedSound.h"
-#include "core/UserData.h"
 #include "opponents/EnemyCountChecker.h"
 #include "opponents/KnockDown.h"
 #include "opponents/MoveBullet.h"
 #include "opponents/RagdollHelper.h"
-#include "platform/audio/Haptics.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
@@ -260,7 +259,7 @@ void EnemyController::PlayRandomClip() {
 }
 
 void EnemyController::playVibrationLight() {
-    if (UserData::_isVibration == 1) Haptics::HeavyImpact();
+    PlayHeavyImpact();
 }
 
 } // namespace br
