@@ -118,7 +118,9 @@ TEST_P(Levels, LoadsItsOwnContentLaidOutForTheRideAndStarts) {
         EXPECT_FALSE(g->Enemies.empty()) << "group " << num;
         for (const Ref<GameObject>& e : g->Enemies) {
             auto* ec = e->GetComponent<EnemyController>();
-            if (ec->BulletSpawnPoint) EXPECT_TRUE(e->GetComponent<RagdollHelper>()->ragdolled()) << e->name();
+            if (ec->BulletSpawnPoint) {
+                EXPECT_TRUE(e->GetComponent<RagdollHelper>()->ragdolled()) << e->name();
+            }
         }
     }
 
@@ -126,7 +128,9 @@ TEST_P(Levels, LoadsItsOwnContentLaidOutForTheRideAndStarts) {
     RenderSettings* rs = RenderSettings::Active(w);
     ASSERT_NE(rs, nullptr);
     bool snow = LevelTables::IsSnowLevel(level);
-    if (snow) EXPECT_EQ(rs->skyboxName(), "SkySnow");
+    if (snow) {
+        EXPECT_EQ(rs->skyboxName(), "SkySnow");
+    }
     auto* ground = content->transform().Find("Ground")->gameObject().GetComponent<MeshRenderer>();
     EXPECT_EQ(ground->materialName() == "Snow", snow);
 
