@@ -74,7 +74,7 @@ std::vector<Trigger> Triggers(const SplineComputer& path) {
     for (const SplineTrigger& t : path.triggers) {
         nlohmann::json j = FieldCodec<SplineTrigger>::Get(t);
         for (const nlohmann::json& b : j["bindings"])
-            out.push_back({b.value("method", ""), b.contains("arg") ? b["arg"].get<int>() : -1, t.distance});
+            out.push_back({b.value("method", ""), b.contains("arg") && b["arg"].is_number_integer() ? b["arg"].get<int>() : -1, t.distance});
     }
     return out;
 }
@@ -111,6 +111,8 @@ TEST_P(Levels, LoadsItsOwnContentLaidOutForTheRideAndStarts) {
     EXPECT_EQ(triggers[triggers.size() - 2].method, "ReachCage");
 
     // One group per stop before the cage, each with enemies as direct children; shooters primed.
+    bool playsShots = false;
+    for (const Trigger& t : triggers) playsShots = playsShots || t.method == "Play";
     std::map<int, EnemyCountChecker*> groups;
     for (EnemyCountChecker* g : w.FindObjectsOfType<EnemyCountChecker>()) groups[g->SetNum] = g;
     ASSERT_EQ(groups.size(), stops.size()) << "groups 0 to " << stops.size() - 1;
@@ -118,7 +120,9 @@ TEST_P(Levels, LoadsItsOwnContentLaidOutForTheRideAndStarts) {
         EXPECT_FALSE(g->Enemies.empty()) << "group " << num;
         for (const Ref<GameObject>& e : g->Enemies) {
             auto* ec = e->GetComponent<EnemyController>();
-            if (ec->BulletSpawnPoint) {
+            // Its first shot: played by the level's triggers (or the tap-to-play button, for a
+            // start group), or the blender started down (levels not yet moved to the triggers).
+            if (ec->BulletSpawnPoint && !playsShots) {
                 EXPECT_TRUE(e->GetComponent<RagdollHelper>()->ragdolled()) << e->name();
             }
         }
