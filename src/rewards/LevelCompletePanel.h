@@ -1,9 +1,11 @@
 #pragma once
 #include "platform/anim/Animator.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 #include "platform/ui/Text.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // The level-complete panel: a base reward of 100 cash, a swinging needle whose reading picks a
 // multiplier of 5, 3 or 2 for a rewarded advert, and the decline that takes the base reward and,
@@ -91,6 +93,7 @@ private:
     Co CoinsAnimator(int startValue, int endValue, Ref<Text> text);
 
     bool declined_ = false;
+    int walletBefore_ = 0; // the stored cash just before the payout chosen last
 };
 
 } // namespace br

@@ -66,7 +66,7 @@ TEST_F(DirectAdverts, RewardedFallsBackToTheRewardedInterstitialWithoutTheCallba
     c->ShowRewardAd([&](bool) { called = true; }, "UnlockKnifeWeaponStore");
     EXPECT_EQ(Names(), (std::vector<std::string>{
                            "ad_event:FailedShowAdmobRewardedVideoUnlockKnifeWeaponStore",
-                           "cloud:FailedShowAdmobRewardedVideoUnlockKnifeWeaponStore",
+                           // its cloud twin has 51 characters: the cloud service drops it
                            "design:FailedToShow_AdmobRewarded", "cloud:FailedToShow_AdmobRewarded",
                            "direct:load_rewarded", "direct:show_rewarded_interstitial"}));
     EXPECT_TRUE(Logged("Rewarded ad is not ready yet."));

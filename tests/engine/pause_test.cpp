@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/motion/Tweens.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"

@@ -209,6 +209,29 @@ TEST_F(Payout, ATapPaysTheMultiplierOnScreenAtTheTapWhileTheNeedleStandsBehindTh
     EXPECT_GT(fives, 3);
 }
 
+TEST_F(Payout, TheWalletLabelCountsFromTheOldTotalAndEndsOnTheStoredWallet) {
+    for (bool claim : {false, true}) {
+        SCOPED_TRACE(claim ? "claim" : "decline");
+        PlayerPrefs::SetInt("cash", 50);
+        LevelCompletePanel& p = Open(0);
+        if (claim) {
+            StartAdverts();
+            ASSERT_TRUE(Tap(*p.claimBtn));
+        } else {
+            ASSERT_TRUE(Tap(*p.noThanksBtn));
+        }
+        int lowest = 1 << 30;
+        for (int i = 0; i < 60 * 3.5; ++i) { // the advert, then both counters to their end
+            world.Frame(1 / 60.f);
+            if (!cashText->text.empty()) lowest = std::min(lowest, std::stoi(cashText->text));
+        }
+        EXPECT_GE(lowest, 50) << "the label never shows less than the wallet held before";
+        EXPECT_EQ(cashText->text, std::to_string(Cash()));
+        EXPECT_EQ(Cash(), claim ? 550 : 150);
+        root->SetActive(false);
+    }
+}
+
 TEST_F(Payout, TheCashCounterOvershootsOneUnitAFrameThenSnapsAtOneAndAHalfSeconds) {
     PlayerPrefs::SetInt("cash", 0);
     LevelCompletePanel& p = Open();
