@@ -184,5 +184,39 @@ TEST_F(LevelPathsTest, FromEachStopTheCameraSeesItsEnemiesAndTheLock) {
     }
 }
 
+// A knife kill knocks a body over and back a little, as a player would believe: the start
+// walker of level 1, killed by a head hit, ends its fall a few metres from where it stood.
+TEST_F(LevelPathsTest, AKilledWalkerFallsWhereAPlayerWouldBelieveIt) {
+    Load(0);
+    PlayerController* pc = world->FindObjectOfType<PlayerController>();
+    GameObject* content = Content(0);
+    ASSERT_TRUE(pc && content);
+    EnemyController* walker = content->transform().Find("Group0/Walker")->gameObject().GetComponent<EnemyController>();
+    ASSERT_TRUE(walker);
+    pc->TapToPlay();
+    for (int i = 0; i < 60; ++i) world->Frame(1 / 60.f);
+    GameObject& hips = walker->ragdolls[0]->gameObject();
+    GameObject& head = walker->ragdolls[9]->gameObject();
+    pc->ThrowKnife(&head);
+    float maxRise = 0, startY = 0;
+    glm::vec3 hitAt{0};
+    bool hit = false;
+    for (int i = 0; i < 300; ++i) {
+        world->Frame(1 / 60.f);
+        if (!hit && walker->totalHealth <= 0) {
+            hit = true;
+            hitAt = hips.transform().position();
+            startY = hitAt.y;
+        }
+        if (hit) maxRise = std::max(maxRise, hips.transform().position().y - startY);
+    }
+    ASSERT_TRUE(hit) << "the head hit kills";
+    glm::vec3 end = hips.transform().position();
+    float thrown = glm::length(glm::vec2(end.x - hitAt.x, end.z - hitAt.z));
+    std::printf("[ figure ] head kill: hips thrown %.2f m, rising %.2f m\n", thrown, maxRise);
+    EXPECT_LT(thrown, 3.0f);
+    EXPECT_LT(maxRise, 1.0f);
+}
+
 } // namespace
 } // namespace br::test

@@ -21,6 +21,7 @@
 #include "opponents/RefugeeController.h"
 #include "platform/app/AppHooks.h"
 #include "platform/app/Runtime.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/motion/SplineComputer.h"
 #include "platform/motion/SplineFollower.h"
 #include "platform/render/MeshRenderer.h"
