@@ -49,7 +49,6 @@ constexpr float kUpwardImpulse = 60;
 constexpr float kLayDownDelay = 1;
 constexpr float kLayDownOffDelay = 3;
 constexpr float kBombRemoveDelay = 1;
-constexpr float kLockOffDelay = 0.3f;
 
 Rigidbody* OwnBody(Collider& c) { return c.gameObject().GetComponent<Rigidbody>(); }
 
@@ -72,6 +71,8 @@ void MoveToObject::Register(TypeBuilder<MoveToObject>& t) {
     t.Field("bomb_col", &MoveToObject::bomb_col);
     t.Field("radius", &MoveToObject::radius);
     t.Field("maxFlightTime", &MoveToObject::maxFlightTime);
+    t.Field("surfaceOffset", &MoveToObject::surfaceOffset);
+    t.Field("layDownCollider", &MoveToObject::layDownCollider);
     t.Method("LayDownKnife", &MoveToObject::LayDownKnife);
     t.Method("LayDownKnifee", &MoveToObject::LayDownKnifee);
     t.Method("DeActiveBomb", &MoveToObject::DeActiveBomb);
@@ -145,31 +146,68 @@ void MoveToObject::Arrive() {
     bomb_col.Call(&Component::SetEnabled, false);
     if (GameObject* trail = TrailEffect.Get()) world().Destroy(trail);
     GameObject& t = *target.Get();
+    glm::vec3 point, direction;
+    GameObject* onto = SurfaceOf(t, point, direction);
     if (DummyTarget) {
+        // The marker goes; the knife stays in the surface the marker was on, if any.
         KillFeedback::instance.Call(&KillFeedback::Missed);
-        Remove();
         world().Destroy(&t);
+        if (onto && rb) Stick(*onto, point, direction);
+        else Remove();
         return;
     }
     if (!rb) {
         Remove();
         return;
     }
-    if (t.CompareTag("Refugee")) HitRefugee(t);
-    else if (t.CompareTag("Bullet")) {
+    // Hits resolve where the knife arrived (blast and burst centres); then it is set in.
+    if (t.CompareTag("Bullet")) {
         Remove();
         if (MoveBullet* b = t.GetComponent<MoveBullet>()) b->ReverseTarget();
-    } else if (t.CompareTag("Shield")) HitShield(t);
+        return;
+    }
+    if (t.CompareTag("Explosive")) {
+        HitExplosive(t);
+        return;
+    }
+    if (t.CompareTag("Refugee")) HitRefugee(t);
+    else if (t.CompareTag("Shield")) HitShield(t);
     else if (t.CompareTag("Box")) HitBox(t);
-    else if (t.CompareTag("Explosive")) HitExplosive(t);
     else if (t.CompareTag("lock")) HitLock();
-    else if (!t.CompareTag("ground")) HitEnemy(t); // on the ground the knife just stays
+    else if (!t.CompareTag("ground")) HitEnemy(t);
     else KillFeedback::instance.Call(&KillFeedback::Missed);
+    if (onto) Stick(*onto, point, direction);
+}
+
+GameObject* MoveToObject::SurfaceOf(GameObject& t, glm::vec3& point, glm::vec3& direction) const {
+    glm::vec3 here = transform().position();
+    GameObject* onto = &t;
+    Collider* c = nullptr;
+    if (DummyTarget) {
+        Transform* surface = t.transform().parent();
+        onto = surface && surface->gameObject().GetComponent<Collider>() ? &surface->gameObject() : nullptr;
+    } else {
+        c = t.GetComponent<Collider>();
+    }
+    point = c ? t.transform().TransformPoint(c->center()) : t.transform().position();
+    direction = point - here;
+    float d = glm::length(direction);
+    direction = d > 1e-4f ? direction / d : transform().forward();
+    RaycastHit hit;
+    if (c && c->Raycast(here, direction, hit)) point = hit.point;
+    return onto;
+}
+
+void MoveToObject::Stick(GameObject& onto, const glm::vec3& point, const glm::vec3& direction) {
+    rb->SetIsKinematic(true);
+    if (col) col->SetEnabled(false);
+    transform().SetPosition(point - direction * surfaceOffset);
+    transform().LookAt(point + direction);
+    transform().SetParent(&onto.transform(), true);
 }
 
 void MoveToObject::HitEnemy(GameObject& hit) {
     rb->SetIsKinematic(true);
-    transform().SetParent(&hit.transform(), true);
     PlayNamedSound("hitplatform");
     EnemyController* enemy = hit.GetComponentInParent<EnemyController>();
     EnemyCountChecker* group = enemy ? EnemyCountChecker::GroupOf(enemy->gameObject()) : nullptr;
@@ -208,7 +246,6 @@ void MoveToObject::HitEnemy(GameObject& hit) {
 void MoveToObject::HitRefugee(GameObject& hit) {
     rb->SetIsKinematic(true);
     if (col) col->SetEnabled(false);
-    transform().SetParent(&hit.transform(), true);
     if (RefugeeController* civilian = hit.GetComponentInParent<RefugeeController>()) {
         civilian->ActiveRagdoll(&hit, kImpactCivilian);
         if (GameManager* gm = GameManager::Instance.Get()) gm->civiliannum = static_cast<int>(civilian->rufugeeType);
@@ -217,7 +254,6 @@ void MoveToObject::HitRefugee(GameObject& hit) {
 }
 
 void MoveToObject::HitShield(GameObject& hit) {
-    Remove();
     Transform* assemblyTransform = hit.transform().parent();
     if (!assemblyTransform) return;
     GameObject* assembly = &assemblyTransform->gameObject();
@@ -233,7 +269,6 @@ void MoveToObject::HitShield(GameObject& hit) {
 }
 
 void MoveToObject::HitBox(GameObject& hit) {
-    Remove();
     Transform* crateTransform = hit.transform().parent();
     GameObject* crate = crateTransform ? &crateTransform->gameObject() : nullptr;
     if (crate) {
@@ -273,7 +308,8 @@ void MoveToObject::HitLock() {
         ShowBombEffect();
         PlayNamedSound("Explosion");
     }
-    Invoke("DoFalse", kLockOffDelay);
+    // The knife stays in the lock and drops with it as the cage opens, rather than vanishing
+    // 0.3 s after the hit (DoFalse is kept for data that binds it).
 }
 
 void MoveToObject::BombBlast() {
@@ -336,6 +372,8 @@ void MoveToObject::OnTriggerEnter(Collider& other) {
 }
 
 void MoveToObject::LayDownKnife() {
+    // Solid now, so the knife falls over and lies on the ground instead of through it.
+    layDownCollider.Call(&Component::SetEnabled, true);
     if (Rigidbody* body = rb.Get()) {
         body->SetIsKinematic(false);
         body->SetUseGravity(true);

@@ -68,6 +68,9 @@ void RayCaster::CheckObjectWithRay() {
     } else if (GameObject* marker = dummyPos.Get()) {
         GameObject* copy = world().Instantiate(marker);
         copy->transform().SetPosition(hit.point);
+        // On what was hit, so the knife finds the surface there (and a marker on something
+        // that moves goes with it).
+        copy->transform().SetParent(&hitObject->transform(), true);
         pc->ThrowKnife(copy);
     }
 }

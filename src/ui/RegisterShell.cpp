@@ -6,10 +6,12 @@
 #include "audio/PlayingList.h"
 #include "audio/SoundManager.h"
 #include "platform/engine/TypeRegistry.h"
-#include "ui/DailyReward.h"
+#include "ui/ActivateOnEnable.h"
 #include "ui/AffordableLook.h"
+#include "ui/DailyReward.h"
 #include "ui/DailyRewardDay.h"
 #include "ui/FirstLevelGuide.h"
+#include "ui/FirstLevelInstructions.h"
 #include "ui/LevelStars.h"
 #include "ui/PanelEntrance.h"
 #include "ui/Popup.h"
@@ -37,6 +39,8 @@ void RegisterShellTypes() {
     r.Add<debugTransform>("debugTransform");
     r.Add<DailyRewardDay>("DailyRewardDay");
     r.Add<DailyReward>("DailyReward");
+    r.Add<ActivateOnEnable>("ActivateOnEnable");
+    r.Add<FirstLevelInstructions>("FirstLevelInstructions");
     r.Add<FirstLevelGuide>("FirstLevelGuide");
     r.Add<LevelMusic>("LevelMusic");
     r.Add<PanelEntrance>("PanelEntrance");

@@ -80,8 +80,12 @@ TEST_F(TargetingTest, OtherHitsThrowAtOneMarkerPerTap) {
         EXPECT_NEAR(k->target->transform().position().z, wall->transform().position().z - 0.25f, 1e-3f);
     }
     Wait(1.5f);
-    EXPECT_TRUE(Named("ThrowMarker").empty()) << "knife and marker go when the knife arrives " << Named("ThrowMarker").size() << " " << Knives().size() << " " << (Knives().empty() ? 0.f : Knives()[0]->transform().position().z);
-    EXPECT_TRUE(Knives().empty());
+    EXPECT_TRUE(Named("ThrowMarker").empty()) << "the markers go when their knives arrive";
+    for (MoveToObject* k : Knives()) {
+        EXPECT_EQ(k->transform().parent(), &wall->transform()) << "the knife stays in the wall";
+        EXPECT_NEAR(k->transform().position().z, wall->transform().position().z - 0.25f - k->surfaceOffset, 0.05f);
+    }
+    EXPECT_EQ(Knives().size(), 2u);
 }
 
 // Spent knives and trigger volumes that are no target must not catch a tap meant for what lies

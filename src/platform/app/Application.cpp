@@ -18,6 +18,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneData.h"
 #include "platform/render/WindowBackend.h"
+#include "platform/services/Browser.h"
+#include "platform/services/Services.h"
 
 namespace br {
 namespace {
@@ -41,16 +43,20 @@ int Validate(const CommandLine& cl, const AppHooks& hooks) {
     return 0;
 }
 
-void Boot(World& world, const std::string& scene) {
+// Loads the first scene; false (with the reason on standard error) when there is none to play.
+bool Boot(World& world, const std::string& scene) {
     if (!scene.empty()) {
-        if (!world.LoadSceneImmediate(scene)) Log::Error("scene '" + scene + "' could not be loaded");
-        return;
+        if (world.LoadSceneImmediate(scene)) return true;
+        std::cerr << "bladerail: scene '" << scene << "' could not be loaded\n";
+        return false;
     }
     if (world.buildScenes().empty()) {
-        Log::Error("the build's scene list (assets/scenes.json) is empty");
-        return;
+        std::cerr << "bladerail: the build's scene list (assets/scenes.json) is empty\n";
+        return false;
     }
-    world.LoadSceneImmediate(world.buildScenes().front());
+    if (world.LoadSceneImmediate(world.buildScenes().front())) return true;
+    std::cerr << "bladerail: the first scene '" << world.buildScenes().front() << "' could not be loaded\n";
+    return false;
 }
 
 // The screen point a tap on that object lands on: a widget's centre, else the object's projection.
@@ -135,7 +141,10 @@ int RunApplication(int argc, char** argv, const AppHooks& hooks) {
         }
         bot = hooks.makeBot(world, 1e9, 0);
     }
-    Boot(world, cl.scene);
+    if (!Boot(world, cl.scene)) {
+        world.Quit();
+        return 1;
+    }
 
     if (cl.headless) {
         std::signal(SIGINT, [](int) { interrupted = 1; });
@@ -162,10 +171,11 @@ int RunApplication(int argc, char** argv, const AppHooks& hooks) {
     } else {
         wo.frames = -1;
     }
-    // Real sound and haptics only with a window; other runs keep the null devices.
+    // Real sound, haptics and a browser only with a window; other runs keep the null devices.
     if (cl.screenshot.empty()) {
         world.GetSystem<AudioSystem>().OpenDevice();
         Haptics::OpenDevice();
+        Services::Install(std::make_unique<BrowserStandIn>(true));
     }
     int code = RunWindowed(world, wo);
     world.Quit();

@@ -116,6 +116,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             return std::nullopt;
         }
     }
+    if (!c.scenario.empty() && c.bot) {
+        error = "--bot does not go with --scenario: a scenario plays the autoplayer with its \"bot\" step";
+        return std::nullopt;
+    }
     return c;
 }
 

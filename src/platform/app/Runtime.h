@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/app/ServiceLogFile.h"
 #include "platform/engine/World.h"
 #include "platform/store/KeyValueStore.h"
 
@@ -39,7 +40,7 @@ private:
     KeyValueStore* previousStore_ = nullptr;
     std::unique_ptr<World> world_;
     int serviceLogSub_ = 0;
-    std::unique_ptr<std::ofstream> serviceLog_;
+    std::unique_ptr<ServiceLogFile> serviceLog_;
 };
 
 // Registers every component type of the platform layers, then the game's; runs once per process.

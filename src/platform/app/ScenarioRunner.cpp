@@ -25,6 +25,16 @@ using nlohmann::json;
 namespace {
 constexpr int kMaxWaitFrames = 2'000'000;
 
+// nlohmann's messages start with "[json.exception.type_error.302] "; the rest says what is wrong.
+std::string PlainMessage(const std::exception& e) {
+    std::string text = e.what();
+    if (text.starts_with("[json.exception.")) {
+        auto end = text.find("] ");
+        if (end != std::string::npos) text = text.substr(end + 2);
+    }
+    return text;
+}
+
 // A fresh data folder for one run, removed afterwards.
 class TempDir {
 public:
@@ -120,10 +130,11 @@ Component* ScenarioRun::FindComponent(const json& v, GameObject*& object, std::s
             return nullptr;
         }
         typeName = v["component"].get<std::string>();
-    } else if (path.size() > 1 && path[0] == '@' && path.find_first_of("./[") == std::string::npos) {
-        typeName = path.substr(1);
+    } else if (path.size() > 1 && path[0] == '@' && path.find_first_of("./") == std::string::npos &&
+               (path.find('[') == std::string::npos || path.back() == ']')) {
+        typeName = path.substr(1, path.find('[') - 1); // "@Type" or "@Type[n]"
     } else {
-        error = "needs \"component\" (it may be left out only for a plain \"@Type\" path)";
+        error = "needs \"component\" (it may be left out only for an \"@Type\" or \"@Type[n]\" path)";
         return nullptr;
     }
     const TypeInfo* type = TypeRegistry::Get().Find(typeName);
@@ -190,26 +201,11 @@ json ScenarioRun::Call(const json& v, std::string& error) {
         error = "needs \"method\"";
         return nullptr;
     }
-    const MethodInfo* m = c->type().FindMethod(v["method"].get<std::string>());
-    if (!m) {
-        error = "unknown method \"" + v["method"].get<std::string>() + "\" on " + c->type().name;
-        return nullptr;
-    }
-    json args = v.value("args", json::array());
-    if (!args.is_array() || args.size() > 1 || (m->arg != ArgKind::None && args.empty())) {
-        error = "method \"" + m->name + "\" takes " +
-                (m->arg == ArgKind::None ? std::string("no argument") : std::string("one ") + ArgKindName(m->arg) + " argument");
-        return nullptr;
-    }
-    MethodArg arg;
-    if (m->arg != ArgKind::None) {
-        error = ReadMethodArg(m->arg, args[0], paths_, arg);
-        if (!error.empty()) return nullptr;
-    } else if (!args.empty()) {
-        error = "method \"" + m->name + "\" takes no argument";
-        return nullptr;
-    }
-    m->invoke(*c, arg);
+    MethodArgs args;
+    const MethodInfo* m = c->type().ResolveCall(v["method"].get<std::string>(), v.value("args", json::array()), paths_,
+                                                args, error);
+    if (!m) return nullptr;
+    m->invoke(*c, args);
     return nullptr;
 }
 
@@ -423,7 +419,13 @@ json RunScenario(const json& doc, const ScenarioOptions& options, const AppHooks
         const json& steps = doc["steps"];
         for (size_t i = 0; i < steps.size() && stepError.empty(); ++i) {
             std::string err;
-            json value = run.RunStep(steps[i], err);
+            json value;
+            try {
+                value = run.RunStep(steps[i], err);
+            } catch (const std::exception& e) {
+                // A value of the wrong type deep in a step ("type": 5, null for a path ...).
+                err = "bad value: " + PlainMessage(e);
+            }
             if (!err.empty()) {
                 std::string kind = steps[i].is_object() && !steps[i].empty() ? steps[i].begin().key() : "?";
                 stepError = "step " + std::to_string(i) + " (" + kind + "): " + err;
@@ -444,24 +446,39 @@ json RunScenario(const json& doc, const ScenarioOptions& options, const AppHooks
 }
 
 int RunScenarioFile(const std::string& path, const ScenarioOptions& options, const AppHooks& hooks) {
-    std::ifstream in(path);
     json report;
-    if (!in) {
+    auto failWith = [&](const std::string& message) {
         report = RunScenario(json(), options, hooks);
-        report["error"] = "cannot open the scenario file " + path;
+        report["error"] = message;
+    };
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_directory(path, ec)) {
+        failWith("the scenario " + path + " is a folder, not a file");
+    } else if (in.open(path, std::ios::binary); !in) {
+        failWith("cannot open the scenario file " + path);
     } else {
         json doc;
+        bool parsed = false;
         try {
             doc = json::parse(in, nullptr, true, true);
+            parsed = true;
+        } catch (const json::exception& e) {
+            // Syntax errors and numbers beyond a double alike.
+            failWith(path + ": not valid JSON: " + PlainMessage(e));
+        }
+        if (parsed) {
             Log::SetEchoToStderr(false);
-            report = RunScenario(doc, options, hooks);
+            try {
+                report = RunScenario(doc, options, hooks);
+            } catch (const std::exception& e) {
+                failWith(path + ": " + PlainMessage(e));
+            }
             Log::SetEchoToStderr(true);
-        } catch (const json::parse_error& e) {
-            report = RunScenario(json(), options, hooks);
-            report["error"] = path + ": not valid JSON: " + e.what();
         }
     }
-    std::cout << report.dump(2) << std::endl;
+    // Texts that are not valid UTF-8 (a path, a key, a log line) are replaced, never dropped.
+    std::cout << report.dump(2, ' ', false, json::error_handler_t::replace) << std::endl;
     return report["ok"].get<bool>() ? 0 : 1;
 }
 

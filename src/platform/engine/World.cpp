@@ -453,6 +453,13 @@ std::shared_ptr<AsyncSceneLoad> World::BuildScene(const std::string& name, int b
     op->sceneName = name;
     op->buildIndex = buildIndex;
     std::vector<DataError> errors;
+    // A scene is named, never a path: "../settings" must not reach a file outside the scenes.
+    if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "." || name == ".." ||
+        name.find('\0') != std::string::npos) {
+        Log::Error("Scene '" + name + "' is not a scene name (a name without folders)");
+        op->failed = true;
+        return op;
+    }
     if (!data_.BuildScene("scenes/" + name + ".json", op->stagedRootsInternal, errors)) {
         for (auto& e : errors) Log::Error(e.ToString());
         Log::Error("Scene '" + name + "' couldn't be loaded");

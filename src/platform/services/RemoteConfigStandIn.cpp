@@ -63,8 +63,9 @@ Outcome Cancelled() {
     return o;
 }
 
-// Reads {"entries": {"key": "text", ...}}; anything else is a failed fetch.
-std::optional<Values> ParseDocument(const std::string& body, std::string& why) {
+} // namespace
+
+std::optional<Values> ParseRemoteDocument(const std::string& body, std::string& why) {
     json doc = json::parse(body, nullptr, false, true);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("entries") || !doc["entries"].is_object()) {
         why = "the document is not an object with \"entries\"";
@@ -80,6 +81,8 @@ std::optional<Values> ParseDocument(const std::string& body, std::string& why) {
     }
     return values;
 }
+
+namespace {
 
 Outcome FetchOverHttp(const std::string& address, double timeoutSeconds) {
     auto fail = [](const std::string& why) {
@@ -104,7 +107,7 @@ Outcome FetchOverHttp(const std::string& address, double timeoutSeconds) {
     if (!res) return fail("no answer (" + httplib::to_string(res.error()) + ")");
     if (res->status != 200) return fail("the server answered " + std::to_string(res->status));
     std::string why;
-    std::optional<Values> values = ParseDocument(res->body, why);
+    std::optional<Values> values = ParseRemoteDocument(res->body, why);
     if (!values) return fail(why);
     return Succeeded(std::move(*values));
 }
