@@ -5,6 +5,7 @@
 #include "core/LevelTables.h"
 #include "core/PrefManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/TypeRegistry.h"
 
 namespace br {
 

@@ -1,8 +1,10 @@
 #pragma once
 #include "platform/audio/AudioClip.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // Picks the level's music: on the snow levels the catalogue's "bg" entry plays snowClip, on the
 // others its own clip. It changes only which clip that entry's source holds (and the settings

@@ -3,6 +3,7 @@
 #include "opponents/EnemyController.h"
 #include "opponents/EnemyFillBar.h"
 #include "opponents/RefugeeController.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "player/KillFeedback.h"
 #include "player/PlayerController.h"

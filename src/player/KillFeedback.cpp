@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "opponents/EnemyCountChecker.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/ParticleSystem.h"

@@ -1,9 +1,11 @@
 #pragma once
 #include <glm/vec3.hpp>
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 class CameraPunch;
 class ParticleSystem;

@@ -15,6 +15,7 @@
 #include "opponents/RefugeeController.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/motion/TweenAnimation.h"
 #include "platform/physics/BoxCollider.h"

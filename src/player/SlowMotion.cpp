@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 
 namespace br {

@@ -1,7 +1,9 @@
 #pragma once
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // The finisher's slow-motion moment. It only changes the world's time scale: it ramps down to
 // slowScale, holds, and ramps back to normal speed, all measured in wall-clock (unscaled) frame

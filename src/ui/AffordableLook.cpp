@@ -1,6 +1,7 @@
 #include "ui/AffordableLook.h"
 
 #include "core/PrefManager.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/ui/Graphic.h"
 
 namespace br {

@@ -1,8 +1,10 @@
 #pragma once
 #include "platform/engine/Color.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 class Graphic;
 

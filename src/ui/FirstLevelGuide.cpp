@@ -7,6 +7,7 @@
 #include "opponents/EnemyCountChecker.h"
 #include "opponents/MoveBullet.h"
 #include "opponents/RefugeeController.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/render/Camera.h"
 #include "platform/store/PlayerPrefs.h"

@@ -1,9 +1,12 @@
 #pragma once
 #include <vector>
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Color.h"
+#include "platform/engine/Component.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 class Graphic;
 

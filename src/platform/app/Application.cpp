@@ -139,7 +139,11 @@ int RunApplication(int argc, char** argv, const AppHooks& hooks) {
             std::cerr << "bladerail: this build has no autoplayer\n";
             return 1;
         }
-        bot = hooks.makeBot(world, 1e9, 0);
+        BotRequest request;
+        request.style = cl.botStyle;
+        request.consents = cl.botConsents;
+        request.seed = ro.seed;
+        bot = hooks.makeBot(world, request);
     }
     if (!Boot(world, cl.scene)) {
         world.Quit();

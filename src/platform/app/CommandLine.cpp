@@ -17,7 +17,11 @@ const char* CommandLine::Usage() {
     return "Usage: bladerail [options]\n"
            "  (no options)          play in a window\n"
            "  --headless            run without a window, sound device or GL\n"
-           "  --bot                 let the autoplayer play (windowed or with --headless)\n"
+           "  --bot[=STYLE]         let the autoplayer play every level (windowed or with --headless);\n"
+           "                        STYLE is expert (the default: sure aim, head shots) or person\n"
+           "                        (a person's rhythm and aim, seeing only the screen)\n"
+           "  --bot-refuses-consent the autoplayer answers the consent form with do not consent\n"
+           "                        (it consents by default)\n"
            "  --scenario FILE       run a scenario file headless and print its report as JSON\n"
            "  --screenshot FILE     run --frames frames in a window and save the last one as PNG\n"
            "  --frames N            frames to run (screenshots, headless runs)\n"
@@ -46,6 +50,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         };
         if (a == "--headless") c.headless = true;
         else if (a == "--bot") c.bot = true;
+        else if (a.rfind("--bot=", 0) == 0) {
+            c.bot = true;
+            c.botStyle = a.substr(6);
+            if (c.botStyle != "expert" && c.botStyle != "person") {
+                error = "--bot= needs expert or person, got \"" + c.botStyle + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--bot-refuses-consent") c.botConsents = false;
         else if (a == "--validate") c.validate = true;
         else if (a == "--help" || a == "-h") c.help = true;
         else if (a == "--scenario") {

@@ -10,6 +10,8 @@ namespace br {
 struct CommandLine {
     bool headless = false;
     bool bot = false;
+    std::string botStyle;     // --bot=STYLE; empty: the autoplayer's default style
+    bool botConsents = true;  // --bot-refuses-consent: the autoplayer answers the consent form with no
     bool validate = false;
     bool help = false;
     std::string scenario;

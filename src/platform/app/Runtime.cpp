@@ -65,6 +65,7 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeOptions& options, const Ap
         return nullptr;
     }
     Random::InitState(options.seed);
+    rt->seed_ = options.seed;
     // Fresh service stand-ins for the run; every call they receive also goes to a JSON-lines log.
     Services::InstallStandIns();
     rt->serviceLog_ = std::make_unique<ServiceLogFile>(std::filesystem::path(rt->dataDir_) / "services.jsonl");

@@ -32,10 +32,13 @@ public:
     World& world() { return *world_; }
     KeyValueStore& store() { return *store_; }
     const std::string& dataDir() const { return dataDir_; }
+    // The seed the run started with.
+    uint32_t seed() const { return seed_; }
 
 private:
     Runtime() = default;
     std::string dataDir_;
+    uint32_t seed_ = 1;
     std::unique_ptr<KeyValueStore> store_;
     KeyValueStore* previousStore_ = nullptr;
     std::unique_ptr<World> world_;
