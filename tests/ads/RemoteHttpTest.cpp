@@ -37,7 +37,8 @@ public:
         });
         server_.Get("/inflating", [](const httplib::Request&, httplib::Response& res) {
             res.set_header("Content-Encoding", "gzip");
-            res.set_content(GzipOfZeros(64u << 20), "application/json");
+            static const std::string body = GzipOfZeros(64u << 20); // made once: it takes a while
+            res.set_content(body, "application/json");
         });
         // Headers at once, then one byte every 100 ms for 20 s: never a read time-out.
         server_.Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
@@ -104,9 +105,9 @@ private:
 class RemoteOverHttp : public AdsTest {
 protected:
     // Fetches from that address (through the settings, as deployed) and waits for the outcome.
-    void FetchFrom(const std::string& address) {
+    void FetchFrom(const std::string& address, double timeoutSeconds = 0.4) {
         world.settings()["deployment"]["remoteConfigUrl"] = address;
-        Behave({{"remote", {{"source", "http"}, {"timeoutSeconds", 0.4}}}});
+        Behave({{"remote", {{"source", "http"}, {"timeoutSeconds", timeoutSeconds}}}});
         Make<Firebasecall>("Firebasecall");
         ASSERT_TRUE(RunUntil([&] {
             return Logged("Fetch completed successfully!") || Logged("Fetch encountered an error.");
@@ -146,10 +147,12 @@ TEST_F(RemoteOverHttp, FailuresChangeNoSwitchAndKeepTheAddressOutOfTheLog) {
 class RemoteBounds : public RemoteOverHttp, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(RemoteBounds, AnOversizedOrTricklingAnswerFailsWithinItsBounds) {
-    FetchFrom(server.Address(GetParam()));
+    // Room for a loaded machine, except for the trickle, which must be cut off at its deadline.
+    bool trickle = std::string(GetParam()) == "/trickle";
+    FetchFrom(server.Address(GetParam()), trickle ? 0.4 : 4.0);
     EXPECT_TRUE(Logged("Fetch encountered an error."));
     EXPECT_TRUE(Logged("Fetch failed for unknown reason"));
-    if (std::string(GetParam()) == "/trickle") {
+    if (trickle) {
         EXPECT_TRUE(Logged("Remote configuration: no whole answer within"));
     } else {
         EXPECT_TRUE(Logged("Remote configuration: the answer is larger than 64 KiB")) << "read no further";
