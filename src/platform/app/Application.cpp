@@ -161,11 +161,13 @@ int RunApplication(int argc, char** argv, const AppHooks& hooks) {
     } else {
         wo.frames = -1;
     }
-    // Real sound and haptics only with a window; other runs keep the null devices.
-    if (cl.screenshot.empty()) {
-        world.GetSystem<AudioSystem>().OpenDevice();
-        Haptics::OpenDevice();
-    }
+    // Real sound and haptics only with a window; other runs keep the null devices. Opening them
+    // takes a good tenth of a second, so the first frame goes on screen before.
+    if (cl.screenshot.empty())
+        wo.afterFirstFrame = [&world] {
+            world.GetSystem<AudioSystem>().OpenDevice();
+            Haptics::OpenDevice();
+        };
     int code = RunWindowed(world, wo);
     world.Quit();
     return code;

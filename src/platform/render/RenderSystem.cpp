@@ -191,6 +191,25 @@ void RenderSystem::Render() {
     for (Renderer* r : simulating_)
         r->SimulateInternal(dt);
 
+    // Headless, the draw lists would only be thrown away: they wait until someone asks.
+    frameStale_ = !device_;
+    if (device_) BuildMainView();
+    auto t1 = Clock::now();
+    if (device_) device_->DrawFrame(frame_);
+    auto t2 = Clock::now();
+    stats_.cpuMilliseconds = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    stats_.gpuSubmitMilliseconds = std::chrono::duration<double, std::milli>(t2 - t1).count();
+}
+
+const FrameData& RenderSystem::lastFrame() {
+    if (frameStale_) {
+        frameStale_ = false;
+        BuildMainView();
+    }
+    return frame_;
+}
+
+void RenderSystem::BuildMainView() {
     int w = world().screenWidth(), h = world().screenHeight();
     if (Camera* cam = mainCamera()) {
         BuildFrameInternal(cam, w, h, frame_);
@@ -201,12 +220,6 @@ void RenderSystem::Render() {
         frame_.view.height = h;
         frame_.lighting = FrameLighting{};
     }
-    auto t1 = Clock::now();
-    if (device_) device_->DrawFrame(frame_);
-    auto t2 = Clock::now();
-
-    stats_.cpuMilliseconds = std::chrono::duration<double, std::milli>(t1 - t0).count();
-    stats_.gpuSubmitMilliseconds = std::chrono::duration<double, std::milli>(t2 - t1).count();
     stats_.drawCalls = 0;
     stats_.shadowCasters = 0;
     for (const DrawItem& d : frame_.opaque) {
@@ -225,6 +238,10 @@ void RenderSystem::RenderOverlay() {
                 device_->DrawOverlay(*b, world().screenWidth(), world().screenHeight());
     }
     uiBatch_.Clear();
+}
+
+void RenderSystem::PrepareTexture(const TexturePtr& texture) {
+    if (device_ && texture) device_->PrepareTexture(*texture);
 }
 
 TexturePtr RenderSystem::RenderToTexture(GameObject* root, glm::ivec2 size, const IconView& icon) {

@@ -130,7 +130,7 @@ int RunWindowed(World& world, const WindowOptions& options) {
     SDL_GL_SetSwapInterval(screenshot || options.fixedFrameTime > 0 ? 0 : 1);
 
     std::string error;
-    auto device = GlRenderer::Create(world.assetsDir(), options.samples, false, error);
+    auto device = GlRenderer::Create(world.assetsDir(), options.samples, options.renderScale, false, error);
     if (!device) {
         Log::Error("cannot set up the renderer: " + error);
         SDL_GL_DeleteContext(context);
@@ -161,7 +161,8 @@ int RunWindowed(World& world, const WindowOptions& options) {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window, &w, &h);
         gl->Present(w, h);
-        if (screenshot && frame + 1 >= options.frames) {
+        bool last = (screenshot || options.frames > 0) && frame + 1 >= options.frames;
+        if (last && screenshot) {
             std::vector<uint8_t> rgba;
             int pw = 0, ph = 0;
             gl->ReadFrame(rgba, pw, ph);
@@ -172,6 +173,8 @@ int RunWindowed(World& world, const WindowOptions& options) {
             break;
         }
         SDL_GL_SwapWindow(window);
+        if (frame == 0 && options.afterFirstFrame) options.afterFirstFrame();
+        if (last) break;
     }
     world.quitting.Remove(quitHandler);
     world.Quit();

@@ -1,12 +1,15 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/engine/World.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/ModelIcons.h"
 #include "platform/ui/PointerHandlers.h"
 #include "platform/ui/Selectable.h"
@@ -46,18 +49,50 @@ void CollectCanvases(GameObject& o, std::vector<Canvas*>& out) {
 } // namespace
 
 UiSystem::UiSystem(World& world) : EngineSystem(world) {
-    world.GetSystem<RenderSystem>().AddOverlaySource([this] { return &batch_; });
+    world.GetSystem<RenderSystem>().AddOverlaySource([this] { return &batch(); });
+    world.sceneLoaded.Add([this](const std::string&) { PrepareScene(); });
+}
+
+void UiSystem::PrepareScene() {
+    RenderSystem& render = world().GetSystem<RenderSystem>();
+    if (!render.deviceInternal()) return; // headless nothing is drawn: nothing to prepare
+    int w = world().screenWidth(), h = world().screenHeight();
+    std::function<void(GameObject&, float)> visit = [&](GameObject& o, float scale) {
+        if (scale <= 0)
+            if (Canvas* c = o.GetComponent<Canvas>()) scale = c->ScaleFor(w, h);
+        if (scale > 0) {
+            for (Text* t : o.GetComponents<Text>()) render.PrepareTexture(t->PrepareAtlas(scale));
+            for (Image* i : o.GetComponents<Image>())
+                if (i->sprite) render.PrepareTexture(i->sprite->texture);
+        }
+        for (Transform* ch : o.transform().children()) visit(ch->gameObject(), scale);
+    };
+    for (GameObject* r : world().sceneRoots()) visit(*r, 0);
+    for (GameObject* r : world().persistentRoots()) visit(*r, 0);
 }
 
 void UiSystem::Render() {
     DispatchPointer();
     ModelIcons::RenderPending(world());
-    BuildBatch();
+    if (world().GetSystem<RenderSystem>().deviceInternal()) {
+        BuildBatch();
+        return;
+    }
+    // Headless nothing draws: only the buttons' looks follow their state, as they do when drawn.
+    batch_.Clear();
+    batchStale_ = true;
+    Traverse(nullptr, nullptr);
 }
 
 void UiSystem::BuildBatch() {
+    batchStale_ = false;
     batch_.Clear();
     Traverse(&batch_, nullptr);
+}
+
+const UiBatch& UiSystem::batch() {
+    if (batchStale_) BuildBatch();
+    return batch_;
 }
 
 void UiSystem::Traverse(UiBatch* batch, std::vector<Hit>* hits) {
@@ -74,9 +109,11 @@ void UiSystem::Traverse(UiBatch* batch, std::vector<Hit>* hits) {
 void UiSystem::VisitObject(GameObject& o, const WidgetLayout& parent, bool isRoot, float alpha, bool interactable,
                            bool blocks, UiBatch* batch, std::vector<Hit>* hits) {
     if (!o.activeSelf() || !o.IsAlive()) return;
-    WidgetLayout layout = isRoot ? UiLayout::OfCanvas(*o.GetComponent<Canvas>(), world().screenWidth(),
-                                                      world().screenHeight())
-                                 : UiLayout::OfChild(parent, o);
+    // Where widgets sit matters only to drawing and to hits.
+    WidgetLayout layout;
+    if (batch || hits)
+        layout = isRoot ? UiLayout::OfCanvas(*o.GetComponent<Canvas>(), world().screenWidth(), world().screenHeight())
+                        : UiLayout::OfChild(parent, o);
     for (CanvasGroup* g : o.GetComponents<CanvasGroup>()) {
         if (!g->enabled()) continue;
         if (g->ignoreParentGroups) {
