@@ -17,6 +17,8 @@ std::span<const char* const> EnumNames(AdsType*) {
 void Data_GP::Register(TypeBuilder<Data_GP>& t) {
     t.Static("newCash", &newCash);
     t.Static("_adstype", &_adstype);
+    t.Method("RewardedAdWatched", &Data_GP::RewardedAdWatched);
+    t.Method("AddCash", &Data_GP::AddCash);
 }
 
 void Data_GP::Awake() {

@@ -100,6 +100,9 @@ void GoogleAdMobController::Register(TypeBuilder<GoogleAdMobController>& t) {
     t.Method("ShowRewardedInterstitialAd", &GoogleAdMobController::ShowRewardedInterstitialAd);
     t.Method("OpenAdInspector", &GoogleAdMobController::OpenAdInspector);
     t.Method("InitializeAds", &GoogleAdMobController::InitializeAds);
+    t.Method("isInterAvailable", &GoogleAdMobController::isInterAvailable);
+    t.Method("isRewardedAdLoaded", &GoogleAdMobController::isRewardedAdLoaded);
+    t.Method("isRamAvailable", &GoogleAdMobController::isRamAvailable);
 }
 
 void GoogleAdMobController::Awake() {

@@ -48,6 +48,8 @@ void MaxAdsManager::Register(TypeBuilder<MaxAdsManager>& t) {
     t.Field("time", &MaxAdsManager::time);
     t.Field("giveReward", &MaxAdsManager::giveReward);
     t.Method("ShowInterstitial", &MaxAdsManager::ShowInterstitial);
+    t.Method("IsRewardedlReady", &MaxAdsManager::IsRewardedlReady);
+    t.Method("IsInterstitialReady", &MaxAdsManager::IsInterstitialReady);
     t.Method("ShowBanner", &MaxAdsManager::ShowBanner);
     t.Method("ShowMaxBanner", &MaxAdsManager::ShowMaxBanner);
     t.Method("HideBanner", &MaxAdsManager::HideBanner);

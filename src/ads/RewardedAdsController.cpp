@@ -7,6 +7,7 @@ namespace br {
 
 void RewardedAdsController::Register(TypeBuilder<RewardedAdsController>& t) {
     t.Static("Instance", &Instance);
+    t.Method("isRewardedAvailable", &RewardedAdsController::isRewardedAvailable);
 }
 
 void RewardedAdsController::Awake() {

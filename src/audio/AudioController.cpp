@@ -30,6 +30,7 @@ void AudioController::Register(TypeBuilder<AudioController>& t) {
     t.Field("winParticle", &AudioController::winParticle);
     t.Field("_currentMusicIndex", &AudioController::_currentMusicIndex);
     t.Static("Instance", &AudioController::m_Instance);
+    t.Method("PlaySound", &AudioController::PlaySound);
     t.Method("StopSound", &AudioController::StopSound);
     t.Method("PlayMusic", &AudioController::PlayMusic);
     t.Method("StopMusic", &AudioController::StopMusic);

@@ -23,6 +23,7 @@ void AudioManager::Register(TypeBuilder<AudioManager>& t) {
     t.Static("instance", &AudioManager::instance);
     t.Method("Play", &AudioManager::Play);
     t.Method("Pause", &AudioManager::Pause);
+    t.Method("PlayOneShotSound", &AudioManager::PlayOneShotSound);
 }
 
 void AudioManager::Awake() {

@@ -22,7 +22,11 @@ void SoundManager::Register(TypeBuilder<SoundManager>& t) {
     t.Field("Gp_Bg", &SoundManager::Gp_Bg);
     t.Field("Btn_click", &SoundManager::Btn_click);
     t.Static("GlobalAccess", &SoundManager::globalAccess_);
+    t.Method("PlayAudioLoop", &SoundManager::PlayAudioLoop);
     t.Method("PlayAudio", &SoundManager::PlayAudio);
+    t.Method("PlayAudioo", &SoundManager::PlayAudioo);
+    t.Method("PlayOneShotSounds", &SoundManager::PlayOneShotSounds);
+    t.Method("PlayOneShotSounds1", &SoundManager::PlayOneShotSounds1);
     t.Method("SetVolume", &SoundManager::SetVolume);
 }
 

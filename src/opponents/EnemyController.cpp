@@ -70,6 +70,7 @@ void EnemyController::Register(TypeBuilder<EnemyController>& t) {
     t.Field("startColor", &EnemyController::startColor);
     t.Field("endColor", &EnemyController::endColor);
     t.Method("InitEnemyPos", &EnemyController::InitEnemyPos);
+    t.Method("ActiveRagdoll", &EnemyController::ActiveRagdoll);
     t.Method("DisabelRagdoll", &EnemyController::DisabelRagdoll);
     t.Method("DamagePlayer", &EnemyController::DamagePlayer);
     t.Method("ShootBullet", &EnemyController::ShootBullet);

@@ -31,6 +31,7 @@ void RefugeeController::Register(TypeBuilder<RefugeeController>& t) {
     t.Field("PlayerPos", &RefugeeController::PlayerPos);
     t.Field("anim", &RefugeeController::anim);
     t.Field("rufugeeType", &RefugeeController::rufugeeType);
+    t.Method("ActiveRagdoll", &RefugeeController::ActiveRagdoll);
     t.Method("DisabelRagdoll", &RefugeeController::DisabelRagdoll);
     t.Method("SwitchPanel", &RefugeeController::SwitchPanel);
     t.Method("WaitAndCall", &RefugeeController::WaitAndCall);

@@ -24,6 +24,7 @@
 #include "platform/ui/WidgetQueries.h"
 #include "player/MoveToObject.h"
 #include "player/PlayerController.h"
+#include "player/RayCaster.h"
 #include "ui/UIManager.h"
 
 namespace br {
@@ -236,7 +237,7 @@ bool Autoplayer::Probe(const glm::vec3& point, glm::vec2& screen, GameObject*& h
         if (screen.x >= lo.x && screen.y >= lo.y && screen.x <= hi.x && screen.y <= hi.y) return false;
     Ray ray = cam->ScreenPointToRay(screen);
     RaycastHit h1;
-    if (!Physics::Raycast(world_, ray.origin, ray.direction, h1)) return false;
+    if (!Physics::Raycast(world_, ray.origin, ray.direction, h1, Physics::kInfinity, RayCaster::kTapLayers)) return false;
     hit = h1.object;
     return true;
 }

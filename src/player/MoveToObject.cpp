@@ -48,7 +48,6 @@ constexpr float kUpwardImpulse = 60;
 constexpr float kLayDownDelay = 1;
 constexpr float kLayDownOffDelay = 3;
 constexpr float kBombRemoveDelay = 1;
-constexpr float kLockOffDelay = 0.3f;
 
 Rigidbody* OwnBody(Collider& c) { return c.gameObject().GetComponent<Rigidbody>(); }
 
@@ -71,6 +70,8 @@ void MoveToObject::Register(TypeBuilder<MoveToObject>& t) {
     t.Field("bomb_col", &MoveToObject::bomb_col);
     t.Field("radius", &MoveToObject::radius);
     t.Field("maxFlightTime", &MoveToObject::maxFlightTime);
+    t.Field("surfaceOffset", &MoveToObject::surfaceOffset);
+    t.Field("layDownCollider", &MoveToObject::layDownCollider);
     t.Method("LayDownKnife", &MoveToObject::LayDownKnife);
     t.Method("LayDownKnifee", &MoveToObject::LayDownKnifee);
     t.Method("DeActiveBomb", &MoveToObject::DeActiveBomb);
@@ -84,7 +85,11 @@ void MoveToObject::Awake() {
     if (bomb >= 0 && static_cast<size_t>(bomb) < knifes.size()) {
         isbomb = true;
         knifes[static_cast<size_t>(bomb)].Call(&GameObject::SetActive, true);
-        if (SphereCollider* c = bomb_col.Get()) c->SetRadius(radius);
+        // The blast sphere is on only while a bomb flies (the template holds it off).
+        if (SphereCollider* c = bomb_col.Get()) {
+            c->SetRadius(radius);
+            c->SetEnabled(true);
+        }
         temp_bomb = bomb;
         return;
     }
@@ -137,31 +142,69 @@ void MoveToObject::Update() {
 
 void MoveToObject::Arrive() {
     Throw = false;
+    bomb_col.Call(&Component::SetEnabled, false);
     if (GameObject* trail = TrailEffect.Get()) world().Destroy(trail);
     GameObject& t = *target.Get();
+    glm::vec3 point, direction;
+    GameObject* onto = SurfaceOf(t, point, direction);
     if (DummyTarget) {
-        Remove();
+        // The marker goes; the knife stays in the surface the marker was on, if any.
         world().Destroy(&t);
+        if (onto && rb) Stick(*onto, point, direction);
+        else Remove();
         return;
     }
     if (!rb) {
         Remove();
         return;
     }
-    if (t.CompareTag("Refugee")) HitRefugee(t);
-    else if (t.CompareTag("Bullet")) {
+    // Hits resolve where the knife arrived (blast and burst centres); then it is set in.
+    if (t.CompareTag("Bullet")) {
         Remove();
         if (MoveBullet* b = t.GetComponent<MoveBullet>()) b->ReverseTarget();
-    } else if (t.CompareTag("Shield")) HitShield(t);
+        return;
+    }
+    if (t.CompareTag("Explosive")) {
+        HitExplosive(t);
+        return;
+    }
+    if (t.CompareTag("Refugee")) HitRefugee(t);
+    else if (t.CompareTag("Shield")) HitShield(t);
     else if (t.CompareTag("Box")) HitBox(t);
-    else if (t.CompareTag("Explosive")) HitExplosive(t);
     else if (t.CompareTag("lock")) HitLock();
-    else if (!t.CompareTag("ground")) HitEnemy(t); // on the ground the knife just stays
+    else if (!t.CompareTag("ground")) HitEnemy(t);
+    if (onto) Stick(*onto, point, direction);
+}
+
+GameObject* MoveToObject::SurfaceOf(GameObject& t, glm::vec3& point, glm::vec3& direction) const {
+    glm::vec3 here = transform().position();
+    GameObject* onto = &t;
+    Collider* c = nullptr;
+    if (DummyTarget) {
+        Transform* surface = t.transform().parent();
+        onto = surface && surface->gameObject().GetComponent<Collider>() ? &surface->gameObject() : nullptr;
+    } else {
+        c = t.GetComponent<Collider>();
+    }
+    point = c ? t.transform().TransformPoint(c->center()) : t.transform().position();
+    direction = point - here;
+    float d = glm::length(direction);
+    direction = d > 1e-4f ? direction / d : transform().forward();
+    RaycastHit hit;
+    if (c && c->Raycast(here, direction, hit)) point = hit.point;
+    return onto;
+}
+
+void MoveToObject::Stick(GameObject& onto, const glm::vec3& point, const glm::vec3& direction) {
+    rb->SetIsKinematic(true);
+    if (col) col->SetEnabled(false);
+    transform().SetPosition(point - direction * surfaceOffset);
+    transform().LookAt(point + direction);
+    transform().SetParent(&onto.transform(), true);
 }
 
 void MoveToObject::HitEnemy(GameObject& hit) {
     rb->SetIsKinematic(true);
-    transform().SetParent(&hit.transform(), true);
     PlayNamedSound("hitplatform");
     EnemyController* enemy = hit.GetComponentInParent<EnemyController>();
     EnemyCountChecker* group = enemy ? EnemyCountChecker::GroupOf(enemy->gameObject()) : nullptr;
@@ -193,7 +236,6 @@ void MoveToObject::HitEnemy(GameObject& hit) {
 void MoveToObject::HitRefugee(GameObject& hit) {
     rb->SetIsKinematic(true);
     if (col) col->SetEnabled(false);
-    transform().SetParent(&hit.transform(), true);
     if (RefugeeController* civilian = hit.GetComponentInParent<RefugeeController>()) {
         civilian->ActiveRagdoll(&hit, kImpactCivilian);
         if (GameManager* gm = GameManager::Instance.Get()) gm->civiliannum = static_cast<int>(civilian->rufugeeType);
@@ -202,7 +244,6 @@ void MoveToObject::HitRefugee(GameObject& hit) {
 }
 
 void MoveToObject::HitShield(GameObject& hit) {
-    Remove();
     Transform* assemblyTransform = hit.transform().parent();
     if (!assemblyTransform) return;
     GameObject* assembly = &assemblyTransform->gameObject();
@@ -218,7 +259,6 @@ void MoveToObject::HitShield(GameObject& hit) {
 }
 
 void MoveToObject::HitBox(GameObject& hit) {
-    Remove();
     Transform* crateTransform = hit.transform().parent();
     GameObject* crate = crateTransform ? &crateTransform->gameObject() : nullptr;
     if (crate) {
@@ -258,7 +298,8 @@ void MoveToObject::HitLock() {
         ShowBombEffect();
         PlayNamedSound("Explosion");
     }
-    Invoke("DoFalse", kLockOffDelay);
+    // The knife stays in the lock and drops with it as the cage opens, rather than vanishing
+    // 0.3 s after the hit (DoFalse is kept for data that binds it).
 }
 
 void MoveToObject::BombBlast() {
@@ -321,6 +362,8 @@ void MoveToObject::OnTriggerEnter(Collider& other) {
 }
 
 void MoveToObject::LayDownKnife() {
+    // Solid now, so the knife falls over and lies on the ground instead of through it.
+    layDownCollider.Call(&Component::SetEnabled, true);
     if (Rigidbody* body = rb.Get()) {
         body->SetIsKinematic(false);
         body->SetUseGravity(true);

@@ -16,7 +16,9 @@ class SphereCollider;
 // the target's tag (enemy body or head, civilian, bullet, shield, crate, barrel, lock, marker).
 // Bomb knives of the bonus levels also blast what lies around an untagged point. A knife whose
 // target is destroyed or hidden in flight flies on to where the target was last seen and
-// removes itself there, so it never flies for ever.
+// removes itself there, so it never flies for ever. A knife that stays (in a body part, a shield
+// plate or crate panel, the lock, a wall behind a marker, the ground) is set into the surface
+// where its line meets it and held by what it hit from then on.
 class MoveToObject : public Component {
 public:
     // Flight speed, metres per second (5 more towards a marker).
@@ -37,12 +39,17 @@ public:
     bool Throw = false;
     // This knife is a bonus bomb (set when it is made).
     bool isbomb = false;
-    // The bomb's enlarged collider.
+    // The bomb's enlarged collider, on from the making of a bomb to its arrival.
     Ref<SphereCollider> bomb_col;
     // Radius given to bomb_col on bomb levels.
     float radius = 1;
     // Seconds of flight after which a knife that has not arrived removes itself.
     float maxFlightTime = 5;
+    // Metres from the knife's origin (its guard) back to the surface it sticks in: the rest of
+    // the blade is in.
+    float surfaceOffset = 0.16f;
+    // A solid collider, off until the knife lays down, so a fallen knife lies on the ground.
+    Ref<Collider> layDownCollider;
 
     // Data: the fields above; the delayed steps are bindable by name.
     static void Register(TypeBuilder<MoveToObject>& t);
@@ -57,6 +64,12 @@ public:
 
 private:
     void Arrive();
+    // Where the knife meets what it arrives at, along its line: the entry point of the target's
+    // collider (its centre if the line misses), or the marker or ground point itself. Returns
+    // what holds the knife there: the target, a marker's surface, or null for a marker on nothing.
+    GameObject* SurfaceOf(GameObject& t, glm::vec3& point, glm::vec3& direction) const;
+    // Sets the knife into the surface at `point` along `direction` and hangs it on `onto`.
+    void Stick(GameObject& onto, const glm::vec3& point, const glm::vec3& direction);
     void HitEnemy(GameObject& hit);
     void HitRefugee(GameObject& hit);
     void HitShield(GameObject& hit);

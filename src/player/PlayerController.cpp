@@ -45,6 +45,7 @@ void PlayerController::Register(TypeBuilder<PlayerController>& t) {
     t.Field("istrue", &PlayerController::istrue);
     t.Field("rotationSpeed", &PlayerController::rotationSpeed);
     t.Field("targetRotation", &PlayerController::targetRotation);
+    t.Field("knivesReleased", &PlayerController::knivesReleased);
     t.Method("TapToPlay", &PlayerController::TapToPlay);
     t.Method("PlayerStop", &PlayerController::PlayerStop);
     t.Method("MoveForward", &PlayerController::MoveForward);
@@ -155,6 +156,7 @@ void PlayerController::ResetThrowAnim() {
     GameObject* knifeTemplate = Knife.Get();
     if (knifeTemplate && DummyKnife) {
         GameObject* copy = world().Instantiate(knifeTemplate, DummyKnife->transform().position(), glm::quat(1, 0, 0, 0));
+        ++knivesReleased;
         if (MoveToObject* knife = copy->GetComponent<MoveToObject>()) {
             if (target && target->CompareTag("DummyPoint")) knife->DummyTarget = true;
             knife->target = target;

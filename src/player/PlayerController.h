@@ -42,6 +42,8 @@ public:
     float rotationSpeed = 5.0f;
     // Euler degrees the per-frame turn heads for.
     glm::vec3 targetRotation{0, 0, 0};
+    // Knives released in this level (one per ResetThrowAnim); read by reports and tests.
+    int knivesReleased = 0;
 
     // Data: the fields above; bindable: the operations below taking nothing or an int.
     static void Register(TypeBuilder<PlayerController>& t);

@@ -42,15 +42,18 @@ void RayCaster::Start() {
 void RayCaster::Update() {
     if (!startRayCaster || !world().input().Pointer().releasedThisFrame || StopThrow) return;
     CheckObjectWithRay();
+    ++pendingResets;
     Invoke("DoActive", kThrowResetDelay);
 }
+
+void RayCaster::OnDisable() { pendingResets = 0; }
 
 void RayCaster::CheckObjectWithRay() {
     Camera* cam = camera.Get();
     if (!cam) return;
     Ray ray = cam->ScreenPointToRay(world().input().Pointer().position);
     RaycastHit hit;
-    if (!Physics::Raycast(world(), ray.origin, ray.direction, hit)) return;
+    if (!Physics::Raycast(world(), ray.origin, ray.direction, hit, Physics::kInfinity, kTapLayers)) return;
     if (PanelManager* panels = PanelManager::instance.Get())
         if (GameObject* instr = panels->InstrPanel.Get(); instr && instr->activeSelf()) instr->SetActive(false);
     PlayNamedSound("KnifeThrow");
@@ -65,6 +68,9 @@ void RayCaster::CheckObjectWithRay() {
     } else if (GameObject* marker = dummyPos.Get()) {
         GameObject* copy = world().Instantiate(marker);
         copy->transform().SetPosition(hit.point);
+        // On what was hit, so the knife finds the surface there (and a marker on something
+        // that moves goes with it).
+        copy->transform().SetParent(&hitObject->transform(), true);
         pc->ThrowKnife(copy);
     }
 }
@@ -73,6 +79,10 @@ void RayCaster::ClearThrow() {
     if (Animator* a = AC.Get()) a->SetBool("Throw", false);
 }
 
-void RayCaster::DoActive() { ClearThrow(); }
+void RayCaster::DoActive() {
+    // A newer tap's reset is still to come: this one would cut that throw short.
+    if (pendingResets > 0 && --pendingResets > 0) return;
+    ClearThrow();
+}
 
 } // namespace br

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/engine/TypeRegistry.h"
 
 namespace br {
@@ -24,11 +26,17 @@ public:
     static void Register(TypeBuilder<RayCaster>& t);
     // Takes the main camera and the player; both switches start off.
     void Start() override;
-    // Handles the frame's release, if any, and clears "Throw" 1 s after each handled tap.
+    // Handles the frame's release, if any, and clears "Throw" 1 s after the last handled tap.
     void Update() override;
+    // Pending resets go with the component's delayed calls.
+    void OnDisable() override;
 
     // Whether a hit object's tag makes the object itself the throw target.
     static bool IsTargetTag(const GameObject& object);
+    // The layer taps pass through (spent and flying knives, trigger volumes that are no target),
+    // and the layers the tap ray sees: all others.
+    static constexpr int kIgnoreTapsLayer = 2;
+    static constexpr uint32_t kTapLayers = ~(1u << kIgnoreTapsLayer);
 
 private:
     void CheckObjectWithRay();
@@ -38,6 +46,10 @@ private:
     Ref<Camera> camera;
     Ref<PlayerController> PC;
     Ref<Animator> AC;
+    // DoActive calls scheduled and not yet run: only the one of the newest tap clears "Throw", so
+    // an older tap's reset never swallows a newer throw (it may fall due in the very frame of the
+    // new tap, after the tap has set "Throw", since delayed calls run after every-frame calls).
+    int pendingResets = 0;
 };
 
 } // namespace br

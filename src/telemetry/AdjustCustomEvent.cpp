@@ -11,6 +11,7 @@ void AdjustCustomEvent::Register(TypeBuilder<AdjustCustomEvent>& t) {
     t.Static("Instance", &Instance);
     t.Field("AdsPersonalized", &AdjustCustomEvent::AdsPersonalized);
     t.Field("AdUserData", &AdjustCustomEvent::AdUserData);
+    t.Method("AdjustUpdateOption", &AdjustCustomEvent::AdjustUpdateOption);
 }
 
 void AdjustCustomEvent::Awake() {

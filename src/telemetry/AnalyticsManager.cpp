@@ -16,7 +16,19 @@ void AnalyticsManager::Register(TypeBuilder<AnalyticsManager>& t) {
     t.Field("AdsPersonalized", &AnalyticsManager::AdsPersonalized);
     t.Field("AdUserData", &AnalyticsManager::AdUserData);
     t.Method("CustomOtherEvent", &AnalyticsManager::CustomOtherEvent);
+    t.Method("FB_CustomOtherEvent", &AnalyticsManager::FB_CustomOtherEvent);
+    t.Method("GA_CustomOtherEvent", &AnalyticsManager::GA_CustomOtherEvent);
     t.Method("SendSimpleEvent", &AnalyticsManager::SendSimpleEvent);
+    // Overloads: the arguments given pick the form.
+    t.Method("SendAdEvent", static_cast<void (AnalyticsManager::*)(const std::string&, const std::string&, const std::string&)>(
+                                &AnalyticsManager::SendAdEvent));
+    t.Method("SendAdEvent", static_cast<void (AnalyticsManager::*)(GAAdAction, GAAdType, const std::string&, const std::string&)>(
+                                &AnalyticsManager::SendAdEvent));
+    t.Method("SentDesignEvent", static_cast<void (*)(const std::string&, const std::string&)>(&AnalyticsManager::SentDesignEvent));
+    t.Method("SentDesignEvent", static_cast<void (AnalyticsManager::*)(const std::string&, int)>(&AnalyticsManager::SentDesignEvent));
+    t.Method("SentProgressionEvent", &AnalyticsManager::SentProgressionEvent);
+    t.Method("SendFirebaseConsentDetail", &AnalyticsManager::SendFirebaseConsentDetail);
+    t.Method("AdjustUpdateOption", &AnalyticsManager::AdjustUpdateOption);
 }
 
 void AnalyticsManager::Awake() {

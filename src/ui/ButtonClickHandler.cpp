@@ -4,6 +4,7 @@ namespace br {
 
 void ButtonClickHandler::Register(TypeBuilder<ButtonClickHandler>& t) {
     t.Field("onPanelActivation", &ButtonClickHandler::onPanelActivation);
+    t.Method("TriggerPanelActivation", &ButtonClickHandler::TriggerPanelActivation);
 }
 
 void ButtonClickHandler::TriggerPanelActivation(const std::string& panelName, bool status) {

@@ -1,46 +1,73 @@
 #include "ui/PanelActivationEvent.h"
 
-#include "ui/UIManager.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 
 namespace br {
 
+namespace {
+const std::vector<ArgKind> kPanelArgs{ArgKind::String, ArgKind::Bool};
+} // namespace
+
+void PanelActivationEvent::AddBinding(EventList::Binding b, bool passValues) {
+    bindings_.AddBinding(std::move(b));
+    passValues_.push_back(passValues);
+}
+
 void PanelActivationEvent::Invoke(const std::string& panelName, bool status) const {
-    auto bound_ = bound;
-    for (auto& ui : bound_) ui.Call(&UIManager::PanelToActiveDeActive, panelName, status);
+    auto bindings = bindings_.bindings();
+    auto pass = passValues_;
+    for (size_t i = 0; i < bindings.size(); ++i) {
+        const EventList::Binding& b = bindings[i];
+        GameObject* o = b.target.Get();
+        if (!o) continue;
+        Component* c = o->GetComponentByType(*b.component);
+        if (!c) {
+            Log::Warning("event binding skipped: \"" + o->name() + "\" has no " + b.component->name);
+            continue;
+        }
+        if (i < pass.size() && pass[i]) b.method->invoke(*c, MethodArgs{panelName, status});
+        else b.method->invoke(*c, b.args);
+    }
     auto code = code_;
     for (auto& l : code) l(panelName, status);
 }
 
 nlohmann::json FieldCodec<PanelActivationEvent>::Get(const PanelActivationEvent& e) {
-    nlohmann::json out = nlohmann::json::array();
-    for (auto& ui : e.bound)
-        out.push_back({{"target", ui ? nlohmann::json(RefResolver::Describe(&ui->gameObject())) : nlohmann::json(nullptr)},
-                       {"component", "UIManager"},
-                       {"method", "PanelToActiveDeActive"}});
-    return out;
+    return FieldCodec<EventList>::Get(e.bindings());
 }
 
 std::string FieldCodec<PanelActivationEvent>::Set(PanelActivationEvent& e, const nlohmann::json& j, RefResolver& r) {
-    if (!j.is_array()) return "expected a list of bindings";
-    std::vector<Ref<UIManager>> bound;
-    for (size_t i = 0; i < j.size(); ++i) {
-        const auto& b = j[i];
-        std::string at = "binding " + std::to_string(i) + ": ";
-        if (!b.is_object() || !b.value("target", nlohmann::json()).is_string())
-            return at + "needs \"target\", \"component\" and \"method\"";
-        if (b.value("component", "") != "UIManager" || b.value("method", "") != "PanelToActiveDeActive")
-            return at + "a panel event can only call UIManager.PanelToActiveDeActive";
-        Ref<UIManager> ui;
-        std::string err = FieldCodec<Ref<UIManager>>::Set(ui, b["target"], r);
-        if (!err.empty()) return at + err;
-        bound.push_back(ui);
+    if (!j.is_array()) return "expected a list of bindings, got " + detail::DescribeJson(j);
+    // A (string, bool) method without arguments takes the raised values: read it with stand-ins.
+    nlohmann::json filled = j;
+    std::vector<bool> pass(j.size(), false);
+    for (size_t i = 0; i < filled.size(); ++i) {
+        auto& b = filled[i];
+        if (!b.is_object() || b.contains("arg") || b.contains("args") || !b.value("component", nlohmann::json()).is_string() ||
+            !b.value("method", nlohmann::json()).is_string())
+            continue;
+        const TypeInfo* type = TypeRegistry::Get().Find(b["component"].get<std::string>());
+        const MethodInfo* m = type ? type->FindMethod(b["method"].get<std::string>(), 2) : nullptr;
+        if (m && m->args == kPanelArgs) {
+            b["args"] = nlohmann::json::array({"", false});
+            pass[i] = true;
+        }
     }
-    e.bound = std::move(bound);
+    PanelActivationEvent out;
+    std::string err = FieldCodec<EventList>::Set(out.bindingsInternal(), filled, r);
+    if (!err.empty()) return err;
+    for (size_t i = 0; i < pass.size(); ++i)
+        if (pass[i]) out.bindingsInternal().bindingsInternal()[i].argData = nullptr;
+    e.bindingsInternal() = std::move(out.bindingsInternal());
+    e.passValuesInternal() = std::move(pass);
     return {};
 }
 
 void FieldCodec<PanelActivationEvent>::Copy(PanelActivationEvent& d, const PanelActivationEvent& s, const RefRemap& remap) {
-    FieldCodec<std::vector<Ref<UIManager>>>::Copy(d.bound, s.bound, remap);
+    d = PanelActivationEvent();
+    FieldCodec<EventList>::Copy(d.bindingsInternal(), s.bindings(), remap);
+    d.passValuesInternal() = s.passValues();
 }
 
 } // namespace br

@@ -5,8 +5,10 @@
 #include "audio/PlayingList.h"
 #include "audio/SoundManager.h"
 #include "platform/engine/TypeRegistry.h"
+#include "ui/ActivateOnEnable.h"
 #include "ui/DailyReward.h"
 #include "ui/DailyRewardDay.h"
+#include "ui/FirstLevelInstructions.h"
 #include "ui/Popup.h"
 #include "ui/RandomImageOnShow.h"
 #include "ui/ScaleDownAnim.h"
@@ -32,6 +34,8 @@ void RegisterShellTypes() {
     r.Add<debugTransform>("debugTransform");
     r.Add<DailyRewardDay>("DailyRewardDay");
     r.Add<DailyReward>("DailyReward");
+    r.Add<ActivateOnEnable>("ActivateOnEnable");
+    r.Add<FirstLevelInstructions>("FirstLevelInstructions");
 }
 
 } // namespace br

@@ -1,6 +1,7 @@
 #include "ui/ToastManager.h"
 
 #include "platform/engine/TypeRegistry.h"
+#include "platform/store/PlayerPrefs.h"
 
 namespace br {
 
@@ -15,6 +16,12 @@ void ToastManager::Register(TypeBuilder<ToastManager>& t) {
 }
 
 void ToastManager::Start() { ClaimNewest(instance, this); }
+
+void ToastManager::Update() {
+    if (isDisplaying || instance.Get() != this) return;
+    std::string problem = PlayerPrefs::TakeSaveProblem();
+    if (!problem.empty()) ShowToast("Progress cannot be saved: " + problem);
+}
 
 void ToastManager::ShowToast(const std::string& message) {
     if (isDisplaying) return;

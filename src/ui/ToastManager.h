@@ -19,6 +19,8 @@ public:
     static void Register(TypeBuilder<ToastManager>& t);
     // Publishes itself; a newer scene's toast replaces the old one.
     void Start() override;
+    // The published toast tells the player, once, when progress stops being saved.
+    void Update() override;
 
     // The toast service, filled when it starts (the scene's first frame); empty before.
     static inline Ref<ToastManager> instance;

@@ -22,6 +22,7 @@ void UIManager::Register(TypeBuilder<UIManager>& t) {
     t.Field("refImg", &UIManager::refImg);
     t.Field("DoneBtn", &UIManager::DoneBtn);
     t.Field("cashBarText", &UIManager::cashBarText);
+    t.Method("PanelToActiveDeActive", &UIManager::PanelToActiveDeActive);
     t.Method("HideBtnNothanks", &UIManager::HideBtnNothanks);
     t.Method("OpenSettings", &UIManager::OpenSettings);
     t.Method("HideGameplayMenu", &UIManager::HideGameplayMenu);

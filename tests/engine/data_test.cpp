@@ -29,6 +29,27 @@ public:
     static void Register(TypeBuilder<Button>& t) { t.Field("onClick", &Button::onClick); }
 };
 
+// Takes every argument kind at once, and one name in two forms.
+class Mixer : public Component {
+public:
+    static void Register(TypeBuilder<Mixer>& t) {
+        t.Method("Mix", &Mixer::Mix);
+        t.Method("Pick", static_cast<void (Mixer::*)(int)>(&Mixer::Pick));
+        t.Method("Pick", static_cast<void (Mixer::*)(const std::string&, bool)>(&Mixer::Pick));
+    }
+    void Mix(const std::string& s, int n, float f, bool b, GameObject* o, Recorder* r) {
+        if (journal)
+            journal->Add("mix " + s + " " + std::to_string(n) + " " + std::to_string(f) + (b ? " yes " : " no ") +
+                         (o ? o->name() : "none") + " " + (r ? r->Name() : "none"));
+    }
+    void Pick(int n) {
+        if (journal) journal->Add("pick " + std::to_string(n));
+    }
+    void Pick(const std::string& s, bool b) {
+        if (journal) journal->Add("pick " + s + (b ? "+" : "-"));
+    }
+};
+
 class Data : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -36,6 +57,7 @@ protected:
         // The fixture's "Quiet" bindings call Bump: give Quiet's registered name to a type with it.
         TypeRegistry::Get().Add<Bumper>("Bumper");
         TypeRegistry::Get().Add<Button>("Button");
+        TypeRegistry::Get().Add<Mixer>("Mixer");
         journal = &j;
     }
     void TearDown() override { journal = nullptr; }
@@ -124,6 +146,52 @@ TEST_F(Data, BadDataIsReportedWithFileAndJsonPath) {
         EXPECT_EQ(errors[0].path, c.path) << c.doc.dump();
         EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << errors[0].message;
         EXPECT_TRUE(w.sceneRoots().empty()) << "a faulty document builds nothing";
+    }
+}
+
+TEST_F(Data, BindingsCallMethodsOfAnyArityAndPickTheFormTheArgumentsFit) {
+    json doc = {{"objects",
+                 {{{"name", "M"}, {"id", "m"}, {"components", {{{"type", "Mixer"}}}}},
+                  {{"name", "R"}, {"id", "r"}, {"components", {{{"type", "Recorder"}, {"label", "rec"}}}}},
+                  {{"name", "B"},
+                   {"components",
+                    {{{"type", "Button"},
+                      {"onClick",
+                       {{{"target", "#m"}, {"component", "Mixer"}, {"method", "Mix"}, {"args", {"hi", 3, 0.5, true, "#r", "#r"}}},
+                        {{"target", "#m"}, {"component", "Mixer"}, {"method", "Pick"}, {"arg", 4}},
+                        {{"target", "#m"}, {"component", "Mixer"}, {"method", "Pick"}, {"args", {"Cash_Bar", false}}}}}}}}}}}};
+    ASSERT_TRUE(Build(doc).empty());
+    auto* button = w.sceneRoots()[2]->GetComponent<Button>();
+    j.lines.clear();
+    button->onClick.Invoke();
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"mix hi 3 0.500000 yes R rec", "pick 4", "pick Cash_Bar-"}));
+    // Written back out as given.
+    json out = FieldCodec<EventList>::Get(button->onClick);
+    EXPECT_EQ(out[0]["args"], json({"hi", 3, 0.5, true, "#r", "#r"}));
+    EXPECT_EQ(out[1]["arg"], 4);
+
+    struct Case {
+        json binding;
+        std::string message;
+    };
+    std::vector<Case> cases = {
+        {{{"method", "Mix"}, {"args", {"hi", 3}}}, "takes 6 arguments (string, int, float, bool, object, object)"},
+        {{{"method", "Mix"}, {"args", {"hi", 3, 0.5, 1, "#r", "#r"}}}, "argument 4: expected a bool argument, got 1"},
+        {{{"method", "Pick"}, {"args", {"x", 2}}}, "expected a bool argument"},
+        {{{"method", "Pick"}}, "takes one int argument"},
+        {{{"method", "Mix"}, {"arg", "hi"}, {"args", {"hi"}}}, "not both"},
+    };
+    for (const Case& c : cases) {
+        json b = c.binding;
+        b["target"] = "#m";
+        b["component"] = "Mixer";
+        json bad = {{"objects",
+                     {{{"name", "M"}, {"id", "m"}, {"components", {{{"type", "Mixer"}}}}},
+                      {{"name", "B"}, {"components", {{{"type", "Button"}, {"onClick", {b}}}}}}}}};
+        LogCapture quiet;
+        auto errors = Build(bad);
+        ASSERT_EQ(errors.size(), 1u) << b.dump();
+        EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << errors[0].message;
     }
 }
 

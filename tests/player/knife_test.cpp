@@ -1,6 +1,8 @@
 // The thrown knife: flight, damage by body part, kills and their group bookkeeping, bombs,
 // barrels, shields, crates, bullets, civilians, the lock, markers and vanished targets.
+#include <cstdio>
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "PlayerFixture.h"
 #include "core/GameManager.h"
@@ -16,6 +18,7 @@
 #include "platform/motion/SplineFollower.h"
 #include "platform/motion/TweenAnimation.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
@@ -80,6 +83,30 @@ TEST_F(KnifeTest, AHeadHitKillsClearsTheStopAndMovesOn) {
     EXPECT_FALSE(follower->follow);
     Wait(0.1f);
     EXPECT_TRUE(follower->follow);
+}
+
+// A knife shows in what it hit: its guard sits surfaceOffset out of the surface along its line,
+// the blade in, and it moves with that part from then on.
+TEST_F(KnifeTest, AKnifeIsSetIntoTheSurfaceItHitAndMovesWithIt) {
+    EnemyController* e = Enemy(Group(1), {0.4f, 0, 11}, 1000);
+    GameObject* box = Prop("Box", "Box", {-1.5f, 1, 12}, {0.8f, 0.8f, 0.8f});
+    box->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    StartLevel();
+    for (GameObject* part : {Head(e), Body(e), box}) {
+        MoveToObject* knife = ThrowAt(part);
+        ASSERT_TRUE(Land(knife)) << part->name();
+        glm::vec3 guard = knife->transform().position(), along = knife->transform().forward();
+        RaycastHit hit;
+        ASSERT_TRUE(part->GetComponent<Collider>()->Raycast(guard, along, hit)) << part->name() << ": the blade points into it";
+        std::printf("[ figure ] %s: guard %.3f m from the surface along the blade\n", part->name().c_str(), hit.distance);
+        EXPECT_NEAR(hit.distance, knife->surfaceOffset, 0.01f) << part->name();
+        EXPECT_EQ(knife->transform().parent(), &part->transform()) << part->name();
+        glm::vec3 local = part->transform().InverseTransformPoint(guard);
+        part->transform().SetPosition(part->transform().position() + glm::vec3(0.3f, -0.5f, 0.2f));
+        part->transform().SetRotation(glm::angleAxis(1.2f, glm::vec3(1, 0, 0)));
+        EXPECT_LT(glm::distance(part->transform().InverseTransformPoint(knife->transform().position()), local), 1e-4f)
+            << part->name() << ": the knife moves with it";
+    }
 }
 
 TEST_F(KnifeTest, BodyHitsTakeTheirShareEachAndKnockDown) {
@@ -197,8 +224,9 @@ TEST_F(KnifeTest, AShieldHitBurstsTheNearPiecesOfItsOwnAssemblyOnly) {
     other->transform().SetPosition({-0.6f, 1, 11.5f});
     GameObject* otherPiece = Piece(other, "Shield", {0, 0, 0}, false);
     StartLevel();
-    ASSERT_TRUE(Land(ThrowAt(hitPiece)));
-    EXPECT_TRUE(Knives().empty());
+    MoveToObject* knife = ThrowAt(hitPiece);
+    ASSERT_TRUE(Land(knife));
+    EXPECT_EQ(knife->transform().parent(), &hitPiece->transform()) << "the knife stays in the plate it hit";
     EXPECT_EQ(shield->transform().parent(), nullptr) << "the assembly comes off its carrier";
     EXPECT_FALSE(Rb(hitPiece)->isKinematic());
     EXPECT_FALSE(Rb(nearPiece)->isKinematic());
@@ -215,8 +243,9 @@ TEST_F(KnifeTest, ACrateBreaksOnceAndItsPiecesFall) {
     GameObject* front = Piece(crate, "Box", {0, 0, -0.5f}, true);
     GameObject* top = Piece(crate, "Box", {0, 0.5f, 0}, true);
     StartLevel();
-    ASSERT_TRUE(Land(ThrowAt(front)));
-    EXPECT_TRUE(Knives().empty());
+    MoveToObject* knife = ThrowAt(front);
+    ASSERT_TRUE(Land(knife));
+    EXPECT_EQ(knife->transform().parent(), &front->transform()) << "the knife flies off in the panel it hit";
     EXPECT_TRUE(fx->broken);
     EXPECT_TRUE(burst->isPlaying());
     EXPECT_FALSE(crate->GetComponent<BoxCollider>()->enabled());
@@ -295,7 +324,7 @@ TEST_F(KnifeTest, BrushingPastACivilianNamesItsKind) {
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Knife Hit By Female2"));
 }
 
-TEST_F(KnifeTest, TheLockPlaysTheHandleAndTheKnifeGoesAfterThreeTenths) {
+TEST_F(KnifeTest, TheLockPlaysTheHandleAndTheKnifeStaysInIt) {
     GameObject* lock = Prop("Lock", "lock", {0, 1.5f, 10}, {0.3f, 0.3f, 0.1f});
     GameObject* handle = world->CreateObject("Handle", &lock->transform());
     TweenAnimation* tween = handle->AddComponent<TweenAnimation>();
@@ -306,10 +335,9 @@ TEST_F(KnifeTest, TheLockPlaysTheHandleAndTheKnifeGoesAfterThreeTenths) {
     MoveToObject* knife = ThrowAt(lock);
     ASSERT_TRUE(Land(knife));
     EXPECT_TRUE(tween->isPlaying());
-    Wait(0.25f);
+    Wait(1.0f);
     EXPECT_TRUE(knife->gameObject().activeSelf());
-    Wait(0.1f);
-    EXPECT_FALSE(knife->gameObject().activeSelf());
+    EXPECT_EQ(knife->transform().parent(), &lock->transform());
 }
 
 TEST_F(KnifeTest, MarkersAreFlownAtFasterAndGoWithTheKnife) {

@@ -1,6 +1,7 @@
 // Tap targeting: what a released tap throws at, and when taps are ignored.
 #include "PlayerFixture.h"
 #include "core/GameManager.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "player/MoveToObject.h"
@@ -79,8 +80,36 @@ TEST_F(TargetingTest, OtherHitsThrowAtOneMarkerPerTap) {
         EXPECT_NEAR(k->target->transform().position().z, wall->transform().position().z - 0.25f, 1e-3f);
     }
     Wait(1.5f);
-    EXPECT_TRUE(Named("ThrowMarker").empty()) << "knife and marker go when the knife arrives " << Named("ThrowMarker").size() << " " << Knives().size() << " " << (Knives().empty() ? 0.f : Knives()[0]->transform().position().z);
-    EXPECT_TRUE(Knives().empty());
+    EXPECT_TRUE(Named("ThrowMarker").empty()) << "the markers go when their knives arrive";
+    for (MoveToObject* k : Knives()) {
+        EXPECT_EQ(k->transform().parent(), &wall->transform()) << "the knife stays in the wall";
+        EXPECT_NEAR(k->transform().position().z, wall->transform().position().z - 0.25f - k->surfaceOffset, 0.05f);
+    }
+    EXPECT_EQ(Knives().size(), 2u);
+}
+
+// Spent knives and trigger volumes that are no target must not catch a tap meant for what lies
+// behind them: they are on the layer the tap ray ignores.
+TEST_F(TargetingTest, TapsPassThroughKnivesAndTriggersThatAreNoTarget) {
+    GameObject* enemy = Prop("Enemy", "Enemy", {0, 1.5f, 14});
+    GameObject* volume = Prop("FallVolume", "Untagged", {0, 1.5f, 10}, {4, 4, 1});
+    BoxCollider* trigger = volume->GetComponent<BoxCollider>();
+    trigger->SetIsTrigger(true);
+    trigger->SetLayer(RayCaster::kIgnoreTapsLayer);
+    StartLevel();
+    rc->startRayCaster = true;
+    MoveToObject* first = TapAndRelease(enemy->transform().position());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->target.Get(), enemy) << "through the trigger volume";
+    Wait(1.0f);
+    // A knife resting in the line of the next tap.
+    GameObject* spent = world->Instantiate(pc->Knife.Get(), {0, 1.5f, 12}, glm::quat(1, 0, 0, 0));
+    Frames(2);
+    ASSERT_TRUE(spent->GetComponent<Collider>()->enabled());
+    MoveToObject* second = TapAndRelease(enemy->transform().position());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->target.Get(), enemy) << "through the knife";
+    EXPECT_TRUE(Named("ThrowMarker").empty());
 }
 
 TEST_F(TargetingTest, TapsAreIgnoredUntilSwitchedOnAndAfterThrowingStops) {

@@ -1,5 +1,7 @@
 // The toast, the pressed-button effect and the civilian picture.
 #include "ShellFixture.h"
+#include "../store/FaultyStorage.h"
+#include "platform/store/PlayerPrefs.h"
 #include "core/GameManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -69,6 +71,31 @@ TEST_F(Toast, AMessageWhileOneShowsIsDroppedAndDoesNotExtendIt) {
     toast->ShowToast("Ad not Available");
     EXPECT_TRUE(panel->activeSelf()) << "the next toast after the display time shows normally";
     EXPECT_EQ(label->text, "Ad not Available");
+}
+
+TEST_F(Toast, ProgressThatStopsBeingSavedIsToldOnce) {
+    FaultyStorage storage;
+    // The fixture's store was opened before the faulty storage: reopen it over it.
+    PlayerPrefs::Use(nullptr);
+    store.reset();
+    std::string error;
+    store = KeyValueStore::Open(dir, &error);
+    ASSERT_TRUE(store) << error;
+    PlayerPrefs::Use(store.get());
+    Frames(1);
+    storage.full = true;
+    PlayerPrefs::SetInt("cash", 300);
+    PlayerPrefs::Save();
+    Frames(1);
+    EXPECT_EQ(label->text, "Progress cannot be saved: storage is full");
+    EXPECT_EQ(PlayerPrefs::GetInt("cash"), 300);
+    Wait(2);
+    PlayerPrefs::Save();
+    Frames(2);
+    EXPECT_FALSE(panel->activeSelf()) << "told once, not at every failed save";
+    storage.full = false;
+    PlayerPrefs::Use(nullptr);
+    store.reset(); // closed while the storage it was opened over still stands
 }
 
 // A button with the pressed effect on a canvas, tapped through the real pointer path.

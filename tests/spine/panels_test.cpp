@@ -63,7 +63,11 @@ TEST_F(Panels, TheNewestUIManagerHoldsTheSlot) {
 TEST_F(Panels, ButtonsForwardPanelSwitchesThroughTheClickHandler) {
     GameObject* handlerObj = world->CreateObject("Handler");
     auto* handler = handlerObj->AddComponent<ButtonClickHandler>();
-    handler->onPanelActivation.bound.emplace_back(ui);
+    EventList::Binding toUi;
+    toUi.target = &ui->gameObject();
+    toUi.component = &TypeInfoOf<UIManager>();
+    toUi.method = toUi.component->FindMethod("PanelToActiveDeActive");
+    handler->onPanelActivation.AddBinding(toUi, true);
     std::vector<std::string> seen;
     handler->onPanelActivation.AddListener([&](const std::string& n, bool s) { seen.push_back(n + (s ? "+" : "-")); });
     GameObject* b = world->CreateObject("StoreButton");

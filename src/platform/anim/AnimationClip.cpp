@@ -211,10 +211,17 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& name, con
         ev.time = e["time"].get<float>();
         ev.method = e["method"].get<std::string>();
         if (ev.time < 0 || ev.time > clip->length_) faults.Add(path + "/time", "outside the clip");
-        if (e.contains("arg") && !ReadEventArg(e["arg"], ev.arg))
+        if (e.contains("arg") && e.contains("args")) faults.Add(path, "give \"arg\" or \"args\", not both");
+        if (e.contains("arg") && !ReadEventArg(e["arg"], ev.args.emplace_back()))
             faults.Add(path + "/arg", "expected a number, bool or string argument");
+        if (e.contains("args")) {
+            if (!e["args"].is_array()) faults.Add(path + "/args", "expected a list of arguments");
+            for (size_t a = 0; e["args"].is_array() && a < e["args"].size(); ++a)
+                if (!ReadEventArg(e["args"][a], ev.args.emplace_back()))
+                    faults.Add(path + "/args/" + std::to_string(a), "expected a number, bool or string argument");
+        }
         for (auto& [key, value] : e.items())
-            if (key != "time" && key != "method" && key != "arg")
+            if (key != "time" && key != "method" && key != "arg" && key != "args")
                 faults.Add(path + "/" + key, "unknown key \"" + key + "\"");
         clip->events_.push_back(std::move(ev));
     }

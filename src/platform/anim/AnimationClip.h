@@ -38,7 +38,7 @@ struct ClipChannel {
 struct ClipEvent {
     float time = 0;
     std::string method;
-    MethodArg arg;
+    MethodArgs args; // converted to the receiver's parameters when called
 };
 
 // Keyframes on named nodes and timed method calls; shared by every animator that plays it.
@@ -47,7 +47,8 @@ struct ClipEvent {
 //     "channels": [ { "node": "LeftUpperLeg", "interpolation": "linear",
 //                     "rotation": [[0, [30, 0, 0]], [0.6, [-30, 0, 0]], [1.2, [30, 0, 0]]],
 //                     "position": [[time, [x, y, z]], ...], "scale": [...] } ],
-//     "events": [ { "time": 0.3, "method": "ResetThrowAnim" }, { "time": 1, "method": "M", "arg": 2 } ] }
+//     "events": [ { "time": 0.3, "method": "ResetThrowAnim" }, { "time": 1, "method": "M", "arg": 2 },
+//                 { "time": 1.1, "method": "N", "args": ["hit", 0.5] } ] }
 // "length" defaults to the last key; "loop" is the default of the states that play the clip;
 // "humanoid" asks --validate to check that every node is a humanoid body part.
 class AnimationClip {

@@ -324,7 +324,7 @@ void Animator::CallEvent(const ClipEvent& e) {
         return;
     }
     for (Component* c : receivers)
-        if (c->IsAlive()) c->type().FindMethod(e.method)->invoke(*c, e.arg);
+        if (c->IsAlive()) c->type().FindMethod(e.method, e.args.size())->invoke(*c, e.args);
 }
 
 } // namespace br

@@ -64,6 +64,14 @@ ScenarioRun::~ScenarioRun() {
 
 World& ScenarioRun::world() { return runtime_.world(); }
 
+void ScenarioRun::AddStartupLog(const std::vector<std::pair<LogLevel, std::string>>& lines) {
+    nlohmann::json early = nlohmann::json::array();
+    for (auto& [level, text] : lines)
+        early.push_back({{"level", LogLevelName(level)}, {"text", text}, {"frame", 0}});
+    early.insert(early.end(), log_.begin(), log_.end());
+    log_ = std::move(early);
+}
+
 void ScenarioRun::RunFrames(int n) {
     for (int i = 0; i < n; ++i) {
         world().Frame(dt_);
@@ -112,10 +120,11 @@ Component* ScenarioRun::FindComponent(const json& v, GameObject*& object, std::s
             return nullptr;
         }
         typeName = v["component"].get<std::string>();
-    } else if (path.size() > 1 && path[0] == '@' && path.find_first_of("./[") == std::string::npos) {
-        typeName = path.substr(1);
+    } else if (path.size() > 1 && path[0] == '@' && path.find_first_of("./") == std::string::npos &&
+               (path.find('[') == std::string::npos || path.back() == ']')) {
+        typeName = path.substr(1, path.find('[') - 1); // "@Type" or "@Type[n]"
     } else {
-        error = "needs \"component\" (it may be left out only for a plain \"@Type\" path)";
+        error = "needs \"component\" (it may be left out only for an \"@Type\" or \"@Type[n]\" path)";
         return nullptr;
     }
     const TypeInfo* type = TypeRegistry::Get().Find(typeName);
@@ -182,26 +191,11 @@ json ScenarioRun::Call(const json& v, std::string& error) {
         error = "needs \"method\"";
         return nullptr;
     }
-    const MethodInfo* m = c->type().FindMethod(v["method"].get<std::string>());
-    if (!m) {
-        error = "unknown method \"" + v["method"].get<std::string>() + "\" on " + c->type().name;
-        return nullptr;
-    }
-    json args = v.value("args", json::array());
-    if (!args.is_array() || args.size() > 1 || (m->arg != ArgKind::None && args.empty())) {
-        error = "method \"" + m->name + "\" takes " +
-                (m->arg == ArgKind::None ? std::string("no argument") : std::string("one ") + ArgKindName(m->arg) + " argument");
-        return nullptr;
-    }
-    MethodArg arg;
-    if (m->arg != ArgKind::None) {
-        error = ReadMethodArg(m->arg, args[0], paths_, arg);
-        if (!error.empty()) return nullptr;
-    } else if (!args.empty()) {
-        error = "method \"" + m->name + "\" takes no argument";
-        return nullptr;
-    }
-    m->invoke(*c, arg);
+    MethodArgs args;
+    const MethodInfo* m = c->type().ResolveCall(v["method"].get<std::string>(), v.value("args", json::array()), paths_,
+                                                args, error);
+    if (!m) return nullptr;
+    m->invoke(*c, args);
     return nullptr;
 }
 
@@ -392,12 +386,17 @@ json RunScenario(const json& doc, const ScenarioOptions& options, const AppHooks
     ro.seed = seed;
     ro.assetsDir = options.assetsDir;
     std::string error;
+    // What the start-up itself logs (the saved data's state, say) belongs in the report too.
+    std::vector<std::pair<LogLevel, std::string>> startupLog;
+    int startupSink = Log::AddSink([&](LogLevel level, const std::string& text) { startupLog.emplace_back(level, text); });
     auto runtime = Runtime::Create(ro, hooks, error);
+    Log::RemoveSink(startupSink);
     if (!runtime) return fail(error);
 
     json report;
     {
         ScenarioRun run(*runtime, hooks, dt);
+        run.AddStartupLog(startupLog);
         json results = json::array();
         std::string stepError;
         if (doc.contains("services") && !doc["services"].empty()) {

@@ -4,9 +4,12 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/app/AppHooks.h"
 #include "platform/app/ObjectPath.h"
+#include "platform/engine/Log.h"
 
 namespace br {
 
@@ -38,6 +41,8 @@ public:
     nlohmann::json RunStep(const nlohmann::json& step, std::string& error);
     // The report object of scenario.md, with ok and error filled in by the caller.
     nlohmann::json Report() const;
+    // Puts log lines written before the run began (while the game started up) at the head of its log.
+    void AddStartupLog(const std::vector<std::pair<LogLevel, std::string>>& lines);
 
 private:
     nlohmann::json Get(const nlohmann::json& v, std::string& error);

@@ -15,7 +15,7 @@ void EventList::Invoke() const {
             Log::Warning("event binding skipped: \"" + o->name() + "\" has no " + b.component->name);
             continue;
         }
-        b.method->invoke(*c, b.arg);
+        b.method->invoke(*c, b.args);
     }
     auto listeners = listeners_;
     for (auto& l : listeners) l();
@@ -28,7 +28,7 @@ nlohmann::json FieldCodec<EventList>::Get(const EventList& e) {
         entry["target"] = b.target ? nlohmann::json(RefResolver::Describe(b.target.Get())) : nlohmann::json(nullptr);
         entry["component"] = b.component->name;
         entry["method"] = b.method->name;
-        if (!b.argData.is_null()) entry["arg"] = b.argData;
+        if (!b.argData.is_null()) entry[b.argList ? "args" : "arg"] = b.argData;
         out.push_back(entry);
     }
     return out;
@@ -48,20 +48,27 @@ std::string FieldCodec<EventList>::Set(EventList& e, const nlohmann::json& j, Re
         if (!target) return at + err;
         const TypeInfo* type = TypeRegistry::Get().Find(b["component"].get<std::string>());
         if (!type) return at + "unknown component type \"" + b["component"].get<std::string>() + "\"";
-        const MethodInfo* m = type->FindMethod(b["method"].get<std::string>());
-        if (!m) return at + "unknown method \"" + b["method"].get<std::string>() + "\" on " + type->name;
+        std::string method = b["method"].get<std::string>();
+        const MethodInfo* m = type->FindMethod(method);
+        if (!m) return at + "unknown method \"" + method + "\" on " + type->name;
         if (!target->GetComponentByType(*type)) return at + "\"" + target->name() + "\" has no " + type->name;
         EventList::Binding binding;
         binding.target = target;
         binding.component = type;
-        binding.method = m;
+        if (b.contains("arg") && b.contains("args")) return at + "give \"arg\" or \"args\", not both";
         if (b.contains("arg")) {
             binding.argData = b["arg"];
-            err = ReadMethodArg(m->arg, b["arg"], r, binding.arg);
-            if (!err.empty()) return at + err;
-        } else if (m->arg != ArgKind::None) {
-            return at + "method \"" + m->name + "\" takes an " + ArgKindName(m->arg) + " argument";
+            // A single argument given to a method without parameters is ignored, as it always was.
+            if (m->arity() != 0) m = type->ResolveCall(method, nlohmann::json::array({b["arg"]}), r, binding.args, err);
+        } else if (b.contains("args")) {
+            binding.argData = b["args"];
+            binding.argList = true;
+            m = type->ResolveCall(method, b["args"], r, binding.args, err);
+        } else {
+            m = type->ResolveCall(method, nlohmann::json::array(), r, binding.args, err);
         }
+        if (!m) return at + err;
+        binding.method = m;
         out.AddBinding(std::move(binding));
     }
     e.bindingsInternal() = std::move(out.bindingsInternal());
@@ -72,7 +79,8 @@ void FieldCodec<EventList>::Copy(EventList& d, const EventList& s, const RefRema
     d = EventList();
     for (auto b : s.bindings()) {
         if (GameObject* t = b.target.Get()) b.target = static_cast<GameObject*>(remap(t));
-        if (auto** o = std::get_if<GameObject*>(&b.arg); o && *o) *o = static_cast<GameObject*>(remap(*o));
+        for (MethodArg& a : b.args)
+            if (auto** o = std::get_if<GameObject*>(&a); o && *o) *o = static_cast<GameObject*>(remap(*o));
         d.AddBinding(std::move(b));
     }
 }

@@ -16,8 +16,9 @@ public:
         Ref<GameObject> target;
         const TypeInfo* component = nullptr;
         const MethodInfo* method = nullptr;
-        MethodArg arg;
+        MethodArgs args;
         nlohmann::json argData; // as written, for writing back out
+        bool argList = false;   // written as "args": [...] rather than "arg"
     };
 
     void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
@@ -34,7 +35,8 @@ private:
     std::vector<std::function<void()>> listeners_;
 };
 
-// In data: [{"target": "#id", "component": "Type", "method": "Name", "arg": 1}, ...].
+// In data: [{"target": "#id", "component": "Type", "method": "Name", "arg": 1}, ...]; a method of
+// any other number of parameters takes them as a list: "args": ["Shot", true].
 // Listeners added in code are not copied with a template.
 template <> struct FieldCodec<EventList> {
     static constexpr bool kReference = true;

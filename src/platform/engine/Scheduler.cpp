@@ -137,7 +137,7 @@ void Scheduler::RunDue() {
             Resume(item.coroutine);
         } else {
             PendingInvoke& call = calls[item.invokeIndex];
-            if (Component* c = call.owner.Get()) call.method->invoke(*c, MethodArg{});
+            if (Component* c = call.owner.Get()) call.method->invoke(*c, {});
         }
     }
 }

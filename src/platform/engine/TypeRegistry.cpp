@@ -56,6 +56,37 @@ std::string ReadMethodArg(ArgKind kind, const nlohmann::json& j, RefResolver& re
     return "unknown argument kind";
 }
 
+RefResolver& NoObjectRefs() {
+    struct NoRefs : RefResolver {
+        GameObject* ResolveObject(const std::string& text, std::string& error) override {
+            error = "no object reference can be given here (\"" + text + "\")";
+            return nullptr;
+        }
+    };
+    static NoRefs refs;
+    return refs;
+}
+
+std::string MethodInfo::DescribeArgs() const {
+    if (args.empty()) return "no argument";
+    if (args.size() == 1) return std::string("one ") + ArgKindName(args[0]) + " argument";
+    std::string s = std::to_string(args.size()) + " arguments (";
+    for (size_t i = 0; i < args.size(); ++i) s += (i ? ", " : "") + std::string(ArgKindName(args[i]));
+    return s + ")";
+}
+
+std::string MethodInfo::ReadArgs(const nlohmann::json& list, RefResolver& refs, MethodArgs& out) const {
+    if (!list.is_array() || list.size() != args.size())
+        return "method \"" + name + "\" takes " + DescribeArgs() + ", got " + detail::DescribeJson(list);
+    out.assign(args.size(), MethodArg{});
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string err = ReadMethodArg(args[i], list[i], refs, out[i]);
+        if (err.empty() && i < argChecks.size() && argChecks[i]) err = argChecks[i](list[i]);
+        if (!err.empty()) return args.size() == 1 ? err : "argument " + std::to_string(i + 1) + ": " + err;
+    }
+    return {};
+}
+
 const FieldInfo* TypeInfo::FindField(std::string_view field) const {
     for (const TypeInfo* t = this; t; t = t->base)
         for (const FieldInfo& f : t->fields)
@@ -67,6 +98,35 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view method) const {
     for (const TypeInfo* t = this; t; t = t->base)
         for (const MethodInfo& m : t->methods)
             if (m.name == method) return &m;
+    return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view method, size_t arity) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const MethodInfo& m : t->methods)
+            if (m.name == method && m.arity() == arity) return &m;
+    return FindMethod(method);
+}
+
+const MethodInfo* TypeInfo::ResolveCall(std::string_view method, const nlohmann::json& args, RefResolver& refs,
+                                        MethodArgs& out, std::string& error) const {
+    // Reports what is wrong with the form of the right number of arguments, else with the first.
+    std::string first, sameArity, forms;
+    size_t given = args.is_array() ? args.size() : 0;
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const MethodInfo& m : t->methods) {
+            if (m.name != method) continue;
+            std::string err = m.ReadArgs(args, refs, out);
+            if (err.empty()) {
+                error.clear();
+                return &m;
+            }
+            if (first.empty()) first = err;
+            else forms += (forms.empty() ? "" : "; ") + m.DescribeArgs();
+            if (sameArity.empty() && args.is_array() && m.arity() == given) sameArity = err;
+        }
+    if (first.empty()) error = "unknown method \"" + std::string(method) + "\" on " + name;
+    else error = (sameArity.empty() ? first : sameArity) + (forms.empty() ? "" : " (other forms: " + forms + ")");
     return nullptr;
 }
 

@@ -3,10 +3,13 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -24,17 +27,28 @@ const char* ArgKindName(ArgKind k);
 
 // An argument for a method called by name (delayed calls, bindings, clip events, scenarios).
 using MethodArg = std::variant<std::monostate, int, float, bool, std::string, GameObject*>;
+using MethodArgs = std::vector<MethodArg>;
 
 // Reads a method argument from data; returns "" or what is wrong.
 std::string ReadMethodArg(ArgKind kind, const nlohmann::json& value, RefResolver& refs, MethodArg& out);
+// For values read where no object reference can be resolved.
+RefResolver& NoObjectRefs();
 
 struct MethodInfo {
     std::string name;
-    ArgKind arg = ArgKind::None;
-    const TypeInfo* argComponent = nullptr; // for Object arguments that take a component
-    // Calls the method; an argument of the wrong kind is converted where that is lossless,
-    // else the default of the kind is passed.
-    std::function<void(Component&, const MethodArg&)> invoke;
+    std::vector<ArgKind> args;                  // the parameters, in order
+    std::vector<const TypeInfo*> argComponents; // per parameter: the component an Object one takes, else null
+    // Per parameter: for an asset given by name, checks the name ("" or what is wrong); else null.
+    std::vector<std::string (*)(const nlohmann::json&)> argChecks;
+    // Calls the method; an argument of the wrong kind is converted where that is lossless, and
+    // one missing or of an unconvertible kind passes the default of its kind.
+    std::function<void(Component&, std::span<const MethodArg>)> invoke;
+
+    size_t arity() const { return args.size(); }
+    // "no argument", "one int argument", "2 arguments (string, bool)".
+    std::string DescribeArgs() const;
+    // Reads a JSON list of arguments, one for each parameter; returns "" or what is wrong.
+    std::string ReadArgs(const nlohmann::json& list, RefResolver& refs, MethodArgs& out) const;
 };
 
 struct FieldInfo {
@@ -65,6 +79,12 @@ struct TypeInfo {
     // Searches this type, then its bases.
     const FieldInfo* FindField(std::string_view field) const;
     const MethodInfo* FindMethod(std::string_view method) const;
+    // The overload of that name taking `arity` arguments, else the first of that name.
+    const MethodInfo* FindMethod(std::string_view method, size_t arity) const;
+    // The first overload of that name whose parameters the data arguments `args` (a list) fit,
+    // with the arguments read into `out`; null, with `error` set, when there is none.
+    const MethodInfo* ResolveCall(std::string_view method, const nlohmann::json& args, RefResolver& refs,
+                                  MethodArgs& out, std::string& error) const;
     bool IsA(const TypeInfo& other) const;
     // Every instance field, bases first.
     void ForEachField(const std::function<void(const FieldInfo&)>& f) const;
@@ -163,38 +183,78 @@ public:
         info_.fields.push_back(std::move(f));
         return *this;
     }
-    // A method callable by name with no argument or one of the argument kinds.
-    template <class R, class C> TypeBuilder& Method(std::string name, R (C::*fn)()) {
+    // A method callable by name, with any number of int, float, bool, string and object arguments.
+    // An object parameter may be a GameObject*, a component pointer or a Ref; a parameter of an
+    // asset type (a clip, a sprite) is given by the asset's name. A name may be registered more
+    // than once for overloads of different parameters; callers pick the one the arguments fit.
+    template <class R, class C, class... A> TypeBuilder& Method(std::string name, R (C::*fn)(A...)) {
         static_assert(std::is_base_of_v<C, T>);
-        MethodInfo m;
-        m.name = std::move(name);
-        m.invoke = [fn](Component& c, const MethodArg&) { (static_cast<T&>(c).*fn)(); };
-        info_.methods.push_back(std::move(m));
-        return *this;
+        return AddMethod<std::remove_cvref_t<A>...>(std::move(name), [fn](Component& c, std::span<const MethodArg> a) {
+            Apply<std::remove_cvref_t<A>...>([&](auto&&... v) { (static_cast<T&>(c).*fn)(v...); }, a,
+                                            std::index_sequence_for<A...>{});
+        });
     }
-    template <class R, class C, class A> TypeBuilder& Method(std::string name, R (C::*fn)(A)) {
+    template <class R, class C, class... A> TypeBuilder& Method(std::string name, R (C::*fn)(A...) const) {
         static_assert(std::is_base_of_v<C, T>);
-        using P = std::remove_cvref_t<A>;
-        MethodInfo m;
-        m.name = std::move(name);
-        m.arg = ArgKindOf<P>();
-        if constexpr (std::is_pointer_v<P> && !std::is_same_v<P, GameObject*>)
-            m.argComponent = &TypeRegistry::Get().template Of<std::remove_pointer_t<P>>();
-        m.invoke = [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(ConvertArg<P>(a)); };
-        info_.methods.push_back(std::move(m));
-        return *this;
+        return AddMethod<std::remove_cvref_t<A>...>(std::move(name), [fn](Component& c, std::span<const MethodArg> a) {
+            Apply<std::remove_cvref_t<A>...>([&](auto&&... v) { (static_cast<const T&>(c).*fn)(v...); }, a,
+                                            std::index_sequence_for<A...>{});
+        });
+    }
+    // A class-level operation, callable through any component of the class.
+    template <class R, class... A> TypeBuilder& Method(std::string name, R (*fn)(A...)) {
+        return AddMethod<std::remove_cvref_t<A>...>(std::move(name), [fn](Component&, std::span<const MethodArg> a) {
+            Apply<std::remove_cvref_t<A>...>([&](auto&&... v) { fn(v...); }, a, std::index_sequence_for<A...>{});
+        });
     }
 
 private:
+    template <class... P, class F> TypeBuilder& AddMethod(std::string name, F invoke) {
+        MethodInfo m;
+        m.name = std::move(name);
+        (m.args.push_back(ArgKindOf<P>()), ...);
+        (m.argComponents.push_back(ComponentTypeOf<P>()), ...);
+        (m.argChecks.push_back(ArgCheckOf<P>()), ...);
+        m.invoke = std::move(invoke);
+        info_.methods.push_back(std::move(m));
+        return *this;
+    }
+    // Converts each argument to its parameter (a missing one passes the default) and calls `f`.
+    template <class... P, class F, size_t... I>
+    static void Apply(F&& f, std::span<const MethodArg> a, std::index_sequence<I...>) {
+        static const MethodArg none;
+        f(ConvertArg<P>(I < a.size() ? a[I] : none)...);
+    }
+
+    template <class P> struct IsRef : std::false_type {};
+    template <class U> struct IsRef<Ref<U>> : std::true_type { using Target = U; };
+    template <class P> static constexpr bool kObjectParam = std::is_pointer_v<P> || IsRef<P>::value;
+
+    template <class P> static const TypeInfo* ComponentTypeOf() {
+        if constexpr (std::is_pointer_v<P> && !std::is_same_v<P, GameObject*>)
+            return &TypeRegistry::Get().template Of<std::remove_pointer_t<P>>();
+        else if constexpr (IsRef<P>::value)
+            return ComponentTypeOf<typename IsRef<P>::Target*>();
+        else
+            return nullptr;
+    }
+    template <class P> static constexpr bool kAssetParam =
+        !std::is_arithmetic_v<P> && !std::is_enum_v<P> && !kObjectParam<P> && !std::is_same_v<P, std::string>;
+    template <class P> static auto ArgCheckOf() -> std::string (*)(const nlohmann::json&) {
+        if constexpr (kAssetParam<P>)
+            return [](const nlohmann::json& j) {
+                P v{};
+                return FieldCodec<P>::Set(v, j, NoObjectRefs());
+            };
+        else
+            return nullptr;
+    }
     template <class P> static constexpr ArgKind ArgKindOf() {
         if constexpr (std::is_same_v<P, bool>) return ArgKind::Bool;
         else if constexpr (std::is_integral_v<P> || std::is_enum_v<P>) return ArgKind::Int;
         else if constexpr (std::is_floating_point_v<P>) return ArgKind::Float;
-        else if constexpr (std::is_same_v<P, std::string>) return ArgKind::String;
-        else {
-            static_assert(std::is_pointer_v<P>, "unsupported bindable argument type");
-            return ArgKind::Object;
-        }
+        else if constexpr (kObjectParam<P>) return ArgKind::Object;
+        else return ArgKind::String; // a string, or an asset by name
     }
     template <class P> static P ConvertArg(const MethodArg& a) {
         if constexpr (std::is_same_v<P, bool>) {
@@ -215,10 +275,17 @@ private:
         } else if constexpr (std::is_same_v<P, GameObject*>) {
             if (auto* o = std::get_if<GameObject*>(&a)) return *o;
             return nullptr;
-        } else {
+        } else if constexpr (std::is_pointer_v<P>) {
             if (auto* o = std::get_if<GameObject*>(&a); o && *o)
                 return detail::ComponentOn<std::remove_pointer_t<P>>(**o);
             return nullptr;
+        } else if constexpr (IsRef<P>::value) {
+            return P(ConvertArg<typename IsRef<P>::Target*>(a));
+        } else {
+            // An asset named by the argument; an unknown name passes no asset.
+            P v{};
+            if (auto* s = std::get_if<std::string>(&a)) FieldCodec<P>::Set(v, nlohmann::json(*s), NoObjectRefs());
+            return v;
         }
     }
 

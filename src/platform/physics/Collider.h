@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/vec3.hpp>
+#include <limits>
 
 #include "platform/engine/Component.h"
 #include "platform/physics/ColliderGeometry.h"
@@ -9,6 +10,7 @@ namespace br {
 class PhysicsWorld;
 class Rigidbody;
 struct ColliderRecord;
+struct RaycastHit;
 template <class T> class TypeBuilder;
 
 // Base of the box, sphere and capsule colliders. A collider on an object with a Rigidbody, or
@@ -35,6 +37,11 @@ public:
 
     // The body this collider belongs to (on this object or the nearest ancestor); null if static.
     Rigidbody* attachedRigidbody() const;
+    // Where a ray enters this one collider as its object stands now (not as of the last physics
+    // step, as the world's queries see it): false when it misses within maxDistance, starts
+    // inside, or the collider is disabled or inactive. Layers and triggers play no part.
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                 float maxDistance = std::numeric_limits<float>::infinity()) const;
 
     // Enter and leave the physics world (applied at its next step or query).
     void OnEnable() override;

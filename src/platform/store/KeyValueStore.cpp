@@ -10,8 +10,10 @@
 #include <ctime>
 #include <fcntl.h>
 #include <limits>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace br {
@@ -19,7 +21,11 @@ namespace {
 
 constexpr const char* kDatabaseName = "prefs.db";
 constexpr const char* kLockName = "bladerail.lock";
-constexpr int kSchemaVersion = 1;
+// Our mark in the database header: "Blad". Files of format version 1 carry no mark yet.
+constexpr int kApplicationId = 0x426c6164;
+constexpr int kSchemaVersion = 2;
+// The write-ahead log is truncated to this size after a checkpoint instead of keeping its peak.
+constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit=262144";
 
 // Values of the kind column: SQLite's own storage-class numbers, so the file reads naturally.
 constexpr int kKindInt = SQLITE_INTEGER;
@@ -40,6 +46,20 @@ void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
 bool IsDamage(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Less room than a few pages of the database: a full disk often shows as a plain I/O error.
+bool StorageIsFull(const std::filesystem::path& dir) {
+    struct statvfs fs {};
+    return statvfs(dir.c_str(), &fs) == 0 && static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < 64 * 1024;
+}
+
+// What the player is told when writes fail.
+std::string CommitProblem(sqlite3* db, int rc, const std::filesystem::path& dir = {}) {
+    if ((rc & 0xff) == SQLITE_FULL) return "storage is full";
+    if ((rc & 0xff) == SQLITE_IOERR && !dir.empty() && StorageIsFull(dir)) return "storage is full";
+    if ((rc & 0xff) == SQLITE_READONLY) return "the saved data cannot be written";
+    return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
 }
 
 // One lookup by key on a cached statement; resets it when done so no read transaction stays open
@@ -83,6 +103,10 @@ std::string QueryText(sqlite3* db, const char* sql, int* rc) {
     }
     sqlite3_finalize(stmt);
     return text;
+}
+
+int QueryInt(sqlite3* db, const char* sql, int* rc) {
+    return std::atoi(QueryText(db, sql, rc).c_str());
 }
 
 std::string ReadLockOwner(int fd) {
@@ -151,23 +175,69 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     }
 
     std::unique_ptr<KeyValueStore> store(new KeyValueStore(dataDir / kDatabaseName, fd));
+    const std::string dbName = store->dbPath_.string();
+    if (std::filesystem::is_regular_file(store->dbPath_, ec) && std::filesystem::file_size(store->dbPath_, ec) == 0 &&
+        !ec) {
+        Log::Warning("Saved data " + dbName + " is empty (zero bytes); starting from defaults");
+    }
+
     std::string reason;
     OpenResult result = store->OpenDatabase(&reason);
-    if (result == OpenResult::Damaged) {
+    if (result == OpenResult::Damaged || result == OpenResult::Foreign) {
+        // Whatever of a damaged file can still be read goes into the fresh one; another program's
+        // data is not ours to take.
+        bool complete = false;
+        Tables kept = result == OpenResult::Damaged && store->db_ ? ReadBack(store->db_, &complete) : Tables{};
         store->CloseDatabase(true);
         std::filesystem::path aside;
         std::string moveError;
-        if (!store->MoveDamagedAside(&aside, &moveError)) {
-            SetError(error, "Saved data " + store->dbPath_.string() + " is damaged (" + reason +
-                                ") and cannot be moved aside: " + moveError);
+        const char* what = result == OpenResult::Damaged ? " is damaged (" : " is not Bladerail's saved data (";
+        if (!store->MoveAside(&aside, &moveError)) {
+            SetError(error, "Saved data " + dbName + what + reason + ") and cannot be moved aside: " + moveError);
             return nullptr;
         }
-        Log::Error("Saved data " + store->dbPath_.string() + " is damaged (" + reason + "); moved it to " +
-                   aside.string() + " and starting from defaults");
+        std::string outcome = "starting from defaults";
+        if (result == OpenResult::Damaged) {
+            outcome = kept.Size() == 0 ? "nothing in it could be read; starting from defaults"
+                                       : "kept the " + std::to_string(kept.Size()) + " keys that could still be read";
+        }
+        Log::Error("Saved data " + dbName + what + reason + "); moved it to " + aside.string() + "; " + outcome);
         result = store->OpenDatabase(&reason);
+        if (result == OpenResult::Ok) store->Restore(kept);
+    }
+    if (result == OpenResult::Failed) {
+        // A file that reads but cannot be written (full storage, a read-only file): play on with
+        // its values in memory rather than refusing to start.
+        std::string readReason = reason;
+        store->CloseDatabase(false);
+        bool complete = false;
+        Tables rows;
+        // Read-only with its log when SQLite can map the log's index; else the file alone (after
+        // a clean exit the log is already folded into it).
+        bool readable = false;
+        for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+            if (readable || !std::filesystem::is_regular_file(store->dbPath_, ec)) break;
+            sqlite3* reader = nullptr;
+            std::string uri = "file:" + dbName + mode;
+            if (sqlite3_open_v2(uri.c_str(), &reader, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+                int rc = SQLITE_OK;
+                readable = QueryText(reader, "PRAGMA quick_check", &rc) == "ok" && rc == SQLITE_OK;
+                if (readable) rows = ReadBack(reader, &complete);
+            }
+            sqlite3_close_v2(reader);
+        }
+        if (readable && store->OpenInMemory(rows, &reason)) {
+            store->saveProblem_ = StorageIsFull(dataDir) ? "storage is full" : "the saved data cannot be written";
+            Log::Error("Saved data " + dbName + " cannot be written (" + readReason + "); playing on in memory with the " +
+                       std::to_string(rows.Size()) + (rows.Size() == 1 ? " key" : " keys") +
+                       " it holds, nothing will be saved");
+            return store;
+        }
+        SetError(error, "Cannot open saved data " + dbName + ": " + readReason);
+        return nullptr;
     }
     if (result != OpenResult::Ok) {
-        SetError(error, "Cannot open saved data " + store->dbPath_.string() + ": " + reason);
+        SetError(error, "Cannot open saved data " + dbName + ": " + reason);
         return nullptr;
     }
     return store;
@@ -176,20 +246,79 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
 KeyValueStore::~KeyValueStore() {
     if (PlayerPrefs::Current() == this) PlayerPrefs::Use(nullptr);
     CommitPending();
+    {
+        std::lock_guard lock(mutex_);
+        if (replayNeeded_ && unsaved_.Size() > 0)
+            Log::Error("Saved data: " + std::to_string(unsaved_.Size()) + " values could not be saved to " +
+                       dbPath_.string());
+    }
     CloseDatabase(false);
     if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+KeyValueStore::Tables KeyValueStore::ReadBack(sqlite3* db, bool* complete) {
+    Tables out;
+    *complete = true;
+    for (bool app : {false, true}) {
+        Rows& rows = app ? out.app : out.prefs;
+        const std::string table = app ? "app_prefs" : "prefs";
+        auto take = [&](sqlite3_stmt* stmt) {
+            Value v;
+            v.kind = sqlite3_column_int(stmt, 1);
+            switch (sqlite3_column_type(stmt, 2)) {
+            case SQLITE_INTEGER: v.integer = sqlite3_column_int64(stmt, 2); break;
+            case SQLITE_FLOAT: v.real = sqlite3_column_double(stmt, 2); break;
+            case SQLITE_NULL: v.null = true; break;
+            default: {
+                auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+                v.text.assign(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 2)));
+            }
+            }
+            auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            std::string k(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+            rows[k] = std::move(v);
+            return k;
+        };
+        // Keys in order up to the first page that fails, then from the end back down to it: a bad
+        // page in the middle costs only the keys it holds.
+        std::optional<std::string> last;
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(db, ("SELECT key, kind, value FROM " + table + " ORDER BY key").c_str(), -1,
+                                    &stmt, nullptr);
+        if (rc == SQLITE_OK) {
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+                last = take(stmt);
+        }
+        sqlite3_finalize(stmt);
+        if (rc == SQLITE_DONE) continue;
+        *complete = false;
+        stmt = nullptr;
+        if (sqlite3_prepare_v2(db, ("SELECT key, kind, value FROM " + table + " ORDER BY key DESC").c_str(), -1,
+                               &stmt, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+                if (last && key && std::string_view(key) <= *last) break;
+                take(stmt);
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+    return out;
 }
 
 KeyValueStore::OpenResult KeyValueStore::OpenDatabase(std::string* reason) {
     int rc = sqlite3_open_v2(dbPath_.c_str(), &db_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto fail = [&](const std::string& what, int code) {
-        *reason =
-            what + (db_ ? std::string(": ") + sqlite3_errmsg(db_) : std::string(": ") + sqlite3_errstr(code));
+        *reason = what + ": " + CommitProblem(db_, code, dbPath_.parent_path());
         return IsDamage(code) ? OpenResult::Damaged : OpenResult::Failed;
     };
     if (rc != SQLITE_OK) return fail("open", rc);
     sqlite3_extended_result_codes(db_, 1);
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        *reason = "the file is read-only";
+        return OpenResult::Failed;
+    }
 
     // SQLite reads the file only now, so this is where a file that is not a database shows. Nothing
     // is written before the file has passed the checks, so a damaged one is moved aside as it was.
@@ -202,15 +331,57 @@ KeyValueStore::OpenResult KeyValueStore::OpenDatabase(std::string* reason) {
         *reason = "integrity check: " + check;
         return OpenResult::Damaged;
     }
+    if (OpenResult owned = CheckOwnership(reason); owned != OpenResult::Ok) return owned;
+    if (OpenResult prepared = PrepareTables(reason); prepared != OpenResult::Ok) return prepared;
 
+    std::string mode = QueryText(db_, "PRAGMA journal_mode=WAL", &rc);
+    if (rc != SQLITE_OK) return fail("journal mode", rc);
+    if (mode != "wal") Log::Warning("Saved data " + dbPath_.string() + " runs in journal mode " + mode);
+    if (!Exec("PRAGMA synchronous=FULL")) return fail("synchronous", sqlite3_errcode(db_));
+    Exec(kJournalSizeLimit);
+    return OpenResult::Ok;
+}
+
+KeyValueStore::OpenResult KeyValueStore::CheckOwnership(std::string* reason) {
+    // Ours: our mark, or the unmarked first format (exactly our tables at version 1), or a file with
+    // no tables at all (new, or left empty). Anything else belongs to some other program.
+    int rc = SQLITE_OK;
+    int appId = QueryInt(db_, "PRAGMA application_id", &rc);
+    if (rc != SQLITE_OK) {
+        *reason = std::string("header: ") + sqlite3_errmsg(db_);
+        return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
+    }
+    if (appId == kApplicationId) return OpenResult::Ok;
+    if (appId != 0) {
+        *reason = "application id " + std::to_string(appId);
+        return OpenResult::Foreign;
+    }
+    int rcs[3] = {};
+    int version = QueryInt(db_, "PRAGMA user_version", &rcs[0]);
+    int ours = QueryInt(db_, "SELECT count(*) FROM sqlite_schema WHERE name IN ('prefs', 'app_prefs')", &rcs[1]);
+    int all = QueryInt(db_, "SELECT count(*) FROM sqlite_schema WHERE name NOT LIKE 'sqlite_%'", &rcs[2]);
+    for (int r : rcs)
+        if (r != SQLITE_OK) rc = r;
+    if (rc != SQLITE_OK) {
+        *reason = std::string("schema: ") + sqlite3_errmsg(db_);
+        return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
+    }
+    if (all == 0 || (version == 1 && ours == all)) return OpenResult::Ok;
+    *reason = std::to_string(all) + " tables of another program";
+    return OpenResult::Foreign;
+}
+
+KeyValueStore::OpenResult KeyValueStore::PrepareTables(std::string* reason) {
     // Tables of the right names but another shape mean some other program's database: the
     // statements do not prepare, and the transaction takes back the tables made meanwhile.
-    if (!Exec("BEGIN IMMEDIATE")) return fail("schema", sqlite3_errcode(db_));
-    if (!Exec(kSchema)) {
-        OpenResult result = fail("schema", sqlite3_errcode(db_));
+    auto fail = [&](const char* what) {
+        int code = sqlite3_extended_errcode(db_);
+        *reason = std::string(what) + ": " + CommitProblem(db_, code, dbPath_.parent_path());
         Exec("ROLLBACK");
-        return result;
-    }
+        return IsDamage(code) ? OpenResult::Damaged : OpenResult::Failed;
+    };
+    if (!Exec("BEGIN IMMEDIATE")) return fail("schema");
+    if (!Exec(kSchema)) return fail("schema");
     stmts_ = std::make_unique<Statements>();
     struct {
         sqlite3_stmt** stmt;
@@ -222,24 +393,52 @@ KeyValueStore::OpenResult KeyValueStore::OpenDatabase(std::string* reason) {
         {&stmts_->setApp, "INSERT OR REPLACE INTO app_prefs(key, kind, value) VALUES (?1, ?2, ?3)"},
     };
     for (auto& p : prepared) {
-        rc = sqlite3_prepare_v3(db_, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.stmt, nullptr);
+        int rc = sqlite3_prepare_v3(db_, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.stmt, nullptr);
         if (rc != SQLITE_OK) {
             *reason = std::string("unexpected tables: ") + sqlite3_errmsg(db_);
             stmts_.reset();
             Exec("ROLLBACK");
-            return (rc & 0xff) == SQLITE_ERROR || IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
+            if (IsDamage(rc)) return OpenResult::Damaged;
+            return (rc & 0xff) == SQLITE_ERROR ? OpenResult::Foreign : OpenResult::Failed;
         }
     }
-    int version = std::atoi(QueryText(db_, "PRAGMA user_version", &rc).c_str());
-    if (rc == SQLITE_OK && version == 0)
+    // The mark and the format version; a file of an older version is brought up to date here.
+    int rc = SQLITE_OK;
+    int version = QueryInt(db_, "PRAGMA user_version", &rc);
+    if (rc == SQLITE_OK && version < kSchemaVersion) {
+        if (version > 0) Log::Info("Saved data " + dbPath_.string() + ": format " + std::to_string(version) +
+                                   " brought up to " + std::to_string(kSchemaVersion));
+        Exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
         Exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
-    if (!Exec("COMMIT")) return fail("schema", sqlite3_errcode(db_));
-
-    std::string mode = QueryText(db_, "PRAGMA journal_mode=WAL", &rc);
-    if (rc != SQLITE_OK) return fail("journal mode", rc);
-    if (mode != "wal") Log::Warning("Saved data " + dbPath_.string() + " runs in journal mode " + mode);
-    if (!Exec("PRAGMA synchronous=FULL")) return fail("synchronous", sqlite3_errcode(db_));
+    }
+    if (!Exec("COMMIT")) {
+        OpenResult result = fail("schema");
+        stmts_.reset();
+        return result;
+    }
     return OpenResult::Ok;
+}
+
+bool KeyValueStore::OpenInMemory(const Tables& rows, std::string* reason) {
+    CloseDatabase(false);
+    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        *reason = "in-memory database";
+        return false;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    if (PrepareTables(reason) != OpenResult::Ok) return false;
+    Restore(rows);
+    return true;
+}
+
+void KeyValueStore::Restore(const Tables& rows) {
+    if (rows.Size() == 0) return;
+    std::lock_guard lock(mutex_);
+    for (bool app : {false, true})
+        for (auto& [key, value] : app ? rows.app : rows.prefs)
+            Write(app, key, value);
+    CommitLocked();
 }
 
 void KeyValueStore::CloseDatabase(bool leaveFilesAlone) {
@@ -255,7 +454,7 @@ void KeyValueStore::CloseDatabase(bool leaveFilesAlone) {
     db_ = nullptr;
 }
 
-bool KeyValueStore::MoveDamagedAside(std::filesystem::path* aside, std::string* reason) {
+bool KeyValueStore::MoveAside(std::filesystem::path* aside, std::string* reason) {
     std::string base = dbPath_.string() + ".damaged-" + std::to_string(std::time(nullptr));
     std::filesystem::path target = base;
     for (int n = 2; std::filesystem::exists(target); ++n)
@@ -267,7 +466,7 @@ bool KeyValueStore::MoveDamagedAside(std::filesystem::path* aside, std::string* 
         *reason = ec.message();
         return false;
     }
-    // The log and its index belong to the damaged file; left behind they would be replayed into
+    // The log and its index belong to the moved file; left behind they would be replayed into
     // the new one.
     for (const char* suffix : {"-wal", "-shm"}) {
         std::filesystem::path from = dbPath_.string() + suffix;
@@ -288,8 +487,16 @@ void KeyValueStore::ReportError(const char* what, std::string_view key) {
                dbPath_.string() + ": " + sqlite3_errmsg(db_));
 }
 
+const KeyValueStore::Value* KeyValueStore::Unsaved(bool app, std::string_view key) const {
+    if (!replayNeeded_) return nullptr;
+    const Rows& rows = app ? unsaved_.app : unsaved_.prefs;
+    auto it = rows.find(key);
+    return it == rows.end() ? nullptr : &it->second;
+}
+
 int KeyValueStore::GetInt(std::string_view key, int defaultValue) {
     std::lock_guard lock(mutex_);
+    if (const Value* u = Unsaved(false, key)) return u->kind == kKindInt ? static_cast<int>(u->integer) : defaultValue;
     Lookup row(stmts_->getPref, key);
     if (row.Failed()) ReportError("read", key);
     if (!row.Found() || row.Kind() != kKindInt) return defaultValue;
@@ -298,16 +505,20 @@ int KeyValueStore::GetInt(std::string_view key, int defaultValue) {
 
 float KeyValueStore::GetFloat(std::string_view key, float defaultValue) {
     std::lock_guard lock(mutex_);
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    if (const Value* u = Unsaved(false, key))
+        return u->kind != kKindFloat ? defaultValue : u->null ? kNaN : static_cast<float>(u->real);
     Lookup row(stmts_->getPref, key);
     if (row.Failed()) ReportError("read", key);
     if (!row.Found() || row.Kind() != kKindFloat) return defaultValue;
     // SQLite turns NaN into NULL on the way in.
-    if (sqlite3_column_type(row.Row(), 1) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+    if (sqlite3_column_type(row.Row(), 1) == SQLITE_NULL) return kNaN;
     return static_cast<float>(sqlite3_column_double(row.Row(), 1));
 }
 
 bool KeyValueStore::HasKey(std::string_view key) {
     std::lock_guard lock(mutex_);
+    if (Unsaved(false, key)) return true;
     Lookup row(stmts_->getPref, key);
     if (row.Failed()) ReportError("read", key);
     return row.Found();
@@ -315,22 +526,24 @@ bool KeyValueStore::HasKey(std::string_view key) {
 
 void KeyValueStore::SetInt(std::string_view key, int value) {
     std::lock_guard lock(mutex_);
-    sqlite3_bind_int(stmts_->setPref, 3, value);
-    Put(stmts_->setPref, key, kKindInt);
+    Value v;
+    v.kind = kKindInt;
+    v.integer = value;
+    Write(false, key, v);
 }
 
 void KeyValueStore::SetFloat(std::string_view key, float value) {
     std::lock_guard lock(mutex_);
-    if (std::isnan(value)) {
-        sqlite3_bind_null(stmts_->setPref, 3);
-    } else {
-        sqlite3_bind_double(stmts_->setPref, 3, value);
-    }
-    Put(stmts_->setPref, key, kKindFloat);
+    Value v;
+    v.kind = kKindFloat;
+    v.null = std::isnan(value);
+    v.real = v.null ? 0.0 : value;
+    Write(false, key, v);
 }
 
 std::string KeyValueStore::GetAppString(std::string_view key, std::string_view defaultValue) {
     std::lock_guard lock(mutex_);
+    if (const Value* u = Unsaved(true, key)) return u->kind == kKindText ? u->text : std::string(defaultValue);
     Lookup row(stmts_->getApp, key);
     if (row.Failed()) ReportError("read", key);
     if (!row.Found() || row.Kind() != kKindText) return std::string(defaultValue);
@@ -340,12 +553,15 @@ std::string KeyValueStore::GetAppString(std::string_view key, std::string_view d
 
 void KeyValueStore::SetAppString(std::string_view key, std::string_view value) {
     std::lock_guard lock(mutex_);
-    BindText(stmts_->setApp, 3, value);
-    Put(stmts_->setApp, key, kKindText);
+    Value v;
+    v.kind = kKindText;
+    v.text = std::string(value);
+    Write(true, key, v);
 }
 
 int KeyValueStore::GetAppInt(std::string_view key, int defaultValue) {
     std::lock_guard lock(mutex_);
+    if (const Value* u = Unsaved(true, key)) return u->kind == kKindInt ? static_cast<int>(u->integer) : defaultValue;
     Lookup row(stmts_->getApp, key);
     if (row.Failed()) ReportError("read", key);
     if (!row.Found() || row.Kind() != kKindInt) return defaultValue;
@@ -354,34 +570,96 @@ int KeyValueStore::GetAppInt(std::string_view key, int defaultValue) {
 
 void KeyValueStore::SetAppInt(std::string_view key, int value) {
     std::lock_guard lock(mutex_);
-    sqlite3_bind_int(stmts_->setApp, 3, value);
-    Put(stmts_->setApp, key, kKindInt);
+    Value v;
+    v.kind = kKindInt;
+    v.integer = value;
+    Write(true, key, v);
 }
 
 bool KeyValueStore::HasAppKey(std::string_view key) {
     std::lock_guard lock(mutex_);
+    if (Unsaved(true, key)) return true;
     Lookup row(stmts_->getApp, key);
     if (row.Failed()) ReportError("read", key);
     return row.Found();
 }
 
-void KeyValueStore::Put(sqlite3_stmt* stmt, std::string_view key, int kind) {
+void KeyValueStore::Write(bool app, std::string_view key, const Value& value) {
+    Rows& rows = app ? unsaved_.app : unsaved_.prefs;
+    auto it = rows.find(key);
+    if (it == rows.end()) it = rows.emplace(std::string(key), Value{}).first;
+    it->second = value;
+    if (!RunWrite(app, key, value)) {
+        // A failed write may have taken the whole transaction with it; the kept values are the
+        // truth until a commit gets them all to disk.
+        if (!replayNeeded_) ReportError("write", key);
+        replayNeeded_ = true;
+    }
+}
+
+bool KeyValueStore::RunWrite(bool app, std::string_view key, const Value& value) {
+    if (!stmts_) return false;
     // Writes gather in one transaction until the next commit; SQLite tracks whether it is open.
-    if (sqlite3_get_autocommit(db_) && !Exec("BEGIN IMMEDIATE")) ReportError("start a write of", key);
+    if (sqlite3_get_autocommit(db_) && !Exec("BEGIN IMMEDIATE")) return false;
+    sqlite3_stmt* stmt = app ? stmts_->setApp : stmts_->setPref;
     BindText(stmt, 1, key);
-    sqlite3_bind_int(stmt, 2, kind);
-    if (sqlite3_step(stmt) != SQLITE_DONE) ReportError("write", key);
+    sqlite3_bind_int(stmt, 2, value.kind);
+    if (value.kind == kKindText) {
+        BindText(stmt, 3, value.text);
+    } else if (value.null) {
+        sqlite3_bind_null(stmt, 3);
+    } else if (value.kind == kKindFloat) {
+        sqlite3_bind_double(stmt, 3, value.real);
+    } else {
+        sqlite3_bind_int64(stmt, 3, value.integer);
+    }
+    bool ok = sqlite3_step(stmt) == SQLITE_DONE;
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
+    return ok;
+}
+
+void KeyValueStore::ReportCommitFailure(int code) {
+    std::string problem = CommitProblem(db_, code, dbPath_.parent_path());
+    if (!commitFailing_) {
+        Log::Error("Saved data: cannot commit " + dbPath_.string() + ": " + problem +
+                   "; the unsaved progress is kept and saved at the next commit that succeeds");
+    }
+    commitFailing_ = true;
+    if (saveProblem_.empty()) saveProblem_ = problem;
 }
 
 void KeyValueStore::CommitLocked() {
-    if (!db_ || sqlite3_get_autocommit(db_)) return;
-    if (!Exec("COMMIT")) {
-        // When SQLite keeps the transaction open (disk full, say), the writes stay visible and the
-        // next commit tries again.
-        Log::Error("Saved data: cannot commit " + dbPath_.string() + ": " + sqlite3_errmsg(db_));
+    if (!db_) return;
+    if (replayNeeded_) {
+        // The database lost some writes (a rolled-back transaction): write every kept one again.
+        bool ok = true;
+        for (bool app : {false, true})
+            for (auto& [key, value] : app ? unsaved_.app : unsaved_.prefs)
+                if (ok) ok = RunWrite(app, key, value);
+        if (!ok) {
+            int code = sqlite3_extended_errcode(db_);
+            if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
+            ReportCommitFailure(code);
+            return;
+        }
     }
+    if (sqlite3_get_autocommit(db_)) {
+        unsaved_ = {};
+        return;
+    }
+    if (!Exec("COMMIT")) {
+        int code = sqlite3_extended_errcode(db_);
+        // SQLite may keep the transaction (then the next commit tries again) or roll it back (then
+        // the kept values go in again first).
+        if (sqlite3_get_autocommit(db_)) replayNeeded_ = true;
+        ReportCommitFailure(code);
+        return;
+    }
+    unsaved_ = {};
+    replayNeeded_ = false;
+    if (commitFailing_) Log::Info("Saved data: " + dbPath_.string() + " is being saved again");
+    commitFailing_ = false;
 }
 
 void KeyValueStore::Flush() {
@@ -396,7 +674,14 @@ void KeyValueStore::CommitPending() {
 
 bool KeyValueStore::HasPendingWrites() {
     std::lock_guard lock(mutex_);
-    return db_ && !sqlite3_get_autocommit(db_);
+    return db_ && (replayNeeded_ || !sqlite3_get_autocommit(db_));
+}
+
+std::string KeyValueStore::TakeSaveProblem() {
+    std::lock_guard lock(mutex_);
+    if (saveProblem_.empty() || saveProblemTaken_) return {};
+    saveProblemTaken_ = true;
+    return saveProblem_;
 }
 
 } // namespace br

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,12 +19,18 @@ namespace br {
 // Every read goes to the database, so a write is visible to the next read at once. Writes gather in
 // one open transaction; Flush() commits it to disk, CommitPending() (pause, quit) and the destructor
 // do the same. Errors are logged, never reported to callers: a failed read yields the default.
+// Nothing written is lost while the store lives: every write since the last good commit is also
+// kept in memory, so a commit that fails (a full disk) loses nothing; the next commit writes it all
+// again, and reads see the kept values meanwhile.
 // Thread-safe, so the platform may call CommitPending() from its own thread when the app is paused.
 class KeyValueStore {
   public:
     // Opens or creates the store in dataDir (created with its parents). A damaged database is moved
-    // aside with an error line and the store starts empty. Returns null, with the reason in *error
-    // (may be null), when another process already uses the folder or the database cannot be opened.
+    // aside with an error line and the store starts with every key that could still be read from
+    // it; another program's database is moved aside too. A database that can be read but not
+    // written (full storage, a read-only file) is taken into memory: the game plays on and nothing
+    // is saved. Returns null, with the reason in *error (may be null), when another process already
+    // uses the folder or the database cannot be read at all.
     static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& dataDir, std::string* error);
     // Commits pending writes, then releases the database and the folder lock; empties the
     // PlayerPrefs slot if this store is installed there.
@@ -62,28 +69,68 @@ class KeyValueStore {
     void CommitPending();
     // True while some write has not been committed yet.
     bool HasPendingWrites();
+    // Why progress is not being saved ("storage is full", ...), the first time it is asked after
+    // saving started to fail; empty otherwise and on every later call. For telling the player once.
+    std::string TakeSaveProblem();
 
     // The database file, for messages and tools.
     const std::filesystem::path& DatabasePath() const { return dbPath_; }
 
   private:
+    // One stored value: its kind (SQLite's storage-class number) and the value of that kind.
+    struct Value {
+        int kind = 0;
+        long long integer = 0;
+        double real = 0;
+        bool null = false; // a NaN float
+        std::string text;
+    };
+    // Keys of one table with their values.
+    using Rows = std::map<std::string, Value, std::less<>>;
+    // The two tables a store holds.
+    struct Tables {
+        Rows prefs, app;
+        size_t Size() const { return prefs.size() + app.size(); }
+    };
+
     struct Statements;
-    enum class OpenResult { Ok, Damaged, Failed };
+    enum class OpenResult { Ok, Damaged, Foreign, Failed };
 
     KeyValueStore(std::filesystem::path dbPath, int lockFd);
+    // Every row of both tables that can still be read from db; *complete tells whether every
+    // read went through.
+    static Tables ReadBack(sqlite3* db, bool* complete);
     OpenResult OpenDatabase(std::string* reason);
+    OpenResult CheckOwnership(std::string* reason);
+    OpenResult PrepareTables(std::string* reason);
+    // Takes the rows into an in-memory database when the file can be read but not written.
+    bool OpenInMemory(const Tables& rows, std::string* reason);
     void CloseDatabase(bool leaveFilesAlone);
-    bool MoveDamagedAside(std::filesystem::path* aside, std::string* reason);
+    bool MoveAside(std::filesystem::path* aside, std::string* reason);
     bool Exec(const char* sql);
     void CommitLocked();
-    // Runs a prepared upsert whose value (parameter 3) is already bound.
-    void Put(sqlite3_stmt* stmt, std::string_view key, int kind);
+    // Writes the rows into the open database and commits them.
+    void Restore(const Tables& rows);
+    // Records the write in memory, then runs it on the open transaction.
+    void Write(bool app, std::string_view key, const Value& value);
+    bool RunWrite(bool app, std::string_view key, const Value& value);
+    // The value written since the last good commit, while the database may lack it.
+    const Value* Unsaved(bool app, std::string_view key) const;
     void ReportError(const char* what, std::string_view key);
+    void ReportCommitFailure(int code);
 
     std::filesystem::path dbPath_;
     int lockFd_ = -1;
     sqlite3* db_ = nullptr;
     std::unique_ptr<Statements> stmts_;
+    // Every write since the last good commit.
+    Tables unsaved_;
+    // A write or commit failed: the database may lack some unsaved values, so reads look at them
+    // first and the next commit writes them all again.
+    bool replayNeeded_ = false;
+    bool commitFailing_ = false;
+    std::string saveProblem_;
+    bool saveProblemTaken_ = false;
     std::mutex mutex_;
 };
 

@@ -61,6 +61,11 @@ void PlayerPrefs::Save() {
     if (KeyValueStore* store = Current()) store->Flush();
 }
 
+std::string PlayerPrefs::TakeSaveProblem() {
+    KeyValueStore* store = Current();
+    return store ? store->TakeSaveProblem() : std::string();
+}
+
 std::string IndexedKey(std::string_view prefix, int index) {
     std::string key(prefix);
     key += std::to_string(index);

@@ -31,6 +31,8 @@ class PlayerPrefs {
     static bool HasKey(std::string_view key);
     // Commits every pending write to disk before returning (a disk sync: not for every frame).
     static void Save();
+    // Why progress stopped being saved ("storage is full", ...), once; empty otherwise.
+    static std::string TakeSaveProblem();
 };
 
 // A composite key: the prefix followed directly by the decimal index ("knifeStatus", 12 ->

@@ -17,7 +17,12 @@ void ToggleEvent::Invoke(bool value) const {
             Log::Warning("event binding skipped: \"" + o->name() + "\" has no " + b.component->name);
             continue;
         }
-        b.method->invoke(*c, i < pass.size() && pass[i] ? MethodArg(value) : b.arg);
+        if (i < pass.size() && pass[i]) {
+            MethodArg passed(value);
+            b.method->invoke(*c, std::span<const MethodArg>(&passed, 1));
+        } else {
+            b.method->invoke(*c, b.args);
+        }
     }
     auto listeners = listeners_;
     for (auto& l : listeners) l(value);
@@ -32,12 +37,12 @@ std::string FieldCodec<ToggleEvent>::Set(ToggleEvent& e, const nlohmann::json& j
     std::vector<bool> pass(j.size(), false);
     for (size_t i = 0; i < filled.size(); ++i) {
         auto& b = filled[i];
-        if (!b.is_object() || b.contains("arg") || !b.contains("component") || !b.contains("method") ||
+        if (!b.is_object() || b.contains("arg") || b.contains("args") || !b.contains("component") || !b.contains("method") ||
             !b["component"].is_string() || !b["method"].is_string())
             continue;
         const TypeInfo* type = TypeRegistry::Get().Find(b["component"].get<std::string>());
         const MethodInfo* m = type ? type->FindMethod(b["method"].get<std::string>()) : nullptr;
-        if (m && m->arg == ArgKind::Bool) {
+        if (m && m->args == std::vector<ArgKind>{ArgKind::Bool}) {
             b["arg"] = false;
             pass[i] = true;
         }

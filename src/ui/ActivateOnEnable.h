@@ -1,0 +1,19 @@
+#pragma once
+#include <vector>
+
+#include "platform/engine/TypeRegistry.h"
+
+namespace br {
+
+// Brings other objects back whenever its own object is shown: the win and lose panels bring
+// the in-play menu back with them. It never hides them again.
+class ActivateOnEnable : public Component {
+public:
+    // Activated, in order, each time this component is enabled.
+    std::vector<Ref<GameObject>> targets;
+
+    static void Register(TypeBuilder<ActivateOnEnable>& t);
+    void OnEnable() override;
+};
+
+} // namespace br
