@@ -240,10 +240,6 @@ void RenderSystem::RenderOverlay() {
     uiBatch_.Clear();
 }
 
-void RenderSystem::PrepareTexture(const TexturePtr& texture) {
-    if (device_ && texture) device_->PrepareTexture(*texture);
-}
-
 TexturePtr RenderSystem::RenderToTexture(GameObject* root, glm::ivec2 size, const IconView& icon) {
     size = glm::max(size, glm::ivec2(1));
     auto tex = std::make_shared<Texture>();

@@ -41,9 +41,6 @@ public:
     };
     // Lays the text out in `rect` for a canvas scale; empty when the font cannot be read.
     std::vector<PlacedGlyph> LayOut(const UiRect& rect, float canvasScale, TexturePtr* atlas = nullptr) const;
-    // The glyph atlas this label uses at a canvas scale, baked now if it was not (null without the
-    // font); labels bake on first draw otherwise, which a loading screen can take ahead.
-    TexturePtr PrepareAtlas(float canvasScale) const;
 
     void Draw(UiPainter& painter, Color c) override;
 };

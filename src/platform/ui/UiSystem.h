@@ -32,11 +32,6 @@ public:
     // This frame's draw list. Without a GPU backend it is built on first asking (nothing draws it).
     const UiBatch& batch();
 
-    // Bakes the glyph atlases of every label of the loaded scene (shown or not) at the window's
-    // canvas scale and hands them and every image's sprite to the GPU, so that no panel opened
-    // later bakes or uploads in the middle of play. Runs when a scene is put in place.
-    void PrepareScene();
-
     // A graphic that takes taps, with where it is on screen.
     struct Hit {
         Graphic* graphic;
