@@ -1,6 +1,7 @@
 #include "core/RegisterGame.h"
 #include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
+#include "platform/app/Runtime.h"
 #include "platform/app/ScenarioRunner.h"
 #include "platform/services/StandIns.h"
 #include "player/Autoplayer.h"
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
     hooks.applyServices = br::ApplyStandInSettings;
     hooks.makeBot = br::Autoplayer::MakeBot;
     hooks.scenarioSteps["bot"] = [](br::ScenarioRun& run, const nlohmann::json& value, std::string& error) {
-        return br::Autoplayer::RunStep(run.world(), [&run] { run.RunFrames(1); }, value, error);
+        return br::Autoplayer::RunStep(run.world(), [&run] { run.RunFrames(1); }, value, run.runtime().seed(), error);
     };
     return br::RunApplication(argc, argv, hooks);
 }

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 
+#include "core/GameManager.h"
 #include "core/PrefManager.h"
 #include "opponents/CageManager.h"
 #include "opponents/CivilianType.h"
@@ -22,7 +23,10 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/WidgetQueries.h"
+#include "platform/app/AppHooks.h"
 #include "player/MoveToObject.h"
+#include "player/PanelWalker.h"
+#include "player/PersonPlayer.h"
 #include "player/PlayerController.h"
 #include "player/RayCaster.h"
 #include "ui/UIManager.h"
@@ -40,14 +44,6 @@ constexpr int kBarrelWorth = 2;
 // Enemies this close to a barrel are caught by its blast (the blast centres on the knife, which
 // stops 1.3 short of the barrel, and reaches 7).
 constexpr float kBarrelReach = 5.5f;
-// How the way on out of a panel is recognised, best first: after a level, the plain way on (no
-// advert); on a bonus level, the free bonus weapon.
-const std::vector<const char*> kMoveOnNames = {"NoThanks", "Retry", "Next", "Continue", "Close"};
-const std::vector<const char*> kBonusNames = {"Get", "Claim", "NoThanks"};
-const std::vector<const char*> kDeclineNames = {"NoThanks", "Close"};
-// Seconds after taking the bonus weapon before declining it: the roulette runs 2 s and closes the
-// panel 2.5 s later; a panel still open by then wants an advert that is not there.
-constexpr double kBonusPatience = 6;
 
 bool ActiveIn(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
 
@@ -63,7 +59,25 @@ void CollectButtons(GameObject& o, std::vector<Button*>& out) {
 }
 } // namespace
 
-Autoplayer::Autoplayer(World& world, double seconds, int levels) : world_(world), seconds_(seconds), levels_(levels) {}
+Autoplayer::Autoplayer(World& world, double seconds, int levels)
+    : Autoplayer(world, Options{seconds, levels, Style::Expert, true, 1}) {}
+
+Autoplayer::Autoplayer(World& world, const Options& options)
+    : world_(world), options_(options), seconds_(options.seconds), levels_(options.levels) {
+    auto tap = [this](glm::vec2 p) { Tap(p); };
+    panels_ = std::make_unique<PanelWalker>(world, options.consents, tap);
+    if (options.style == Style::Person)
+        person_ = std::make_unique<PersonPlayer>(world, options.seed, tap, [this](glm::vec2 p) { return OverButton(p); });
+}
+
+Autoplayer::~Autoplayer() = default;
+
+bool Autoplayer::ParseStyle(const std::string& name, Style& style) {
+    if (name.empty() || name == "expert") style = Style::Expert;
+    else if (name == "person") style = Style::Person;
+    else return false;
+    return true;
+}
 
 double Autoplayer::Now() const { return world_.time().time; }
 
@@ -78,10 +92,12 @@ nlohmann::json Autoplayer::Report() const {
     int won = 0;
     for (const LevelResult& r : results_) {
         won += r.won ? 1 : 0;
-        levels.push_back({{"level", r.level},
-                          {"result", r.won ? "won" : "lost"},
-                          {"time", std::round(r.time * 10) / 10},
-                          {"knives", r.knives}});
+        nlohmann::json entry = {{"level", r.level},
+                                {"result", r.won ? "won" : "lost"},
+                                {"time", std::round(r.time * 10) / 10},
+                                {"knives", r.knives}};
+        if (!r.throws.is_null()) entry["throws"] = r.throws;
+        levels.push_back(entry);
     }
     return {{"won", won}, {"lost", static_cast<int>(results_.size()) - won}, {"levels", levels}};
 }
@@ -90,6 +106,13 @@ void Autoplayer::Tap(glm::vec2 screen) {
     world_.input().Press(screen);
     tapPoint_ = screen;
     releasePending_ = true;
+}
+
+bool Autoplayer::AllLevelsWon() const {
+    GameManager* gm = GameManager::Instance.Get();
+    if (!gm || gm->levelPrefebs.empty()) return false;
+    int last = static_cast<int>(gm->levelPrefebs.size()) - 1;
+    return std::any_of(results_.begin(), results_.end(), [&](const LevelResult& r) { return r.won && r.level == last; });
 }
 
 bool Autoplayer::Step() {
@@ -106,25 +129,28 @@ bool Autoplayer::Step() {
     }
     UIManager* ui = UIManager::Instance.Get();
     PlayerController* pc = world_.FindObjectOfType<PlayerController>();
-    if (!ui || !pc) return true; // not in the play scene (yet)
-
-    bool won = ActiveIn(ui->winPanel), lost = ActiveIn(ui->losePanel);
-    if (inLevel_ && (won || lost)) {
+    bool won = ui && ActiveIn(ui->winPanel), lost = ui && ActiveIn(ui->losePanel);
+    if (inLevel_ && pc && (won || lost)) {
         EndLevel(won);
-        if (levels_ > 0 && static_cast<int>(results_.size()) >= levels_) {
+        bool done = levels_ > 0 ? static_cast<int>(results_.size()) >= levels_ : AllLevelsWon();
+        if (done) {
+            if (levels_ <= 0) Log::Info("autoplayer: every level won");
             finished_ = true;
             return false;
         }
     }
-    if (won || lost) {
-        if (Now() >= nextClick_ && ClickIn(won ? ui->winPanel.Get() : ui->losePanel.Get(), kMoveOnNames)) nextClick_ = Now() + kClickGap;
-        return true;
-    }
+    // The consent form, adverts and panels come first, in and out of the play scene.
+    if (panels_->Step()) return true;
+    if (!ui || !pc) return true; // not in the play scene (yet)
     if (!inLevel_) {
         if (Now() >= nextClick_ && StartLevel(*pc)) nextClick_ = Now() + kClickGap;
         return true;
     }
-    if (Now() >= nextThrow_ && Throw(*pc)) ++current_.knives;
+    if (person_) {
+        if (person_->Step(Now())) ++current_.knives;
+    } else if (Now() >= nextThrow_ && Throw(*pc)) {
+        ++current_.knives;
+    }
     return true;
 }
 
@@ -132,29 +158,10 @@ void Autoplayer::EndLevel(bool won) {
     inLevel_ = false;
     current_.won = won;
     current_.time = Now() - levelStart_;
+    if (person_) current_.throws = person_->throws();
     results_.push_back(current_);
     Log::Info("autoplayer: " + Line(current_));
     if (onLevelEnd) onLevelEnd(current_);
-}
-
-bool Autoplayer::ClickIn(GameObject* panel, const std::vector<const char*>& names) {
-    if (!panel) return false;
-    std::vector<Button*> buttons;
-    CollectButtons(*panel, buttons);
-    Button* pick = nullptr;
-    for (const char* name : names) {
-        for (Button* b : buttons)
-            if (b->gameObject().name().find(name) != std::string::npos && ProbeWidget(world_, b->gameObject()).interactable) {
-                pick = b;
-                break;
-            }
-        if (pick) break;
-    }
-    for (Button* b : buttons)
-        if (!pick && ProbeWidget(world_, b->gameObject()).interactable) pick = b;
-    if (!pick) return false;
-    Tap(ProbeWidget(world_, pick->gameObject()).centre);
-    return true;
 }
 
 bool Autoplayer::StartLevel(PlayerController& pc) {
@@ -165,7 +172,6 @@ bool Autoplayer::StartLevel(PlayerController& pc) {
         scenePlayer_ = &pc;
         sceneSeenAt_ = Now();
         promptTappedAt_ = -1;
-        bonusTappedAt_ = -1;
     }
     if (promptTappedAt_ >= 0 && tap && !tap->activeInHierarchy()) {
         // The prompt took the tap: the level is on.
@@ -174,28 +180,18 @@ bool Autoplayer::StartLevel(PlayerController& pc) {
         current_.level = PrefManager::GetLevel();
         levelStart_ = promptTappedAt_;
         nextThrow_ = Now();
+        if (person_) person_->StartLevel(Now());
         return false;
     }
     if (!tap || !tap->activeInHierarchy() || Now() - sceneSeenAt_ < kLookBeforeTapping) return false;
     WidgetProbe probe = ProbeWidget(world_, *tap);
-    if (!probe.interactable) {
-        // Something covers the prompt: the bonus weapon roulette. Take the weapon once; decline it
-        // if the panel is still up long after.
-        if (bonusTappedAt_ < 0) {
-            if (!ClickIn(ui->Bonus_Weapon_Panel.Get(), kBonusNames)) return false;
-            bonusTappedAt_ = Now();
-            return true;
-        }
-        return Now() - bonusTappedAt_ > kBonusPatience && ClickIn(ui->Bonus_Weapon_Panel.Get(), kDeclineNames);
-    }
+    if (!probe.visible || !probe.interactable) return false;
     Tap(probe.centre);
     promptTappedAt_ = Now();
     return true;
 }
 
-bool Autoplayer::Throw(PlayerController& pc) {
-    // One throw at a time: a second tap before the release would only retarget the first knife.
-    if (Animator* a = pc.gameObject().GetComponent<Animator>(); a && a->GetBool("Throw")) return false;
+void Autoplayer::CollectScreenButtons() {
     buttons_.clear();
     const std::vector<GameObject*>& roots = world_.sceneRoots();
     for (Button* b : world_.FindObjectsOfType<Button>()) {
@@ -205,6 +201,25 @@ bool Autoplayer::Throw(PlayerController& pc) {
         if (WidgetProbe p = ProbeWidget(world_, b->gameObject()); p.visible && p.interactable)
             buttons_.emplace_back(p.screenRect.min, p.screenRect.min + p.screenRect.size);
     }
+}
+
+bool Autoplayer::OverButton(glm::vec2 screen) {
+    float w = static_cast<float>(world_.screenWidth()), h = static_cast<float>(world_.screenHeight());
+    if (screen.x < 2 || screen.y < 2 || screen.x > w - 2 || screen.y > h - 2) return true;
+    // The buttons as they stood at the last look; they are looked up again at most a few times a second.
+    if (buttonsLookedAt_ < 0 || Now() >= buttonsLookedAt_ + 0.25) {
+        CollectScreenButtons();
+        buttonsLookedAt_ = Now();
+    }
+    for (const auto& [lo, hi] : buttons_)
+        if (screen.x >= lo.x && screen.y >= lo.y && screen.x <= hi.x && screen.y <= hi.y) return true;
+    return false;
+}
+
+bool Autoplayer::Throw(PlayerController& pc) {
+    // One throw at a time: a second tap before the release would only retarget the first knife.
+    if (Animator* a = pc.gameObject().GetComponent<Animator>(); a && a->GetBool("Throw")) return false;
+    CollectScreenButtons();
 
     std::vector<EnemyController*> enemies = EnemiesOfTheStop(pc);
     Aim aim;
@@ -346,23 +361,48 @@ bool Autoplayer::AimAtLock(Aim& best) {
     return true;
 }
 
-std::function<bool()> Autoplayer::MakeBot(World& world, double seconds, int levels) {
-    auto bot = std::make_shared<Autoplayer>(world, seconds, levels);
+std::function<bool()> Autoplayer::MakeBot(World& world, const BotRequest& request) {
+    Options o;
+    o.seconds = request.seconds;
+    o.levels = request.levels;
+    o.consents = request.consents;
+    o.seed = request.seed;
+    ParseStyle(request.style, o.style); // the command line accepts only the known names
+    auto bot = std::make_shared<Autoplayer>(world, o);
     bot->onLevelEnd = [](const LevelResult& r) { std::cout << Line(r) << std::endl; };
-    return [bot] { return bot->Step(); };
+    return [bot] {
+        if (bot->Step()) return true;
+        if (bot->AllLevelsWon()) std::cout << "every level won" << std::endl;
+        return false;
+    };
 }
 
 nlohmann::json Autoplayer::RunStep(World& world, const std::function<void()>& frame, const nlohmann::json& value,
-                                   std::string& error) {
+                                   uint32_t seed, std::string& error) {
     if (!value.is_object() || !value.contains("seconds") || !value["seconds"].is_number()) {
-        error = "expected {\"seconds\": N} with an optional \"levels\": N";
+        error = "expected {\"seconds\": N} with optional \"levels\": N, \"style\" and \"consent\"";
         return nullptr;
     }
     if (value.contains("levels") && !value["levels"].is_number_integer()) {
         error = "\"levels\" must be a whole number";
         return nullptr;
     }
-    Autoplayer bot(world, value["seconds"].get<double>(), value.value("levels", 0));
+    Options o;
+    o.seconds = value["seconds"].get<double>();
+    o.levels = value.value("levels", 0);
+    o.seed = seed;
+    if (value.contains("style") && (!value["style"].is_string() || !ParseStyle(value["style"].get<std::string>(), o.style))) {
+        error = "\"style\" must be \"expert\" or \"person\"";
+        return nullptr;
+    }
+    if (value.contains("consent")) {
+        if (!value["consent"].is_boolean()) {
+            error = "\"consent\" must be true or false";
+            return nullptr;
+        }
+        o.consents = value["consent"].get<bool>();
+    }
+    Autoplayer bot(world, o);
     while (bot.Step()) frame();
     return bot.Report();
 }

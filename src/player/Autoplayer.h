@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <glm/vec2.hpp>
+#include <memory>
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -12,28 +14,49 @@ namespace br {
 
 class EnemyController;
 class GameObject;
+class PanelWalker;
+class PersonPlayer;
 class PlayerController;
 class World;
+struct BotRequest;
 
-// Plays the game as a good player would, through the real input path only: every action is a
-// screen tap (a press, then a release one frame later) that the interface or the tap targeting
-// turns into a click or a throw. It starts the level, knocks back incoming bullets, kills the
-// enemies of the stop the player stands at (a barrel when it takes two or more of them), never
-// taps where a civilian is the first thing under the finger, throws at the lock once the cage
-// stop is reached, and moves on through the win or lose panel. It reads the scene only to decide
-// where to tap. A level ends for it when the win or the lose panel opens.
+// Plays the game through the real input path only: every action is a screen tap (a press, then a
+// release one frame later) that the interface or the tap targeting turns into a click or a throw.
+// Between fights both styles move through the consent form, test adverts and every panel the same
+// way (PanelWalker). In a fight:
+// - the expert (the default) plays as a sure player would: it knocks back incoming bullets, kills
+//   the enemies of the stop the player stands at (a barrel when it takes two or more of them),
+//   one throw at a time, by head shots where it can, and throws at the lock once the cage stop is
+//   reached. It reads the scene (health, groups) to decide where to tap;
+// - the person (PersonPlayer) taps at a person's rhythm and aim and sees only the screen.
+// Neither taps where a civilian is the first thing under the finger. A level ends for it when the
+// win or the lose panel opens.
 class Autoplayer {
 public:
+    enum class Style { Expert, Person };
+    struct Options {
+        double seconds = 1e9;  // game time it may play
+        int levels = 0;        // levels to play; 0: until every level of the game has been won once
+        Style style = Style::Expert;
+        bool consents = true;  // its answer to the consent form
+        uint32_t seed = 1;     // the person's rhythm and aim
+    };
+
     struct LevelResult {
         int level = 0;    // stored level index it was played at
         bool won = false;
         double time = 0;  // game seconds from the first tap
         int knives = 0;   // throws it tapped
+        nlohmann::json throws; // the person's throws by what they hit (empty for the expert)
     };
 
     // Plays for at most `seconds` of game time; with `levels` above 0 it stops once that many
     // levels have ended.
     Autoplayer(World& world, double seconds, int levels);
+    Autoplayer(World& world, const Options& options);
+    ~Autoplayer();
+    // "expert" or "person" (empty: the default); false for any other name.
+    static bool ParseStyle(const std::string& name, Style& style);
 
     // Call before every frame; false once it is done (time or levels used up).
     bool Step();
@@ -45,12 +68,14 @@ public:
     // "level 0 won 41.2 s 9 knives"
     static std::string Line(const LevelResult& r);
 
-    // The application's --bot hook: the autoplayer as a before-frame callback, printing a line per level.
-    static std::function<bool()> MakeBot(World& world, double seconds, int levels);
-    // The scenario step {"bot": {"seconds": 60, "levels": 1}}: plays, running one frame at a time
-    // through `frame`, and returns the report; sets `error` on a malformed step.
+    // The application's --bot hook: the autoplayer as a before-frame callback, printing a line per
+    // level and a last line once every level has been won.
+    static std::function<bool()> MakeBot(World& world, const BotRequest& request);
+    // The scenario step {"bot": {"seconds": 60, "levels": 1, "style": "person", "consent": true}}:
+    // plays, running one frame at a time through `frame`, and returns the report; sets `error` on
+    // a malformed step. `seed` is the run's.
     static nlohmann::json RunStep(World& world, const std::function<void()>& frame, const nlohmann::json& value,
-                                  std::string& error);
+                                  uint32_t seed, std::string& error);
 
 private:
     struct Aim {
@@ -61,10 +86,12 @@ private:
 
     void Tap(glm::vec2 screen);
     void EndLevel(bool won);
-    // Taps the first button of the panel whose name holds one of `names` (in that order of
-    // preference), else its first tappable button.
-    bool ClickIn(GameObject* panel, const std::vector<const char*>& names);
     bool StartLevel(PlayerController& pc);
+    // Every level of the game has been won once (a --bot run is then over).
+    bool AllLevelsWon() const;
+    // A button or the screen's edge is at that screen point.
+    bool OverButton(glm::vec2 screen);
+    void CollectScreenButtons();
     bool Throw(PlayerController& pc);
     bool AimAtBullet(Aim& best);
     bool AimAtBarrel(const std::vector<EnemyController*>& enemies, Aim& best);
@@ -80,8 +107,11 @@ private:
     double Now() const;
 
     World& world_;
+    Options options_;
     double seconds_;
     int levels_;
+    std::unique_ptr<PanelWalker> panels_;
+    std::unique_ptr<PersonPlayer> person_;
     double startTime_ = -1;
     bool finished_ = false;
     bool releasePending_ = false;
@@ -95,8 +125,8 @@ private:
     Ref<PlayerController> scenePlayer_; // tells a fresh load of the play scene
     double sceneSeenAt_ = 0;
     double promptTappedAt_ = -1;
-    double bonusTappedAt_ = -1;
     std::vector<std::pair<glm::vec2, glm::vec2>> buttons_; // screen rects to keep clear of
+    double buttonsLookedAt_ = -1;
 };
 
 } // namespace br

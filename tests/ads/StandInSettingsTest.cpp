@@ -1,4 +1,5 @@
 #include "AdsFixture.h"
+#include "platform/services/Browser.h"
 #include "platform/services/Deployment.h"
 #include "platform/services/StandInBehaviour.h"
 #include "platform/services/StandIns.h"
@@ -48,6 +49,22 @@ TEST_F(AdsTest, DeploymentValuesGiveWayToTheirNames) {
         (json{{"units", {"<mediation.banner>", "<direct.rewarded>"}}}))
         << "a value two settings share takes the first name";
     EXPECT_EQ(Deployment::Redact(std::string("LevelFail")), "LevelFail");
+}
+
+TEST_F(AdsTest, DeploymentValuesOfAnyLengthStayOutOfTheRecords) {
+    // The privacy address goes to the browser and is recorded by its setting's name only.
+    Services::Web().OpenURL(Deployment::Value(world, "privacyPolicyUrl"));
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().sink, "browser");
+    EXPECT_EQ(calls.back().name, "<privacyPolicyUrl>");
+
+    json settings = world.settings();
+    settings["deployment"]["consentTestDevice"] = "ab1";
+    Deployment::Learn(settings);
+    EXPECT_EQ(Deployment::Redact(std::string("ab1")), "<consentTestDevice>");
+    EXPECT_EQ(Deployment::Redact(std::string("device ab1, ok")), "device <consentTestDevice>, ok");
+    EXPECT_EQ(Deployment::Redact(std::string("tab1x")), "tab1x") << "a short value inside a word is a word";
+    Deployment::Learn(world.settings());
 }
 
 } // namespace

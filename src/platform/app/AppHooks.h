@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -11,6 +12,15 @@ class ScenarioRun;
 
 // What the game itself plugs into the application layer (the platform never includes game code;
 // the binary's main wires the two together).
+// What a run asks of the autoplayer.
+struct BotRequest {
+    double seconds = 1e9; // game time it may play
+    int levels = 0;       // levels to play; 0: every level of the game once won
+    std::string style;    // "expert", "person"; empty: the autoplayer's default
+    bool consents = true; // its answer to the consent form
+    uint32_t seed = 1;    // the run's seed (the person's rhythm and aim draw from it)
+};
+
 struct AppHooks {
     // Registers the game's component types (after the platform's).
     std::function<void()> registerTypes;
@@ -23,7 +33,7 @@ struct AppHooks {
     // Applies a scenario's "services" block to the stand-ins; sets `error` when it cannot.
     std::function<void(World&, const nlohmann::json& services, std::string& error)> applyServices;
     // The autoplayer: called before every frame of a --bot run; returns false when it is done.
-    std::function<std::function<bool()>(World&, double seconds, int levels)> makeBot;
+    std::function<std::function<bool()>(World&, const BotRequest&)> makeBot;
 };
 
 } // namespace br

@@ -18,6 +18,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneData.h"
 #include "platform/render/WindowBackend.h"
+#include "platform/services/Browser.h"
+#include "platform/services/Services.h"
 
 namespace br {
 namespace {
@@ -41,16 +43,20 @@ int Validate(const CommandLine& cl, const AppHooks& hooks) {
     return 0;
 }
 
-void Boot(World& world, const std::string& scene) {
+// Loads the first scene; false (with the reason on standard error) when there is none to play.
+bool Boot(World& world, const std::string& scene) {
     if (!scene.empty()) {
-        if (!world.LoadSceneImmediate(scene)) Log::Error("scene '" + scene + "' could not be loaded");
-        return;
+        if (world.LoadSceneImmediate(scene)) return true;
+        std::cerr << "bladerail: scene '" << scene << "' could not be loaded\n";
+        return false;
     }
     if (world.buildScenes().empty()) {
-        Log::Error("the build's scene list (assets/scenes.json) is empty");
-        return;
+        std::cerr << "bladerail: the build's scene list (assets/scenes.json) is empty\n";
+        return false;
     }
-    world.LoadSceneImmediate(world.buildScenes().front());
+    if (world.LoadSceneImmediate(world.buildScenes().front())) return true;
+    std::cerr << "bladerail: the first scene '" << world.buildScenes().front() << "' could not be loaded\n";
+    return false;
 }
 
 // The screen point a tap on that object lands on: a widget's centre, else the object's projection.
@@ -72,18 +78,19 @@ std::optional<glm::vec2> TapPoint(World& world, const std::string& path) {
     return glm::vec2(s.x, s.y);
 }
 
-// Taps the listed paths one after another, every 30 frames from frame 30, then hands on to `next`.
-std::function<bool()> ClickScript(World& world, std::vector<std::string> clicks, std::function<bool()> next) {
+// Taps the listed paths one after another, every 30 frames from frame `from`; `next` runs every frame.
+std::function<bool()> ClickScript(World& world, std::vector<std::string> clicks, int from, std::function<bool()> next) {
     auto frame = std::make_shared<int>(0);
     auto held = std::make_shared<std::optional<glm::vec2>>();
-    return [&world, clicks = std::move(clicks), next = std::move(next), frame, held]() {
+    return [&world, clicks = std::move(clicks), from, next = std::move(next), frame, held]() {
         int f = ++*frame;
         if (*held) {
             world.input().Release(**held);
             held->reset();
         }
-        size_t index = static_cast<size_t>(f / 30);
-        if (f % 30 == 0 && index >= 1 && index <= clicks.size())
+        int g = f - from + 30;
+        size_t index = g > 0 ? static_cast<size_t>(g / 30) : 0;
+        if (g > 0 && g % 30 == 0 && index >= 1 && index <= clicks.size())
             if (auto p = TapPoint(world, clicks[index - 1])) {
                 world.input().Press(*p);
                 *held = p;
@@ -132,9 +139,16 @@ int RunApplication(int argc, char** argv, const AppHooks& hooks) {
             std::cerr << "bladerail: this build has no autoplayer\n";
             return 1;
         }
-        bot = hooks.makeBot(world, 1e9, 0);
+        BotRequest request;
+        request.style = cl.botStyle;
+        request.consents = cl.botConsents;
+        request.seed = ro.seed;
+        bot = hooks.makeBot(world, request);
     }
-    Boot(world, cl.scene);
+    if (!Boot(world, cl.scene)) {
+        world.Quit();
+        return 1;
+    }
 
     if (cl.headless) {
         std::signal(SIGINT, [](int) { interrupted = 1; });
@@ -151,7 +165,7 @@ int RunApplication(int argc, char** argv, const AppHooks& hooks) {
     WindowOptions wo;
     wo.width = cl.width;
     wo.height = cl.height;
-    wo.beforeFrame = cl.clicks.empty() ? bot : ClickScript(world, cl.clicks, bot);
+    wo.beforeFrame = cl.clicks.empty() ? bot : ClickScript(world, cl.clicks, cl.clickFrom, bot);
     if (!cl.screenshot.empty()) {
         wo.screenshotPath = cl.screenshot;
         wo.frames = cl.frames > 0 ? cl.frames : 1;
@@ -161,13 +175,16 @@ int RunApplication(int argc, char** argv, const AppHooks& hooks) {
     } else {
         wo.frames = -1;
     }
-    // Real sound and haptics only with a window; other runs keep the null devices. Opening them
-    // takes a good tenth of a second, so the first frame goes on screen before.
-    if (cl.screenshot.empty())
+    // Real sound, haptics and a browser only with a window; other runs keep the null devices.
+    // Opening the sound device takes a good tenth of a second, so the first frame goes on screen
+    // before it.
+    if (cl.screenshot.empty()) {
+        Services::Install(std::make_unique<BrowserStandIn>(true));
         wo.afterFirstFrame = [&world] {
             world.GetSystem<AudioSystem>().OpenDevice();
             Haptics::OpenDevice();
         };
+    }
     int code = RunWindowed(world, wo);
     world.Quit();
     return code;

@@ -17,7 +17,11 @@ const char* CommandLine::Usage() {
     return "Usage: bladerail [options]\n"
            "  (no options)          play in a window\n"
            "  --headless            run without a window, sound device or GL\n"
-           "  --bot                 let the autoplayer play (windowed or with --headless)\n"
+           "  --bot[=STYLE]         let the autoplayer play every level (windowed or with --headless);\n"
+           "                        STYLE is expert (the default: sure aim, head shots) or person\n"
+           "                        (a person's rhythm and aim, seeing only the screen)\n"
+           "  --bot-refuses-consent the autoplayer answers the consent form with do not consent\n"
+           "                        (it consents by default)\n"
            "  --scenario FILE       run a scenario file headless and print its report as JSON\n"
            "  --screenshot FILE     run --frames frames in a window and save the last one as PNG\n"
            "  --frames N            frames to run, then stop (windowed, screenshots, headless runs)\n"
@@ -25,6 +29,7 @@ const char* CommandLine::Usage() {
            "  --scene NAME          start in that scene instead of the first of the build\n"
            "  --click PATH          tap that widget or object (scenario path), one every 30 frames;\n"
            "                        repeatable (screenshots of opened panels)\n"
+           "  --click-from N        the first --click at frame N instead of 30\n"
            "  --validate            load every data file and report every fault\n"
            "  --data-dir DIR        folder for saved progress and service logs\n"
            "  --config FILE         settings file instead of assets/settings.json\n"
@@ -45,6 +50,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         };
         if (a == "--headless") c.headless = true;
         else if (a == "--bot") c.bot = true;
+        else if (a.rfind("--bot=", 0) == 0) {
+            c.bot = true;
+            c.botStyle = a.substr(6);
+            if (c.botStyle != "expert" && c.botStyle != "person") {
+                error = "--bot= needs expert or person, got \"" + c.botStyle + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--bot-refuses-consent") c.botConsents = false;
         else if (a == "--validate") c.validate = true;
         else if (a == "--help" || a == "-h") c.help = true;
         else if (a == "--scenario") {
@@ -67,6 +80,15 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             auto v = value("an object path");
             if (!v) return std::nullopt;
             c.clicks.push_back(*v);
+        } else if (a == "--click-from") {
+            auto v = value("a number");
+            if (!v) return std::nullopt;
+            long long n;
+            if (!ParseInt(*v, 1, 10000000, n)) {
+                error = "--click-from needs a whole number from 1, got \"" + *v + "\"";
+                return std::nullopt;
+            }
+            c.clickFrom = static_cast<int>(n);
         } else if (a == "--config") {
             auto v = value("a file");
             if (!v) return std::nullopt;
@@ -105,6 +127,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             error = "unknown option \"" + a + "\"";
             return std::nullopt;
         }
+    }
+    if (!c.scenario.empty() && c.bot) {
+        error = "--bot does not go with --scenario: a scenario plays the autoplayer with its \"bot\" step";
+        return std::nullopt;
     }
     return c;
 }

@@ -55,18 +55,24 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeOptions& options, const Ap
             error = config + ": not valid JSON: " + e.what();
             return nullptr;
         }
+        if (!rt->world_->settings().is_object()) {
+            error = config + ": the settings must be a JSON object ({ ... }), not " +
+                    rt->world_->settings().type_name();
+            return nullptr;
+        }
     } else if (!options.configPath.empty()) {
         error = "cannot open the settings file " + config;
         return nullptr;
     }
     Random::InitState(options.seed);
+    rt->seed_ = options.seed;
     // Fresh service stand-ins for the run; every call they receive also goes to a JSON-lines log.
     Services::InstallStandIns();
-    rt->serviceLog_ = std::make_unique<std::ofstream>(rt->dataDir_ + "/services.jsonl", std::ios::app);
-    std::ofstream* log = rt->serviceLog_.get();
+    rt->serviceLog_ = std::make_unique<ServiceLogFile>(std::filesystem::path(rt->dataDir_) / "services.jsonl");
+    ServiceLogFile* log = rt->serviceLog_.get();
     rt->serviceLogSub_ = ServiceEventLog::Recorded().Add([log](const ServiceEvent& e) {
-        (*log) << nlohmann::json{{"sink", e.sink}, {"name", e.name}, {"params", e.params}}.dump() << "\n";
-        log->flush();
+        log->WriteLine(nlohmann::json{{"sink", e.sink}, {"name", e.name}, {"params", e.params}}.dump(
+            -1, ' ', false, nlohmann::json::error_handler_t::replace));
     });
     // Unflushed writes reach the disk whenever the application pauses or quits.
     KeyValueStore* store = rt->store_.get();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/app/ServiceLogFile.h"
 #include "platform/engine/World.h"
 #include "platform/store/KeyValueStore.h"
 
@@ -31,15 +32,18 @@ public:
     World& world() { return *world_; }
     KeyValueStore& store() { return *store_; }
     const std::string& dataDir() const { return dataDir_; }
+    // The seed the run started with.
+    uint32_t seed() const { return seed_; }
 
 private:
     Runtime() = default;
     std::string dataDir_;
+    uint32_t seed_ = 1;
     std::unique_ptr<KeyValueStore> store_;
     KeyValueStore* previousStore_ = nullptr;
     std::unique_ptr<World> world_;
     int serviceLogSub_ = 0;
-    std::unique_ptr<std::ofstream> serviceLog_;
+    std::unique_ptr<ServiceLogFile> serviceLog_;
 };
 
 // Registers every component type of the platform layers, then the game's; runs once per process.

@@ -1,9 +1,11 @@
 #pragma once
+#include <cmath>
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <span>
 #include <string>
@@ -11,10 +13,7 @@
 #include <vector>
 
 #include "platform/engine/Color.h"
-// GameObject.h pulls in the registry at its end, which needs this header complete first.
-#define BR_FIELD_CODEC_IN_PROGRESS
 #include "platform/engine/GameObject.h"
-#undef BR_FIELD_CODEC_IN_PROGRESS
 #include "platform/engine/Ref.h"
 
 namespace br {
@@ -50,15 +49,29 @@ template <class V> struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V>
     static nlohmann::json Get(const V& v) { return v; }
     static std::string Set(V& v, const nlohmann::json& j, RefResolver&) {
         if constexpr (std::is_integral_v<V>) {
-            if (j.is_number_integer()) {
-                v = j.get<V>();
-                return {};
+            // Whole numbers only, and only those the field can hold: a value beyond it is a fault in
+            // the data, never a silent wrap.
+            using Limits = std::numeric_limits<V>;
+            bool inRange = false;
+            if (j.is_number_unsigned()) {
+                inRange = j.get<unsigned long long>() <= static_cast<unsigned long long>(Limits::max());
+            } else if (j.is_number_integer()) {
+                long long i = j.get<long long>();
+                inRange = i >= static_cast<long long>(Limits::min()) &&
+                          (i < 0 || static_cast<unsigned long long>(i) <= static_cast<unsigned long long>(Limits::max()));
+            } else if (j.is_number_float()) {
+                double d = j.get<double>();
+                if (d != std::floor(d)) return "expected an integer, got " + detail::DescribeJson(j);
+                inRange = d >= static_cast<double>(Limits::min()) && d <= static_cast<double>(Limits::max());
+            } else {
+                return "expected an integer, got " + detail::DescribeJson(j);
             }
-            if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
-                v = static_cast<V>(j.get<double>());
-                return {};
+            if (!inRange) {
+                return "expected an integer from " + std::to_string(+Limits::min()) + " to " +
+                       std::to_string(+Limits::max()) + ", got " + detail::DescribeJson(j);
             }
-            return "expected an integer, got " + detail::DescribeJson(j);
+            v = j.is_number_float() ? static_cast<V>(j.get<double>()) : j.get<V>();
+            return {};
         } else {
             if (!j.is_number()) return "expected a number, got " + detail::DescribeJson(j);
             v = j.get<V>();
@@ -161,6 +174,8 @@ template <class V> struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> {
     }
     static std::string Set(V& v, const nlohmann::json& j, RefResolver&) {
         if (j.is_number_integer()) {
+            if (j.get<long long>() < std::numeric_limits<int>::min() || j.get<long long>() > std::numeric_limits<int>::max())
+                return "expected a value from the list or an int, got " + detail::DescribeJson(j);
             v = static_cast<V>(j.get<int>());
             return {};
         }
@@ -249,5 +264,3 @@ template <class T> GameObject* RefTargetOf(const std::vector<Ref<T>>& v, int ind
 }
 
 } // namespace br
-
-#include "platform/engine/TypeRegistry.h"

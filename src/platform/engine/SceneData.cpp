@@ -56,6 +56,10 @@ public:
                 Fail(path + "/template", "expected a template name");
                 return nullptr;
             }
+            if (data_.BuildingTemplate(t.get<std::string>())) {
+                Fail(path + "/template", "template \"" + t.get<std::string>() + "\" holds a copy of itself");
+                return nullptr;
+            }
             GameObject* proto = world_.Template(t.get<std::string>());
             if (!proto) {
                 Fail(path + "/template", "unknown or faulty template \"" + t.get<std::string>() + "\"");
@@ -273,7 +277,8 @@ bool ReadJsonFile(const std::string& fullPath, const std::string& file, json& ou
     }
     try {
         out = json::parse(in, nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Syntax errors, and numbers beyond a double ("1e999") alike.
         errors.push_back({file, "", std::string("not valid JSON: ") + e.what()});
         return false;
     }
@@ -310,8 +315,21 @@ bool SceneData::BuildDocument(const json& doc, const std::string& file, std::vec
     return true;
 }
 
+bool SceneData::BuildingTemplate(const std::string& name) const {
+    return std::find(templatesInProgress_.begin(), templatesInProgress_.end(), name) != templatesInProgress_.end();
+}
+
 GameObject* SceneData::BuildTemplate(const std::string& name, std::vector<DataError>& errors) {
     std::string file = "templates/" + name + ".json";
+    if (BuildingTemplate(name)) {
+        errors.push_back({file, "", "the template holds a copy of itself"});
+        return nullptr;
+    }
+    templatesInProgress_.push_back(name);
+    struct Done {
+        std::vector<std::string>& list;
+        ~Done() { list.pop_back(); }
+    } done{templatesInProgress_};
     json doc;
     if (!ReadJsonFile(world_.assetsDir() + "/" + file, file, doc, errors)) return nullptr;
     size_t before = errors.size();
@@ -365,10 +383,14 @@ GameObject* SceneData::CopyTree(GameObject& original) {
         auto it = map.find(o);
         return it == map.end() ? o : it->second;
     };
-    for (auto& [dst, src] : comps)
+    for (auto& pair : comps) {
+        // Named copies: lambdas may not capture structured bindings with every compiler we build with.
+        Component* dst = pair.first;
+        const Component* src = pair.second;
         src->type().ForEachField([&](const FieldInfo& f) {
             if (f.copy) f.copy(*dst, *src, remap);
         });
+    }
     for (auto& [dst, src] : comps) dst->OnFieldsLoaded();
     return root;
 }
@@ -382,7 +404,12 @@ std::vector<DataError> SceneData::ValidateAll() {
     std::vector<DataError> errors;
     for (const std::string& scene : world_.buildScenes()) {
         std::vector<GameObject*> roots;
-        if (BuildScene("scenes/" + scene + ".json", roots, errors)) DiscardRoots(roots);
+        std::string file = "scenes/" + scene + ".json";
+        if (BuildScene(file, roots, errors)) {
+            for (GameObject* r : roots)
+                for (auto& check : TreeChecks()) check(world_, *r, file, errors);
+            DiscardRoots(roots);
+        }
     }
     std::error_code ec;
     std::filesystem::path dir = world_.assetsDir() + "/templates";
@@ -393,7 +420,9 @@ std::vector<DataError> SceneData::ValidateAll() {
         std::sort(names.begin(), names.end());
         for (const std::string& n : names) {
             GameObject* t = BuildTemplate(n, errors);
-            if (t) world_.DiscardDetachedInternal(t);
+            if (!t) continue;
+            for (auto& check : TreeChecks()) check(world_, *t, "templates/" + n + ".json", errors);
+            world_.DiscardDetachedInternal(t);
         }
     }
     for (auto& v : Validators()) v(world_, errors);
@@ -403,6 +432,11 @@ std::vector<DataError> SceneData::ValidateAll() {
 std::vector<SceneData::Validator>& SceneData::Validators() {
     static std::vector<Validator> validators;
     return validators;
+}
+
+std::vector<SceneData::TreeCheck>& SceneData::TreeChecks() {
+    static std::vector<TreeCheck> checks;
+    return checks;
 }
 
 } // namespace br

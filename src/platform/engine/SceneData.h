@@ -39,8 +39,11 @@ public:
     // Builds from a parsed document; `file` names it in errors.
     bool BuildDocument(const nlohmann::json& doc, const std::string& file, std::vector<GameObject*>& roots,
                        std::vector<DataError>& errors);
-    // Builds assets/templates/NAME.json as a template object; null on a fault.
+    // Builds assets/templates/NAME.json as a template object; null on a fault (a template that
+    // holds a copy of itself, directly or through others, is one).
     GameObject* BuildTemplate(const std::string& name, std::vector<DataError>& errors);
+    // True while that template is being built (a copy of it now would never end).
+    bool BuildingTemplate(const std::string& name) const;
     // Copies a tree with fresh identities; references inside it are mapped to the copies.
     GameObject* CopyTree(GameObject& original);
     // Frees built objects that never went into the world.
@@ -51,10 +54,16 @@ public:
     // Other data checkers (animation controllers, sound recipes, ...) join --validate here.
     using Validator = std::function<void(World&, std::vector<DataError>&)>;
     static void AddValidator(Validator v) { Validators().push_back(std::move(v)); }
+    // Checks of what was built: --validate runs each on every scene and template it builds
+    // (`file` names the data file), before the objects are freed.
+    using TreeCheck = std::function<void(World&, GameObject& root, const std::string& file, std::vector<DataError>&)>;
+    static void AddTreeCheck(TreeCheck check) { TreeChecks().push_back(std::move(check)); }
 
 private:
     static std::vector<Validator>& Validators();
+    static std::vector<TreeCheck>& TreeChecks();
     World& world_;
+    std::vector<std::string> templatesInProgress_;
 };
 
 } // namespace br

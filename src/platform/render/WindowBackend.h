@@ -18,7 +18,8 @@ struct WindowOptions {
     // The 3D view's resolution against the window's (the interface is always drawn at full
     // resolution); 0 picks it: 1 on a GPU, lower on a software rasteriser.
     float renderScale = 0;
-    // Runs before each frame (the autoplayer taps through it); return false to stop.
+    // Runs before each frame (the autoplayer taps through it), and about ten times a second while
+    // the game is in the background; return false to stop.
     std::function<bool()> beforeFrame;
     // Runs once, after the first frame is on screen (slow device set-up that need not delay it).
     std::function<void()> afterFirstFrame;

@@ -9,6 +9,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/ServiceEventLog.h"
+#include "platform/services/Deployment.h"
 #include "platform/services/Services.h"
 
 extern char** environ;
@@ -60,7 +61,8 @@ bool BrowserStandIn::IsWebAddress(const std::string& address) {
 }
 
 void BrowserStandIn::OpenURL(const std::string& address) {
-    ServiceEventLog::Record("browser", address);
+    // A deployment address (the privacy policy) is recorded by its setting's name, never itself.
+    Deployment::Record("browser", address);
     if (launch_ && IsWebAddress(address)) Launch(address);
 }
 

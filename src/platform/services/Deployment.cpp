@@ -1,6 +1,7 @@
 #include "platform/services/Deployment.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "platform/engine/ServiceEventLog.h"
@@ -20,8 +21,21 @@ std::vector<Secret>& Secrets() {
     return secrets;
 }
 
-// Texts this short are no identifiers; redacting them would mangle ordinary words.
+// Values shorter than this are replaced only where they stand as a word of their own: inside
+// longer words they would mangle ordinary text ("ab" in "about").
 constexpr size_t kShortest = 6;
+
+bool IsWordChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// Whether the match at [at, at + n) may be replaced.
+bool Replaceable(const std::string& text, size_t at, size_t n) {
+    if (n >= kShortest) return true;
+    bool before = at == 0 || !IsWordChar(text[at - 1]);
+    bool after = at + n >= text.size() || !IsWordChar(text[at + n]);
+    return before && after;
+}
 
 void Collect(const json& j, const std::string& path) {
     if (j.is_object()) {
@@ -30,7 +44,7 @@ void Collect(const json& j, const std::string& path) {
     } else if (j.is_array()) {
         for (size_t i = 0; i < j.size(); ++i)
             Collect(j[i], path + "." + std::to_string(i));
-    } else if (j.is_string() && j.get<std::string>().size() >= kShortest) {
+    } else if (j.is_string() && !j.get_ref<const std::string&>().empty()) {
         const std::string& v = j.get_ref<const std::string&>();
         // A value two settings share keeps the first name (the medium rectangle is the banner's unit).
         if (std::none_of(Secrets().begin(), Secrets().end(), [&](const Secret& s) { return s.value == v; }))
@@ -65,9 +79,14 @@ void Deployment::Learn(const json& settings) {
 
 std::string Deployment::Redact(std::string text) {
     for (const Secret& s : Secrets())
-        for (size_t at = text.find(s.value); at != std::string::npos;
-             at = text.find(s.value, at + s.label.size()))
+        for (size_t at = text.find(s.value); at != std::string::npos;) {
+            if (!Replaceable(text, at, s.value.size())) {
+                at = text.find(s.value, at + 1);
+                continue;
+            }
             text.replace(at, s.value.size(), s.label);
+            at = text.find(s.value, at + s.label.size());
+        }
     return text;
 }
 

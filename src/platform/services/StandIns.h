@@ -1,6 +1,8 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "platform/services/Services.h"
@@ -27,6 +29,9 @@ enum class StandInMode {
 // must keep out of every record, and their behaviour for the mode. Faults in the settings' block
 // are logged as errors and the rest of it still applies.
 void ConnectStandIns(World& world, StandInMode mode);
+// Reads a remote-configuration document, {"entries": {"key": "text", ...}}; nullopt with the
+// reason in `why` for anything else.
+std::optional<std::map<std::string, std::string>> ParseRemoteDocument(const std::string& body, std::string& why);
 // Changes the stand-ins' behaviour from now on (a scenario's "services" block or step); sets
 // `error` naming the first faulty key.
 void ApplyStandInSettings(World& world, const nlohmann::json& services, std::string& error);
