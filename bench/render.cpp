@@ -91,8 +91,11 @@ void BM_RenderCpu(benchmark::State& state) {
         w.Frame(kDt); // effects reach their steady counts
     double cpuMs = 0;
     for (auto _ : state) {
+        // Headless the view is built on asking; asking is what a GPU backend's frame does.
+        auto t0 = std::chrono::steady_clock::now();
         render.Render();
-        cpuMs += render.stats().cpuMilliseconds;
+        benchmark::DoNotOptimize(render.lastFrame().opaque.size());
+        cpuMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     }
     double perFrame = cpuMs / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["cpu_ms"] = perFrame;

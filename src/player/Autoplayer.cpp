@@ -193,11 +193,14 @@ bool Autoplayer::StartLevel(PlayerController& pc) {
 
 void Autoplayer::CollectScreenButtons() {
     buttons_.clear();
-    std::vector<Button*> all;
-    for (GameObject* root : world_.sceneRoots()) CollectButtons(*root, all);
-    for (Button* b : all)
+    const std::vector<GameObject*>& roots = world_.sceneRoots();
+    for (Button* b : world_.FindObjectsOfType<Button>()) {
+        // The loaded scene's buttons, the first of each object.
+        if (b->gameObject().GetComponent<Button>() != b) continue;
+        if (std::find(roots.begin(), roots.end(), &b->transform().root()->gameObject()) == roots.end()) continue;
         if (WidgetProbe p = ProbeWidget(world_, b->gameObject()); p.visible && p.interactable)
             buttons_.emplace_back(p.screenRect.min, p.screenRect.min + p.screenRect.size);
+    }
 }
 
 bool Autoplayer::OverButton(glm::vec2 screen) {
@@ -297,10 +300,9 @@ bool Autoplayer::AimAtBullet(Aim& best) {
 bool Autoplayer::AimAtBarrel(const std::vector<EnemyController*>& enemies, Aim& best) {
     if (static_cast<int>(enemies.size()) < kBarrelWorth) return false;
     std::vector<GameObject*> barrels;
-    world_.ForEachLiveObject([&](GameObject& o) {
-        if (o.CompareTag("Explosive") && o.activeInHierarchy())
-            if (Collider* c = o.GetComponent<Collider>(); c && c->enabled()) barrels.push_back(&o);
-    });
+    for (Collider* c : world_.FindObjectsOfType<Collider>())
+        if (GameObject& o = c->gameObject(); o.CompareTag("Explosive") && o.GetComponent<Collider>() == c && c->enabled())
+            barrels.push_back(&o);
     for (GameObject* barrel : barrels) {
         int caught = 0;
         for (EnemyController* e : enemies)

@@ -33,6 +33,59 @@ TEST_F(Lifecycle, SceneLoadCreatesAndEnablesEverythingBeforeAnythingStarts) {
     EXPECT_EQ(j.lines.back(), "d:LateUpdate");
 }
 
+// Searches read a per-type listing made once per change of the hierarchy; after every kind of
+// change they must still give what a walk of the scene gives, in the same order.
+TEST_F(Lifecycle, SearchesByTypeFollowEveryChangeOfTheHierarchy) {
+    ASSERT_TRUE(w.LoadSceneImmediate("Order"));
+    w.Frame(1 / 60.f);
+    auto walked = [&] {
+        std::vector<std::string> out;
+        w.ForEachLiveObject([&](GameObject& o) {
+            if (o.activeInHierarchy())
+                out.insert(out.end(), o.GetComponents<Recorder>().size(), o.name());
+        });
+        return out;
+    };
+    auto found = [&] {
+        std::vector<std::string> out;
+        for (Recorder* r : w.FindObjectsOfType<Recorder>()) out.push_back(r->gameObject().name());
+        EXPECT_EQ(w.FindObjectOfType<Recorder>(), w.FindObjectsOfType<Recorder>().empty() ? nullptr : w.FindObjectsOfType<Recorder>().front());
+        return out;
+    };
+    ASSERT_FALSE(found().empty());
+    EXPECT_EQ(found(), walked());
+
+    GameObject* first = &w.FindObjectOfType<Recorder>()->gameObject();
+    GameObject* late = w.CreateObject("late");
+    EXPECT_EQ(found(), walked()); // an object without one changes nothing
+    late->AddComponent<Recorder>();
+    EXPECT_EQ(found(), walked()) << "a component added";
+    first->transform().SetParent(&late->transform());
+    EXPECT_EQ(found(), walked()) << "a root moved under a later object";
+    GameObject* holder = w.CreateObject("holder");
+    GameObject* child = w.CreateObject("child", &holder->transform());
+    child->AddComponent<Recorder>();
+    w.CreateObject("after")->AddComponent<Recorder>();
+    EXPECT_EQ(found(), walked());
+    child->transform().SetParent(&w.FindObjectsOfType<Recorder>().back()->transform());
+    EXPECT_EQ(found(), walked()) << "a child moved under a later object";
+    late->SetActive(false);
+    EXPECT_EQ(found(), walked()) << "deactivated";
+    late->SetActive(true);
+    w.DontDestroyOnLoad(late);
+    EXPECT_EQ(found(), walked()) << "made persistent";
+    GameObject* copy = w.Instantiate(late);
+    EXPECT_EQ(found(), walked()) << "copied";
+    w.Destroy(copy);
+    EXPECT_EQ(found(), walked()) << "destroyed, not yet freed";
+    w.Destroy(late->GetComponent<Recorder>());
+    EXPECT_EQ(found(), walked()) << "a component destroyed";
+    w.Frame(1 / 60.f); // frees both
+    EXPECT_EQ(found(), walked()) << "freed";
+    ASSERT_TRUE(w.LoadSceneImmediate("Order"));
+    EXPECT_EQ(found(), walked()) << "scene replaced";
+}
+
 TEST_F(Lifecycle, ObjectsMadeDuringPlayRunAfterSceneOrderAndStartNextFrame) {
     ASSERT_TRUE(w.LoadSceneImmediate("Order"));
     w.Frame(1 / 60.f);

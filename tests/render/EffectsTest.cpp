@@ -134,6 +134,7 @@ TEST_F(Effects, LineAddedAtRunTimeDrawsAStripFromStartToEndWidth) {
     line->startWidth = 0.2f;
     line->endWidth = 0.6f;
     Frames(1);
+    render().lastFrame(); // headless the view (and so the strip) is built on asking
     const auto& strip = line->lastStrip();
     ASSERT_EQ(strip.size(), 2u * 6u); // two segments, two triangles each
     // The first segment's first triangle starts at the first point's two edges.
@@ -146,6 +147,7 @@ TEST_F(Effects, LineAddedAtRunTimeDrawsAStripFromStartToEndWidth) {
 
     line->SetPosition(2, {2, 3, 0}); // moving a point moves the strip in the next frame
     Frames(1);
+    render().lastFrame();
     EXPECT_GT(line->lastStrip()[10].position.y, 2.5f);
 }
 

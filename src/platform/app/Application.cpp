@@ -176,10 +176,14 @@ int RunApplication(int argc, char** argv, const AppHooks& hooks) {
         wo.frames = -1;
     }
     // Real sound, haptics and a browser only with a window; other runs keep the null devices.
+    // Opening the sound device takes a good tenth of a second, so the first frame goes on screen
+    // before it.
     if (cl.screenshot.empty()) {
-        world.GetSystem<AudioSystem>().OpenDevice();
-        Haptics::OpenDevice();
         Services::Install(std::make_unique<BrowserStandIn>(true));
+        wo.afterFirstFrame = [&world] {
+            world.GetSystem<AudioSystem>().OpenDevice();
+            Haptics::OpenDevice();
+        };
     }
     int code = RunWindowed(world, wo);
     world.Quit();

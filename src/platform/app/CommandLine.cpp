@@ -24,7 +24,7 @@ const char* CommandLine::Usage() {
            "                        (it consents by default)\n"
            "  --scenario FILE       run a scenario file headless and print its report as JSON\n"
            "  --screenshot FILE     run --frames frames in a window and save the last one as PNG\n"
-           "  --frames N            frames to run (screenshots, headless runs)\n"
+           "  --frames N            frames to run, then stop (windowed, screenshots, headless runs)\n"
            "  --size WxH            window size in pixels (default 540x960)\n"
            "  --scene NAME          start in that scene instead of the first of the build\n"
            "  --click PATH          tap that widget or object (scenario path), one every 30 frames;\n"

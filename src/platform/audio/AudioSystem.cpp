@@ -34,6 +34,14 @@ bool AudioSystem::OpenDevice() {
 void AudioSystem::SetOutput(std::unique_ptr<AudioOutput> output) {
     for (const Voice& v : voices_) output_->Stop(v.id);
     output_ = output ? std::move(output) : std::make_unique<NullAudioOutput>();
+    // Music already playing when the device opens (after the first frame) goes on; one-shots
+    // started before are too short to matter.
+    for (Voice& v : voices_) {
+        if (!v.loop) continue;
+        output_->Start(v.id, *v.clip, true, VolumeOf(v));
+        v.startedLooping = true;
+        if (v.paused || appPaused_) output_->SetPaused(v.id, true);
+    }
 }
 
 void AudioSystem::Render() {

@@ -11,6 +11,7 @@ namespace br {
 GameObject::GameObject(World* world, std::string name) : world_(world), name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() {
+    if (world_) world_->HierarchyChangedInternal();
     // Children are owned by the world, not by the parent; only unlink here.
     transform_.DetachInternal();
     for (Transform* c : transform_.children_) c->parent_ = nullptr;
@@ -51,6 +52,7 @@ void GameObject::AttachComponentInternal(std::unique_ptr<Component> c, const Typ
     Component* raw = c.get();
     raw->BindInternal(this, type, nextComponentIndex_++);
     components_.push_back(std::move(c));
+    if (world_) world_->HierarchyChangedInternal();
     if (world_ && liveInternal() && !pendingDestroy_) world_->OnComponentAttachedInternal(*raw);
 }
 
@@ -59,6 +61,7 @@ void GameObject::OnParentChangedInternal(bool wasActive) {
 }
 
 void GameObject::RemoveComponentInternal(Component* c) {
+    if (world_) world_->HierarchyChangedInternal();
     std::erase_if(components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
 }
 

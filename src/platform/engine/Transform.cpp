@@ -6,6 +6,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/World.h"
 
 namespace br {
 
@@ -97,6 +98,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachInternal();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    if (World* w = owner_.world()) w->HierarchyChangedInternal();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
@@ -110,6 +112,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 void Transform::DetachInternal() {
     if (!parent_) return;
+    if (World* w = owner_.world()) w->HierarchyChangedInternal();
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;

@@ -273,8 +273,14 @@ GameObject* World::NewObjectInternal(const std::string& name) {
     return raw;
 }
 
+bool World::LiveAndActive(const Component& c) {
+    const GameObject& o = c.gameObject();
+    return c.IsAlive() && o.IsAlive() && o.activeInHierarchy();
+}
+
 void World::DiscardDetachedInternal(GameObject* root) {
     if (!root || !objects_.count(root)) return;
+    HierarchyChangedInternal();
     std::vector<GameObject*> all;
     DepthFirst(*root, [&](GameObject& g) { all.push_back(&g); });
     root->transform().DetachInternal();
@@ -286,11 +292,13 @@ void World::AssignOrder(GameObject& o) {
 }
 
 void World::AddRoot(GameObject* o) {
+    HierarchyChangedInternal();
     auto& roots = o->homeInternal() == GameObject::Home::Persistent ? persistentRoots_ : sceneRoots_;
     if (std::find(roots.begin(), roots.end(), o) == roots.end()) roots.push_back(o);
 }
 
 void World::RemoveRoot(GameObject* o) {
+    HierarchyChangedInternal();
     std::erase(sceneRoots_, o);
     std::erase(persistentRoots_, o);
 }
@@ -400,6 +408,7 @@ void World::DestroyNow(GameObject* o) {
     purge(late_);
     purge(latePending_);
     purge(startQueue_);
+    HierarchyChangedInternal();
     for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) objects_.erase(*it);
 }
 
@@ -599,6 +608,7 @@ void World::ReplaceSceneInternal(const std::string& name, int buildIndex, std::v
     for (GameObject* r : old) Destroy(r);
     ProcessDestroys();
     sceneRoots_.clear();
+    HierarchyChangedInternal();
     for (GameObject* r : roots) {
         DepthFirst(*r, [](GameObject& g) { g.SetHomeInternal(GameObject::Home::Scene); });
         AssignOrder(*r);

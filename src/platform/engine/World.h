@@ -60,21 +60,18 @@ public:
     // Keeps the object's root alive across scene replacements.
     void DontDestroyOnLoad(GameObject* object);
 
-    // Active objects of the loaded scene, then persistent ones, in scene order.
+    // Active objects of the loaded scene, then persistent ones, in scene order. The components of
+    // each type are listed once per change of the hierarchy (see HierarchyChangedInternal), so a
+    // search costs the components of that type, not a walk of the scene.
     template <class T> T* FindObjectOfType() const {
-        T* found = nullptr;
-        ForEachLiveObject([&](GameObject& o) {
-            if (found || !o.activeInHierarchy()) return;
-            found = o.GetComponent<T>();
-        });
-        return found;
+        for (Component* c : ComponentsOfTypeInternal<T>())
+            if (LiveAndActive(*c)) return dynamic_cast<T*>(c);
+        return nullptr;
     }
     template <class T> std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
-        ForEachLiveObject([&](GameObject& o) {
-            if (o.activeInHierarchy())
-                for (T* c : o.GetComponents<T>()) out.push_back(c);
-        });
+        for (Component* c : ComponentsOfTypeInternal<T>())
+            if (LiveAndActive(*c)) out.push_back(dynamic_cast<T*>(c));
         return out;
     }
     // Every object of the scene then the persistent ones, depth first, inactive ones included.
@@ -158,6 +155,23 @@ public:
     void OnComponentEnabledChangedInternal(Component& c);
     void DeliverTriggerInternal(GameObject& o, Collider& other);
     uint64_t NextOrderInternal() { return ++nextOrder_; }
+    // Called wherever the scene's objects, their order or their components change (and before any
+    // object or component is freed): the lists of components by type are made again on next use.
+    void HierarchyChangedInternal() { ++hierarchyVersion_; }
+    // Every component of the walk of ForEachLiveObject that is a T, in walk order, as of the
+    // last change of the hierarchy; some may have been destroyed or deactivated since.
+    template <class T> const std::vector<Component*>& ComponentsOfTypeInternal() const {
+        TypeListing& l = typeListings_[typeid(T)];
+        if (l.version != hierarchyVersion_) {
+            l.components.clear();
+            ForEachLiveObject([&](GameObject& o) {
+                for (auto& c : o.componentsInternal())
+                    if (dynamic_cast<T*>(c.get())) l.components.push_back(c.get());
+            });
+            l.version = hierarchyVersion_;
+        }
+        return l.components;
+    }
     void RunStartsInternal();
     size_t liveObjectCountInternal() const { return objects_.size(); }
 
@@ -222,6 +236,14 @@ private:
     std::vector<TimedDestroy> timedDestroys_;
     std::shared_ptr<AsyncSceneLoad> pendingScene_;
     std::vector<std::shared_ptr<AsyncSceneLoad>> heldScenes_;
+
+    static bool LiveAndActive(const Component& c);
+    struct TypeListing {
+        uint64_t version = ~uint64_t{0};
+        std::vector<Component*> components;
+    };
+    uint64_t hierarchyVersion_ = 0;
+    mutable std::unordered_map<std::type_index, TypeListing> typeListings_;
 
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, size_t> systemIndex_;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cmath>
+#include <string>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat4x4.hpp>
 
@@ -33,17 +35,48 @@ GLuint MakeSampler(GLint minFilter, GLint magFilter, GLint wrap) {
     return s;
 }
 
+// The next mipmap level: each texel the mean of the (up to) 2 x 2 texels it covers.
+void HalveImage(const std::vector<uint8_t>& src, int w, int h, std::vector<uint8_t>& dst, int nw, int nh) {
+    dst.resize(static_cast<size_t>(nw) * static_cast<size_t>(nh) * 4);
+    auto at = [&](int x, int y, int k) {
+        return static_cast<unsigned>(src[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 +
+                                         static_cast<size_t>(k)]);
+    };
+    for (int y = 0; y < nh; ++y) {
+        int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+        for (int x = 0; x < nw; ++x) {
+            int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+            uint8_t* out = &dst[(static_cast<size_t>(y) * static_cast<size_t>(nw) + static_cast<size_t>(x)) * 4];
+            for (int k = 0; k < 4; ++k)
+                out[k] = static_cast<uint8_t>((at(x0, y0, k) + at(x1, y0, k) + at(x0, y1, k) + at(x1, y1, k) + 2) / 4);
+        }
+    }
+}
+
+bool IsSoftwareRasteriser() {
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name) return false;
+    std::string n(name);
+    std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "swiftshader", "software"})
+        if (n.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
 } // namespace
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(const std::string& assetsDir, int samples, bool gles,
-                                               std::string& error) {
+std::unique_ptr<GlRenderer> GlRenderer::Create(const std::string& assetsDir, int samples, float renderScale,
+                                               bool gles, std::string& error) {
     std::unique_ptr<GlRenderer> r(new GlRenderer());
     static std::atomic<uint64_t> contexts{0};
     r->serial_ = ++contexts;
     r->assetsDir_ = assetsDir;
+    r->software_ = IsSoftwareRasteriser();
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    r->samples_ = std::clamp(samples, 0, static_cast<int>(maxSamples));
+    r->samples_ = r->software_ ? 0 : std::clamp(samples, 0, static_cast<int>(maxSamples));
+    if (renderScale <= 0) renderScale = r->software_ ? kSoftwareRenderScale : 1.0f;
+    r->renderScale_ = std::clamp(renderScale, 0.25f, 1.0f);
     // Untextured surfaces (most of them) skip the texture fetch altogether.
     if (!r->surface_.Load(assetsDir, "surface", gles, error) ||
         !r->surfaceTextured_.Load(assetsDir, "surface", gles, error, "#define TEXTURED\n") ||
@@ -156,9 +189,24 @@ GLuint GlRenderer::TextureFor(const Texture& t) {
         bool ok = tex.rgba.size() == static_cast<size_t>(tex.width) * static_cast<size_t>(tex.height) * 4 &&
                   tex.width > 0;
         static const uint8_t kWhite[4] = {255, 255, 255, 255};
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, ok ? tex.width : 1, ok ? tex.height : 1, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, ok ? tex.rgba.data() : kWhite);
-        glGenerateMipmap(GL_TEXTURE_2D);
+        int w = ok ? tex.width : 1, h = ok ? tex.height : 1;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, ok ? tex.rgba.data() : kWhite);
+        // Only smooth repeating textures are sampled with mipmaps (see MaterialUniforms). Their chain
+        // is made here: the driver's own mipmap generation compiles code on first use on a
+        // software rasteriser, which showed as a stall at start.
+        int levels = 0;
+        if (ok && tex.smooth && tex.repeat) {
+            std::vector<uint8_t> level = tex.rgba, next;
+            while (w > 1 || h > 1) {
+                int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+                HalveImage(level, w, h, next, nw, nh);
+                level.swap(next);
+                w = nw;
+                h = nh;
+                glTexImage2D(GL_TEXTURE_2D, ++levels, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+            }
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
         tex.uploadedVersionInternal = tex.version;
     }
     return tex.glIdInternal;
@@ -347,8 +395,19 @@ void GlRenderer::Draw(const FrameData& frame, GlTarget& target) {
 }
 
 void GlRenderer::DrawFrame(const FrameData& frame) {
-    main_.Ensure(frame.view.width, frame.view.height, samples_);
-    Draw(frame, main_);
+    int w = frame.view.width, h = frame.view.height;
+    if (renderScale_ >= 1) {
+        main_.Ensure(w, h, samples_);
+        Draw(frame, main_);
+        return;
+    }
+    // The 3D view at the lower resolution, then stretched (filtered) over the whole picture; a
+    // multisampled picture cannot take a stretched copy, so the full-size one has no samples.
+    scene_.Ensure(std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * renderScale_))),
+                  std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * renderScale_))), samples_);
+    Draw(frame, scene_);
+    main_.Ensure(w, h, 0);
+    scene_.CopyTo(main_);
 }
 
 void GlRenderer::DrawOverlay(const UiBatch& batch, int width, int height) {

@@ -21,10 +21,15 @@ class Material;
 
 class GlRenderer : public RenderDevice {
 public:
-    // Loads the shaders of the assets folder. `samples` > 1 smooths edges (multisampling).
+    // Loads the shaders of the assets folder. `samples` > 1 smooths edges (multisampling), except
+    // on a software rasteriser. `renderScale` sizes the 3D view against the window (0: 1 on a GPU,
+    // kSoftwareRenderScale on a software rasteriser); the interface is drawn at full size.
     // Null with `error` set when a shader does not compile.
-    static std::unique_ptr<GlRenderer> Create(const std::string& assetsDir, int samples, bool gles,
-                                              std::string& error);
+    static std::unique_ptr<GlRenderer> Create(const std::string& assetsDir, int samples, float renderScale,
+                                              bool gles, std::string& error);
+    // The 3D view's scale where the CPU rasterises: a quarter of the pixels to shade, while
+    // the interface's text and edges stay sharp.
+    static constexpr float kSoftwareRenderScale = 0.5f;
     ~GlRenderer() override;
 
     void DrawFrame(const FrameData& frame) override;
@@ -35,6 +40,11 @@ public:
     void Present(int windowWidth, int windowHeight);
     // The last drawn picture, rows from the top.
     void ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
+
+    // True when the driver draws on the CPU (Mesa's llvmpipe, softpipe and the like).
+    bool softwareRasteriser() const { return software_; }
+    int samples() const { return samples_; }
+    float renderScale() const { return renderScale_; }
 
 private:
     GlRenderer() = default;
@@ -58,10 +68,13 @@ private:
 
     std::string assetsDir_;
     int samples_ = 4;
+    float renderScale_ = 1;
+    bool software_ = false;
     uint64_t serial_ = 0; // tells this context's texture copies from another's
     GlProgram surface_, surfaceTextured_, depth_, sky_, ui_;
     GlProgram* current_ = nullptr; // the surface program in use
     GlTarget main_, offscreen_;
+    GlTarget scene_; // the 3D view below full resolution, scaled up into main_
     GLuint shadowFbo_ = 0, shadowMap_ = 0;
     int shadowSize_ = 1024;
     GLuint emptyVao_ = 0;

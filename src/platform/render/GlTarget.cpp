@@ -69,6 +69,14 @@ void GlTarget::Read(std::vector<uint8_t>& rgba) const {
                     row);
 }
 
+void GlTarget::CopyTo(const GlTarget& to) const {
+    Resolve();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_ ? resolveFbo_ : fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.fbo_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, to.width_, to.height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void GlTarget::BlitToWindow(int windowWidth, int windowHeight) const {
     Resolve();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_ ? resolveFbo_ : fbo_);

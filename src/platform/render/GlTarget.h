@@ -21,6 +21,8 @@ public:
     void Resolve() const;
     // Reads the plain copy, rows from the top.
     void Read(std::vector<uint8_t>& rgba) const;
+    // Copies the drawn picture (resolved) over the whole of another target's, filtered.
+    void CopyTo(const GlTarget& to) const;
     // Copies the drawn picture to the window's framebuffer at that size.
     void BlitToWindow(int windowWidth, int windowHeight) const;
 

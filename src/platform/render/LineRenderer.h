@@ -32,7 +32,8 @@ public:
     // Replaces every point at once.
     void SetPositions(const std::vector<glm::vec3>& points) { positions = points; }
 
-    // The strip built in the last drawn frame, in world space (tests and tools read it).
+    // The strip built in the last drawn frame, in world space (tests and tools read it; headless
+    // the frame is built when RenderSystem::lastFrame() is asked for).
     const std::vector<MeshVertex>& lastStrip() const { return strip_; }
 
     Bounds bounds() override;

@@ -192,6 +192,25 @@ void RenderSystem::Render() {
     for (Renderer* r : simulating_)
         r->SimulateInternal(dt);
 
+    // Headless, the draw lists would only be thrown away: they wait until someone asks.
+    frameStale_ = !device_;
+    if (device_) BuildMainView();
+    auto t1 = Clock::now();
+    if (device_) device_->DrawFrame(frame_);
+    auto t2 = Clock::now();
+    stats_.cpuMilliseconds = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    stats_.gpuSubmitMilliseconds = std::chrono::duration<double, std::milli>(t2 - t1).count();
+}
+
+const FrameData& RenderSystem::lastFrame() {
+    if (frameStale_) {
+        frameStale_ = false;
+        BuildMainView();
+    }
+    return frame_;
+}
+
+void RenderSystem::BuildMainView() {
     int w = world().screenWidth(), h = world().screenHeight();
     if (Camera* cam = mainCamera()) {
         BuildFrameInternal(cam, w, h, frame_);
@@ -202,12 +221,6 @@ void RenderSystem::Render() {
         frame_.view.height = h;
         frame_.lighting = FrameLighting{};
     }
-    auto t1 = Clock::now();
-    if (device_) device_->DrawFrame(frame_);
-    auto t2 = Clock::now();
-
-    stats_.cpuMilliseconds = std::chrono::duration<double, std::milli>(t1 - t0).count();
-    stats_.gpuSubmitMilliseconds = std::chrono::duration<double, std::milli>(t2 - t1).count();
     stats_.drawCalls = 0;
     stats_.shadowCasters = 0;
     for (const DrawItem& d : frame_.opaque) {

@@ -66,15 +66,16 @@ public:
 
     // Measures of the last frame.
     struct Stats {
-        double cpuMilliseconds = 0;       // simulating and building the view
+        double cpuMilliseconds = 0;       // simulating and building the view (headless: simulating)
         double gpuSubmitMilliseconds = 0; // handing it to the backend (0 headless)
         int drawCalls = 0;
         int shadowCasters = 0;
         int transientVertices = 0;
     };
     const Stats& stats() const { return stats_; }
-    // What the last frame's view held (tests, tools).
-    const FrameData& lastFrame() const { return frame_; }
+    // What the last frame's view held (tests, tools). Without a GPU backend nobody draws it, so
+    // it is built here, on first asking after the frame, from the scene as it stands.
+    const FrameData& lastFrame();
 
     // Engine only ------------------------------------------------------------------------
     void SetDeviceInternal(std::unique_ptr<RenderDevice> device);
@@ -101,7 +102,10 @@ private:
     std::unique_ptr<RenderDevice> device_;
     UiBatch uiBatch_;
     std::vector<std::function<const UiBatch*()>> overlaySources_;
+    void BuildMainView();
+
     FrameData frame_;
+    bool frameStale_ = false; // headless: this frame's view is built only when asked for
     Stats stats_;
 };
 

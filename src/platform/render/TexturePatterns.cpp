@@ -76,91 +76,113 @@ Color Shade(Color c, float k) {
     return {c.r * k, c.g * k, c.b * k, c.a};
 }
 
-using Painter = std::function<Color(float u, float v, Params&)>;
+// A pattern reads its keys and colours once and gives the colour of each texel centre.
+using Texel = std::function<Color(float u, float v)>;
+using Painter = std::function<Texel(Params&)>;
 
 const std::map<std::string, Painter>& Painters() {
     static const std::map<std::string, Painter> painters = {
         {"solid",
-         [](float, float, Params& p) {
-             return p.ColorAt(0, {1, 1, 1, 1});
+         [](Params& p) -> Texel {
+             Color c = p.ColorAt(0, {1, 1, 1, 1});
+             return [c](float, float) { return c; };
          }},
         {"checker",
-         [](float u, float v, Params& p) {
+         [](Params& p) -> Texel {
              float n = p.Number("cells", 8);
-             int k = static_cast<int>(std::floor(u * n) + std::floor(v * n));
-             return p.ColorAt(k & 1, k & 1 ? Color{0.8f, 0.8f, 0.8f, 1} : Color{1, 1, 1, 1});
+             Color even = p.ColorAt(0, {1, 1, 1, 1}), odd = p.ColorAt(1, {0.8f, 0.8f, 0.8f, 1});
+             return [=](float u, float v) {
+                 int k = static_cast<int>(std::floor(u * n) + std::floor(v * n));
+                 return k & 1 ? odd : even;
+             };
          }},
         {"stripes",
-         [](float u, float v, Params& p) {
+         [](Params& p) -> Texel {
              float n = p.Number("count", 8);
-             float t = p.Flag("vertical", false) ? u : v;
-             int k = static_cast<int>(std::floor(t * n));
-             return p.ColorAt(k & 1, k & 1 ? Color{0.8f, 0.8f, 0.8f, 1} : Color{1, 1, 1, 1});
+             bool vertical = p.Flag("vertical", false);
+             Color even = p.ColorAt(0, {1, 1, 1, 1}), odd = p.ColorAt(1, {0.8f, 0.8f, 0.8f, 1});
+             return [=](float u, float v) {
+                 int k = static_cast<int>(std::floor((vertical ? u : v) * n));
+                 return k & 1 ? odd : even;
+             };
          }},
         {"bricks",
-         [](float u, float v, Params& p) {
-             float rows = p.Number("rows", 8), cols = p.Number("columns", 4),
-                   mortar = p.Number("mortar", 0.08f);
+         [](Params& p) -> Texel {
+             float rows = p.Number("rows", 8), cols = p.Number("columns", 4), mortar = p.Number("mortar", 0.08f);
              float variation = p.Number("variation", 0.08f);
-             float y = v * rows;
-             int row = static_cast<int>(std::floor(y));
-             float x = u * cols + (row & 1 ? 0.5f : 0.0f);
-             int col = static_cast<int>(std::floor(x));
-             float fx = x - std::floor(x), fy = y - std::floor(y);
-             float mx = mortar * rows / cols;
-             if (fy < mortar || fx < mx) return p.ColorAt(1, {0.9f, 0.88f, 0.84f, 1});
-             float k = 1 - variation +
-                       2 * variation *
-                           Hash01(static_cast<uint32_t>(col % static_cast<int>(cols)),
-                                  static_cast<uint32_t>(row), 7);
-             return Shade(p.ColorAt(0, {0.7f, 0.38f, 0.3f, 1}), k);
+             Color brick = p.ColorAt(0, {0.7f, 0.38f, 0.3f, 1}), joint = p.ColorAt(1, {0.9f, 0.88f, 0.84f, 1});
+             return [=](float u, float v) {
+                 float y = v * rows;
+                 int row = static_cast<int>(std::floor(y));
+                 float x = u * cols + (row & 1 ? 0.5f : 0.0f);
+                 int col = static_cast<int>(std::floor(x));
+                 float fx = x - std::floor(x), fy = y - std::floor(y);
+                 float mx = mortar * rows / cols;
+                 if (fy < mortar || fx < mx) return joint;
+                 float k = 1 - variation +
+                           2 * variation *
+                               Hash01(static_cast<uint32_t>(col % static_cast<int>(cols)), static_cast<uint32_t>(row),
+                                      7);
+                 return Shade(brick, k);
+             };
          }},
         {"planks",
-         [](float u, float v, Params& p) {
-             float n = p.Number("count", 4), seam = p.Number("seam", 0.06f),
-                   variation = p.Number("variation", 0.1f);
-             float x = u * n;
-             int plank = static_cast<int>(std::floor(x));
-             float fx = x - std::floor(x);
-             if (fx < seam) return p.ColorAt(1, {0.35f, 0.22f, 0.14f, 1});
-             float grain =
-                 0.94f + 0.06f * std::sin((v * 9 + Hash01(static_cast<uint32_t>(plank), 0, 3) * 6) * 6.2832f);
-             float k = (1 - variation + 2 * variation * Hash01(static_cast<uint32_t>(plank), 1, 5)) * grain;
-             return Shade(p.ColorAt(0, {0.72f, 0.5f, 0.32f, 1}), k);
+         [](Params& p) -> Texel {
+             float n = p.Number("count", 4), seam = p.Number("seam", 0.06f), variation = p.Number("variation", 0.1f);
+             Color wood = p.ColorAt(0, {0.72f, 0.5f, 0.32f, 1}), gap = p.ColorAt(1, {0.35f, 0.22f, 0.14f, 1});
+             return [=](float u, float v) {
+                 float x = u * n;
+                 int plank = static_cast<int>(std::floor(x));
+                 float fx = x - std::floor(x);
+                 if (fx < seam) return gap;
+                 float grain =
+                     0.94f + 0.06f * std::sin((v * 9 + Hash01(static_cast<uint32_t>(plank), 0, 3) * 6) * 6.2832f);
+                 float k = (1 - variation + 2 * variation * Hash01(static_cast<uint32_t>(plank), 1, 5)) * grain;
+                 return Shade(wood, k);
+             };
          }},
         {"noise",
-         [](float u, float v, Params& p) {
+         [](Params& p) -> Texel {
              int cells = std::max(1, static_cast<int>(p.Number("scale", 8)));
              auto seed = static_cast<uint32_t>(p.Number("seed", 1));
-             float n = 0, amp = 0.55f, total = 0;
-             for (int o = 0; o < 3; ++o) {
-                 int c = cells << o;
-                 n += amp * ValueNoise(u * static_cast<float>(c), v * static_cast<float>(c), c,
-                                       seed + static_cast<uint32_t>(o));
-                 total += amp;
-                 amp *= 0.5f;
-             }
-             return Color::Lerp(p.ColorAt(0, {1, 1, 1, 1}), p.ColorAt(1, {0.8f, 0.8f, 0.8f, 1}), n / total);
+             Color from = p.ColorAt(0, {1, 1, 1, 1}), to = p.ColorAt(1, {0.8f, 0.8f, 0.8f, 1});
+             return [=](float u, float v) {
+                 float n = 0, amp = 0.55f, total = 0;
+                 for (int o = 0; o < 3; ++o) {
+                     int c = cells << o;
+                     n += amp * ValueNoise(u * static_cast<float>(c), v * static_cast<float>(c), c,
+                                           seed + static_cast<uint32_t>(o));
+                     total += amp;
+                     amp *= 0.5f;
+                 }
+                 return Color::Lerp(from, to, n / total);
+             };
          }},
         {"grid",
-         [](float u, float v, Params& p) {
+         [](Params& p) -> Texel {
              float n = p.Number("cells", 8), line = p.Number("line", 0.06f);
-             float fx = u * n - std::floor(u * n), fy = v * n - std::floor(v * n);
-             bool onLine = fx < line || fy < line;
-             return p.ColorAt(onLine ? 1 : 0, onLine ? Color{0.8f, 0.8f, 0.8f, 1} : Color{1, 1, 1, 1});
+             Color cell = p.ColorAt(0, {1, 1, 1, 1}), rule = p.ColorAt(1, {0.8f, 0.8f, 0.8f, 1});
+             return [=](float u, float v) {
+                 float fx = u * n - std::floor(u * n), fy = v * n - std::floor(v * n);
+                 return fx < line || fy < line ? rule : cell;
+             };
          }},
         {"gradient",
-         [](float, float v, Params& p) {
-             return Color::Lerp(p.ColorAt(0, {1, 1, 1, 1}), p.ColorAt(1, {0, 0, 0, 1}), v);
+         [](Params& p) -> Texel {
+             Color top = p.ColorAt(0, {1, 1, 1, 1}), bottom = p.ColorAt(1, {0, 0, 0, 1});
+             return [=](float, float v) { return Color::Lerp(top, bottom, v); };
          }},
         {"circle",
-         [](float u, float v, Params& p) {
+         [](Params& p) -> Texel {
              float softness = std::clamp(p.Number("softness", 0.5f), 0.01f, 1.0f);
-             float d = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)) * 2;
-             float a = std::clamp((1 - d) / softness, 0.0f, 1.0f);
-             Color c = p.ColorAt(0, {1, 1, 1, 1});
-             c.a *= a * a * (3 - 2 * a);
-             return c;
+             Color colour = p.ColorAt(0, {1, 1, 1, 1});
+             return [=](float u, float v) {
+                 float d = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)) * 2;
+                 float a = std::clamp((1 - d) / softness, 0.0f, 1.0f);
+                 Color c = colour;
+                 c.a *= a * a * (3 - 2 * a);
+                 return c;
+             };
          }},
     };
     return painters;
@@ -187,11 +209,12 @@ TexturePtr PaintPattern(const nlohmann::json& desc, std::string& error) {
     t->rgba.resize(static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4);
     t->smooth = p.Flag("smooth", true);
     t->repeat = it->first != "circle";
+    Texel texel = it->second(p);
     for (int y = 0; y < t->height && p.error.empty(); ++y)
         for (int x = 0; x < t->width; ++x) {
             float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(t->width);
             float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(t->height);
-            Color c = it->second(u, v, p);
+            Color c = texel(u, v);
             uint8_t* px =
                 &t->rgba[(static_cast<size_t>(y) * static_cast<size_t>(t->width) + static_cast<size_t>(x)) *
                          4];

@@ -159,7 +159,7 @@ int RunWindowed(World& world, const WindowOptions& options) {
     SDL_GL_SetSwapInterval(screenshot || options.fixedFrameTime > 0 ? 0 : 1);
 
     std::string error;
-    auto device = GlRenderer::Create(world.assetsDir(), options.samples, false, error);
+    auto device = GlRenderer::Create(world.assetsDir(), options.samples, options.renderScale, false, error);
     if (!device) {
         Log::Error("cannot set up the renderer: " + error);
         SDL_GL_DeleteContext(context);
@@ -197,7 +197,8 @@ int RunWindowed(World& world, const WindowOptions& options) {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window, &w, &h);
         gl->Present(w, h);
-        if (screenshot && frame >= options.frames) {
+        bool done = (screenshot || options.frames > 0) && frame >= options.frames;
+        if (done && screenshot) {
             std::vector<uint8_t> rgba;
             int pw = 0, ph = 0;
             gl->ReadFrame(rgba, pw, ph);
@@ -208,6 +209,8 @@ int RunWindowed(World& world, const WindowOptions& options) {
             break;
         }
         SDL_GL_SwapWindow(window);
+        if (frame == 1 && options.afterFirstFrame) options.afterFirstFrame();
+        if (done) break;
     }
     world.quitting.Remove(quitHandler);
     world.Quit();

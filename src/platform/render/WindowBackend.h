@@ -11,12 +11,18 @@ struct WindowOptions {
     int height = 960;
     std::string title = "Bladerail";
     std::string screenshotPath; // when set: run `frames` frames, write the last one as PNG, stop
-    int frames = 1;
+    int frames = 0;             // frames to run before stopping (0: until the window closes; 1 with a screenshot)
     float fixedFrameTime = 0; // > 0: every frame advances this much (screenshots are repeatable)
-    int samples = 4;          // multisampling of the 3D view and interface (0: none)
+    int samples = 4;          // multisampling of the 3D view and interface (0: none; always none on a
+                              // software rasteriser, where it costs more than it shows)
+    // The 3D view's resolution against the window's (the interface is always drawn at full
+    // resolution); 0 picks it: 1 on a GPU, lower on a software rasteriser.
+    float renderScale = 0;
     // Runs before each frame (the autoplayer taps through it), and about ten times a second while
     // the game is in the background; return false to stop.
     std::function<bool()> beforeFrame;
+    // Runs once, after the first frame is on screen (slow device set-up that need not delay it).
+    std::function<void()> afterFirstFrame;
 };
 
 // Opens the game window with an OpenGL 3.3 core context and runs frames until the window closes

@@ -46,17 +46,30 @@ void CollectCanvases(GameObject& o, std::vector<Canvas*>& out) {
 } // namespace
 
 UiSystem::UiSystem(World& world) : EngineSystem(world) {
-    world.GetSystem<RenderSystem>().AddOverlaySource([this] { return &batch_; });
+    world.GetSystem<RenderSystem>().AddOverlaySource([this] { return &batch(); });
 }
 
 void UiSystem::Render() {
     ModelIcons::RenderPending(world());
-    BuildBatch();
+    if (world().GetSystem<RenderSystem>().deviceInternal()) {
+        BuildBatch();
+        return;
+    }
+    // Headless nothing draws: only the buttons' looks follow their state, as they do when drawn.
+    batch_.Clear();
+    batchStale_ = true;
+    Traverse(nullptr, nullptr);
 }
 
 void UiSystem::BuildBatch() {
+    batchStale_ = false;
     batch_.Clear();
     Traverse(&batch_, nullptr);
+}
+
+const UiBatch& UiSystem::batch() {
+    if (batchStale_) BuildBatch();
+    return batch_;
 }
 
 void UiSystem::Traverse(UiBatch* batch, std::vector<Hit>* hits) {
@@ -73,9 +86,11 @@ void UiSystem::Traverse(UiBatch* batch, std::vector<Hit>* hits) {
 void UiSystem::VisitObject(GameObject& o, const WidgetLayout& parent, bool isRoot, float alpha, bool interactable,
                            bool blocks, UiBatch* batch, std::vector<Hit>* hits) {
     if (!o.activeSelf() || !o.IsAlive()) return;
-    WidgetLayout layout = isRoot ? UiLayout::OfCanvas(*o.GetComponent<Canvas>(), world().screenWidth(),
-                                                      world().screenHeight())
-                                 : UiLayout::OfChild(parent, o);
+    // Where widgets sit matters only to drawing and to hits.
+    WidgetLayout layout;
+    if (batch || hits)
+        layout = isRoot ? UiLayout::OfCanvas(*o.GetComponent<Canvas>(), world().screenWidth(), world().screenHeight())
+                        : UiLayout::OfChild(parent, o);
     for (CanvasGroup* g : o.GetComponents<CanvasGroup>()) {
         if (!g->enabled()) continue;
         if (g->ignoreParentGroups) {

@@ -32,7 +32,8 @@ public:
     void DispatchPointer();
     // Rebuilds the draw list from the hierarchy as it is now.
     void BuildBatch();
-    const UiBatch& batch() const { return batch_; }
+    // This frame's draw list. Without a GPU backend it is built on first asking (nothing draws it).
+    const UiBatch& batch();
 
     // A graphic that takes taps, with where it is on screen.
     struct Hit {
@@ -50,6 +51,7 @@ private:
                      bool blocks, UiBatch* batch, std::vector<Hit>* hits);
 
     UiBatch batch_;
+    bool batchStale_ = false;
     Ref<GameObject> pressedObject_; // took the press: gets the release, and the click if released over it
 };
 
