@@ -8,6 +8,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/HumanBones.h"
 #include "platform/anim/RegisterAnim.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/motion/RegisterMotion.h"
 #include "platform/motion/SplineFollower.h"
 #include "platform/motion/Tweens.h"

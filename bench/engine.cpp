@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "platform/engine/Rotator.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 
 namespace br {

@@ -1,5 +1,5 @@
 // Gameplay costs, headless (logic, physics, animation and the interface layout; no drawing): the
-// autoplayer plays each of the five levels of the real play scene while every frame is timed,
+// autoplayer plays each of the twenty levels of the real play scene while every frame is timed,
 // and the busiest second of the level (the 60 frames in a row that cost most: ragdolls falling,
 // a barrel going off, bullets in the air) is reported against the 16.7 ms frame budget. Then the
 // cost of reloading "GamePlay", as a restart or the next level does.
@@ -101,7 +101,7 @@ void BM_PlayLevel(benchmark::State& state) {
     state.counters["worst_frame_ms"] = worst;
     state.counters["busiest_budget_share"] = busiest / kFrameBudgetMs;
 }
-BENCHMARK(BM_PlayLevel)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_PlayLevel)->DenseRange(0, 19)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_ReloadGamePlay(benchmark::State& state) {
     Game game(4);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/ui/RegisterUi.h"
 #include "platform/ui/UiSystem.h"

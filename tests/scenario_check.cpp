@@ -4,6 +4,7 @@
 //                "results": { "3": 150, "5": true },          step index -> value
 //                "events": [ {"sink": "cloud", "name": "LevelStart_1"} ],  in this order
 //                "log": [ "text that some line contains" ], "frames": 53 }
+// and, beside it, "_repeat": 20 to run the file 20 times and require the same report each time.
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -43,13 +44,29 @@ int main(int argc, char** argv) {
     json expect = doc.value("_expect", json::object());
 
     std::string cmd = std::string("'") + argv[1] + "' --scenario '" + argv[2] + "'";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return 2;
-    std::string out;
-    char buf[65536];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    int status = pclose(p);
+    auto run = [&](int& status) {
+        std::string text;
+        FILE* p = popen(cmd.c_str(), "r");
+        if (!p) return text;
+        char buf[65536];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+        status = pclose(p);
+        return text;
+    };
+    int status = -1;
+    std::string out = run(status);
+    // "_repeat": N runs the file N times in all; every report must be the same, byte for byte.
+    int repeat = doc.value("_repeat", 1);
+    for (int i = 1; i < repeat; ++i) {
+        int again = -1;
+        std::string other = run(again);
+        if (other != out || again != status) {
+            std::cerr << "FAIL: run " << i + 1 << " of " << repeat << " reported differently\n--- run 1:\n"
+                      << out << "\n--- run " << i + 1 << ":\n" << other << "\n";
+            return 1;
+        }
+    }
     json report;
     try {
         report = json::parse(out);

@@ -2,6 +2,7 @@
 
 #include "ads/MaxAdsManager.h"
 #include "core/PrefManager.h"
+#include "platform/engine/TypeRegistry.h"
 #include "ui/ToastManager.h"
 
 namespace br {

@@ -1,9 +1,11 @@
 #pragma once
 #include <string>
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // The main menu's free-cash offer: a rewarded advert that pays 100 cash.
 class AdsCalling : public Component {

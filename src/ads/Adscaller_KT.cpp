@@ -4,6 +4,7 @@
 
 #include "ads/MaxAdsManager.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/TypeRegistry.h"
 
 namespace br {
 

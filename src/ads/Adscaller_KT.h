@@ -1,9 +1,11 @@
 #pragma once
 #include <string>
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // Asks for an interstitial each time its object is enabled (a result panel, say); on a failure
 // panel it also puts the hit effect away.

@@ -2,9 +2,11 @@
 #include <span>
 
 #include "platform/engine/Signal.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // Kinds of pending advert reward; only `cash` is ever used.
 enum class AdsType {

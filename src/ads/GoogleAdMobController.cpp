@@ -3,6 +3,7 @@
 #include "ads/Data_GP.h"
 #include "ads/MaxAdsManager.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/services/Deployment.h"
 #include "platform/services/MainThreadHandler.h"
@@ -259,60 +260,40 @@ void GoogleAdMobController::DestroyRectBannerAd() {
     if (rectbannerView) rectbannerView->Destroy();
 }
 
+template <class Ad>
+auto GoogleAdMobController::WhenLoaded(Kind kind, std::shared_ptr<Ad> GoogleAdMobController::*held) {
+    return OnMainThread(this, [kind, held](GoogleAdMobController& c, std::shared_ptr<Ad> ad,
+                                           const std::optional<AdError>& error) {
+        const KindLines& l = LinesOf(static_cast<int>(kind));
+        if (error) return Log::Info(l.loadError + error->message);
+        if (!ad) {
+            Log::Info(l.neither);
+            return Analytics([&l](AnalyticsManager& a) { a.SendAdEvent("Admob", l.event, "FailedToLoad"); });
+        }
+        Log::Info(l.loaded);
+        c.*held = ad;
+        c.AttachFullScreenEvents(*ad, kind);
+    });
+}
+
 void GoogleAdMobController::RequestAndLoadInterstitialAd() {
     Log::Info(kInterstitial.requesting);
     if (interstitialAd) interstitialAd->Destroy();
-    Services::Direct().LoadInterstitial(
-        interstitialID, AdRequest{},
-        OnMainThread(this, [](GoogleAdMobController& c, std::shared_ptr<InterstitialAd> ad,
-                              const std::optional<AdError>& error) {
-            if (error) return Log::Info(kInterstitial.loadError + error->message);
-            if (!ad) {
-                Log::Info(kInterstitial.neither);
-                return Analytics(
-                    [](AnalyticsManager& a) { a.SendAdEvent("Admob", kInterstitial.event, "FailedToLoad"); });
-            }
-            Log::Info(kInterstitial.loaded);
-            c.interstitialAd = ad;
-            c.AttachFullScreenEvents(*ad, Kind::Interstitial);
-        }));
+    Services::Direct().LoadInterstitial(interstitialID, AdRequest{},
+                                        WhenLoaded(Kind::Interstitial, &GoogleAdMobController::interstitialAd));
 }
 
 void GoogleAdMobController::RequestAndLoadRewardedAd() {
     Log::Info(kRewarded.requesting);
-    Services::Direct().LoadRewarded(
-        rewardAdUnitId, AdRequest{},
-        OnMainThread(this, [](GoogleAdMobController& c, std::shared_ptr<RewardedAd> ad,
-                              const std::optional<AdError>& error) {
-            if (error) return Log::Info(kRewarded.loadError + error->message);
-            if (!ad) {
-                Log::Info(kRewarded.neither);
-                return Analytics(
-                    [](AnalyticsManager& a) { a.SendAdEvent("Admob", kRewarded.event, "FailedToLoad"); });
-            }
-            Log::Info(kRewarded.loaded);
-            c.rewardedAd = ad;
-            c.AttachFullScreenEvents(*ad, Kind::Rewarded);
-        }));
+    Services::Direct().LoadRewarded(rewardAdUnitId, AdRequest{},
+                                    WhenLoaded(Kind::Rewarded, &GoogleAdMobController::rewardedAd));
 }
 
 void GoogleAdMobController::RequestAndLoadRewardedInterstitialAd() {
     Log::Info(kRewardedInter.requesting);
     Services::Direct().LoadRewardedInterstitial(
         rewardInterstitialAdUnitId, AdRequest{},
-        OnMainThread(this, [](GoogleAdMobController& c, std::shared_ptr<RewardedAd> ad,
-                              const std::optional<AdError>& error) {
-            if (error) return Log::Info(kRewardedInter.loadError + error->message);
-            if (!ad) {
-                Log::Info(kRewardedInter.neither);
-                return Analytics([](AnalyticsManager& a) {
-                    a.SendAdEvent("Admob", kRewardedInter.event, "FailedToLoad");
-                });
-            }
-            Log::Info(kRewardedInter.loaded);
-            c.rewardedInterstitialAd = ad;
-            c.AttachFullScreenEvents(*ad, Kind::RewardedInterstitial);
-        }));
+        WhenLoaded(Kind::RewardedInterstitial, &GoogleAdMobController::rewardedInterstitialAd));
 }
 
 bool GoogleAdMobController::isInterAvailable() {

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 #include "platform/services/DirectAds.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // The second advert network, on the direct ad network SDK: one hidden banner, an interstitial, a
 // rewarded advert and a rewarded interstitial loaded from the start; shows gated by the remote
@@ -100,6 +102,9 @@ private:
     void AttachBannerEvents(BannerView& view, bool rect);
     void AttachFullScreenEvents(FullScreenAd& ad, Kind kind);
     void Reload(Kind kind);
+    // The load callback of a full-screen advert of `kind`: logs the outcome, reports a load that
+    // brought neither an advert nor an error, and holds a loaded advert in `held`.
+    template <class Ad> auto WhenLoaded(Kind kind, std::shared_ptr<Ad> GoogleAdMobController::*held);
     std::function<void(AdValue)> paidHandler_;
 };
 

@@ -6,8 +6,10 @@
 #include "ads/Data_GP.h"
 #include "ads/GoogleAdMobController.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/services/Deployment.h"
+#include "platform/store/PlayerPrefs.h"
 #include "platform/services/MainThreadHandler.h"
 #include "platform/services/Services.h"
 #include "telemetry/AnalyticsManager.h"
@@ -79,7 +81,8 @@ void MaxAdsManager::Awake() {
 }
 
 void MaxAdsManager::Start() {
-    InitializeMaxSdk(true);
+    // Before the consent step answers: personalised only when the player's stored answer says so.
+    InitializeMaxSdk(PlayerPrefs::GetInt("AdsPersonalized", 0) == 1);
 }
 
 void MaxAdsManager::OnDestroy() {

@@ -2,11 +2,13 @@
 #include <functional>
 #include <string>
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 #include "platform/services/AdMediation.h"
 #include "platform/services/Notification.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // The game's main advert manager, on the ad mediation SDK: keeps an interstitial, a rewarded
 // advert, a banner and an app-open advert loaded, retries failed loads, paces interstitials by the

@@ -9,11 +9,6 @@
 #include "ads/RewardedAdsController.h"
 #include "ads/UmpManager.h"
 #include "platform/engine/TypeRegistry.h"
-#include "telemetry/AdjustCustomEvent.h"
-#include "telemetry/GAHyperBidIntegration.h"
-#include "ui/CheckInternet.h"
-#include "ui/RateusHandler.h"
-#include "ui/rmanger.h"
 
 namespace br {
 
@@ -27,11 +22,6 @@ void RegisterAdsTypes() {
     r.Add<AdsIds_KT>("AdsIds_KT");
     r.Add<Data_GP>("Data_GP");
     r.Add<UmpManager>("UmpManager");
-    r.Add<AdjustCustomEvent>("AdjustCustomEvent");
-    r.Add<GAHyperBidIntegration>("GAHyperBidIntegration");
-    r.Add<CheckInternet>("CheckInternet");
-    r.Add<RateusHandler>("RateusHandler");
-    r.Add<rmanger>("rmanger");
 }
 
 } // namespace br

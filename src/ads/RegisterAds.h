@@ -2,8 +2,9 @@
 
 namespace br {
 
-// Registers the types of advertising, consent, remote configuration, attribution, connectivity
-// and rating (the game calls it from RegisterGameTypes).
+// Registers the advertising and consent types: the mediation and direct network controllers,
+// the placement glue, the advert ids and the consent step (the game calls it from
+// RegisterGameTypes).
 void RegisterAdsTypes();
 
 } // namespace br

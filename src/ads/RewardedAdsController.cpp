@@ -1,6 +1,7 @@
 #include "ads/RewardedAdsController.h"
 
 #include "ads/MaxAdsManager.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 
 namespace br {

@@ -1,7 +1,9 @@
 #pragma once
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // Answers whether a rewarded advert has loaded in this process. The first instance keeps the
 // slot; it persists across scene loads.

@@ -3,6 +3,7 @@
 #include "ads/GoogleAdMobController.h"
 #include "ads/MaxAdsManager.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/services/Deployment.h"
 #include "platform/services/MainThreadHandler.h"
 #include "platform/services/Services.h"
@@ -30,6 +31,7 @@ template <class F> void Analytics(F&& f) {
 void UmpManager::Register(TypeBuilder<UmpManager>& t) {
     t.Field("datastore", &UmpManager::datastore);
     t.Field("isAdPersonalized", &UmpManager::isAdPersonalized);
+    t.Method("ShowPrivacyChoices", &UmpManager::ShowPrivacyChoices);
 }
 
 void UmpManager::Start() {
@@ -50,11 +52,13 @@ void UmpManager::OnConsentInfoUpdated(const std::optional<FormError>& error) {
     Log::Info(NameOf(consent.ConsentStatus()));
     if (consent.ConsentStatus() == ConsentInformationStatus::Obtained) {
         Log::Info("UMP ConsentStatus.Obtained");
-        isAdPersonalized = PlayerPrefs::GetInt("AdsPersonalized", 1) == 1;
+        // The stored answer; without one, personalised adverts are not assumed.
+        isAdPersonalized = PlayerPrefs::GetInt("AdsPersonalized", 0) == 1;
         StartAds();
     }
     if (consent.ConsentStatus() == ConsentInformationStatus::NotRequired) {
         Log::Info("UMP ConsentStatus.NotRequired");
+        isAdPersonalized = true; // no answer is asked for outside the regulated area
         StartAds();
     }
     if (!error && consent.ConsentStatus() == ConsentInformationStatus::Required) {
@@ -92,6 +96,8 @@ void UmpManager::OnFormAnswered() {
         } else {
             Analytics([](AnalyticsManager& a) { a.CustomOtherEvent("ConsentForm_Denied"); });
             isAdPersonalized = false;
+            // A refusal is an answer too: later starts must not read it as consent.
+            PlayerPrefs::SetInt("AdsPersonalized", 0);
         }
         datastore = purposeConsentsDefault[0] == '1';
         Analytics([&](AnalyticsManager& a) {
@@ -104,6 +110,16 @@ void UmpManager::OnFormAnswered() {
         }
     }
     Log::Error(" 1 " + purposes + " 2 " + std::to_string(gdpr));
+}
+
+bool UmpManager::PrivacyChoicesOffered() { return Services::Consent().PrivacyOptionsRequired(); }
+
+void UmpManager::ShowPrivacyChoices() {
+    Services::Consent().ShowPrivacyOptionsForm(
+        OnMainThread(this, [](UmpManager& u, const std::optional<FormError>& formError) {
+            if (formError) return Log::Error("UMP consent form error: " + formError->message);
+            u.OnFormAnswered(); // the new answer goes everywhere a first answer goes
+        }));
 }
 
 void UmpManager::StartAds() {

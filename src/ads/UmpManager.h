@@ -2,10 +2,12 @@
 #include <array>
 #include <optional>
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 #include "platform/services/ConsentForm.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // Runs the player's advertising consent at start-up: asks the consent form SDK for the state,
 // shows the form where it is required, reads the answer back from the IABTCF preferences, stores
@@ -22,6 +24,10 @@ public:
 
     static void Register(TypeBuilder<UmpManager>& t);
     void Start() override;
+    // Whether the player may change the answer later (the regulated area): the settings offer it.
+    static bool PrivacyChoicesOffered();
+    // Shows the consent form again; the new answer is applied as a first answer is.
+    void ShowPrivacyChoices();
 
 private:
     void OnConsentInfoUpdated(const std::optional<FormError>& error);

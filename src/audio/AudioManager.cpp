@@ -39,6 +39,9 @@ void AudioManager::Awake() {
         source->SetClip(s.clip);
         source->SetLoop(s.loop);
         source->SetOutputAudioMixerGroup(mixerGroup);
+        // The level music may be started by the music controller, which shares this source: it
+        // plays at the level-music volume whichever path starts it.
+        if (s.name == "bg") source->SetVolume(kBackgroundVolume);
         s.source = source;
     }
 }

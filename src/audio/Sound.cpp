@@ -1,4 +1,5 @@
 #include "audio/Sound.h"
+#include "platform/engine/TypeRegistry.h"
 
 namespace br {
 

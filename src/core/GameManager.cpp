@@ -4,6 +4,7 @@
 #include "core/LevelTables.h"
 #include "core/NamedSound.h"
 #include "core/PrefManager.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/services/Services.h"
@@ -57,11 +58,12 @@ void GameManager::Start() {
     PlayNamed("bg");
     levelNum = PrefManager::GetLevel();
     totalCash = PrefManager::GetCash();
-    levelNumplus = levelNum + 1;
+    // Held for the scene; the labels and events use the wide form, which does not wrap round.
+    levelNumplus = static_cast<int>(static_cast<unsigned>(levelNum) + 1u);
     if (Text* t = cashBarText.Get()) t->text = std::to_string(totalCash);
-    if (Text* t = currentLevelText.Get()) t->text = "Level " + std::to_string(levelNumplus);
-    if (Text* t = progressioncurrentLevelText.Get()) t->text = std::to_string(levelNumplus);
-    if (Text* t = progressionNextLevelText.Get()) t->text = std::to_string(levelNumplus + 1);
+    if (Text* t = currentLevelText.Get()) t->text = "Level " + LevelTables::DisplayedNumber(levelNum);
+    if (Text* t = progressioncurrentLevelText.Get()) t->text = LevelTables::DisplayedNumber(levelNum);
+    if (Text* t = progressionNextLevelText.Get()) t->text = LevelTables::DisplayedNumber(levelNum, 1);
     fbsPlayer.Call(&GameObject::SetActive, true);
     ActiveLevelPrefeb();
     SetCagePosition();
@@ -81,7 +83,7 @@ void GameManager::ActiveLevelPrefeb() {
         snowFall.Call(&GameObject::SetActive, true);
         if (RenderSettings* rs = RenderSettings::Active(world()); rs && snowSkyBox) rs->SetSkybox(snowSkyBox);
     }
-    std::string name = "LevelStart_" + std::to_string(levelNum + 1);
+    std::string name = "LevelStart_" + LevelTables::DisplayedNumber(levelNum);
     Services::Game().NewProgressionEvent(GAProgressionStatus::Start, name);
     Firebasecall::Instance.Call(&Firebasecall::Event, name);
 }

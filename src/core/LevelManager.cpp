@@ -1,4 +1,5 @@
 #include "core/LevelManager.h"
+#include "platform/engine/TypeRegistry.h"
 
 namespace br {
 

@@ -1,9 +1,11 @@
 #pragma once
 #include <vector>
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // Holds level references of the same kinds as the level manager and publishes itself; nothing
 // else reads it.

@@ -26,4 +26,8 @@ int ContentIndex(int levelIndex, int count) {
     return 1 + (levelIndex - 1) % (count - 1);
 }
 
+std::string DisplayedNumber(int levelIndex, int ahead) {
+    return std::to_string(static_cast<long long>(levelIndex) + ahead + 1);
+}
+
 } // namespace br::LevelTables

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace br {
 
@@ -13,6 +14,9 @@ int BonusSlot(int levelIndex);
 // the index itself; beyond the last content the levels cycle through every content but the
 // first (the teaching level): 1 + (index - 1) mod (count - 1), or 0 when there is only one.
 int ContentIndex(int levelIndex, int count);
+// The level number shown to the player (and in event names) for a stored index: index + `ahead`
+// + 1, in decimal, computed wide so that the largest stored index does not wrap round.
+std::string DisplayedNumber(int levelIndex, int ahead = 0);
 
 } // namespace LevelTables
 } // namespace br

@@ -1,5 +1,6 @@
 #include "core/LoadCurrentLevel.h"
 
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/store/PlayerPrefs.h"
 

@@ -1,9 +1,11 @@
 #pragma once
 #include <string>
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // Entry of the scene-per-level flow: loads the scene at the build position stored under "levelno".
 class LoadCurrentLevel : public Component {

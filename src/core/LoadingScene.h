@@ -1,12 +1,14 @@
 #pragma once
 #include <glm/vec2.hpp>
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // The loading screen: loads "GamePlay" in the background and lets it take over once the display
 // time has passed. The bar shows elapsed display time, not load progress.

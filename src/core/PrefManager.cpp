@@ -11,7 +11,8 @@ constexpr int kDefaultLevel = 0;
 constexpr const char* kCashKey = "cash";
 constexpr int kDefaultCash = 50;
 
-// Sums wrap around like the game's original int arithmetic instead of being undefined.
+// Sums wrap around in 32-bit two's complement, as the stored counters always have, instead of
+// being undefined on overflow.
 int WrappingAdd(int a, int b) {
     return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b));
 }

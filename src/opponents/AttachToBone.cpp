@@ -3,6 +3,7 @@
 #include "platform/anim/HumanBones.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/TypeRegistry.h"
 
 namespace br {
 

@@ -1,9 +1,11 @@
 #pragma once
 #include <string>
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // Hangs its object on a named node below the object it is a direct child of (a character's hand,
 // a cage's lock), keeping its local placement, so data can give a character hand weapons or a

@@ -1,4 +1,5 @@
 #include "opponents/BreakEffect.h"
+#include "platform/engine/TypeRegistry.h"
 
 namespace br {
 

@@ -1,8 +1,10 @@
 #pragma once
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // The burst of a breakable prop (a crate, an explosive barrel). The knife plays it: a crate only
 // while `broken` is false, a barrel every time.

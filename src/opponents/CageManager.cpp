@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "audio/HeavyImpact.h"
 #include "core/LevelTables.h"
 #include "core/NamedSound.h"
 #include "core/PrefManager.h"
-#include "core/UserData.h"
-#include "platform/audio/Haptics.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/services/Services.h"
 #include "player/RayCaster.h"
@@ -56,7 +56,7 @@ void CageManager::OnCompleteCage() {
     Cont0.Call(&GameObject::SetActive, true);
     rc.With([](RayCaster& r) { r.StopThrow = true; });
     PlayNamedSound("ReachLine");
-    if (UserData::_isVibration == 1) Haptics::HeavyImpact();
+    PlayHeavyImpact();
     sf.With([](SplineFollower& f) { f.follow = false; });
     Player_AC.Call(&Animator::SetBool, std::string("Win"), true);
     Invoke("DoClap", 1.0f);
@@ -75,7 +75,7 @@ void CageManager::DoClap() {
 
 void CageManager::DoWin() {
     if (UIManager* ui = UIManager::Instance.Get()) ui->winPanel.Call(&GameObject::SetActive, true);
-    std::string name = "LevelComplete_" + std::to_string(levelNum + 1);
+    std::string name = "LevelComplete_" + LevelTables::DisplayedNumber(levelNum);
     Services::Game().NewProgressionEvent(GAProgressionStatus::Complete, name);
     Firebasecall::Instance.Call(&Firebasecall::Event, name);
 }

@@ -2,13 +2,15 @@
 #include <vector>
 
 #include "platform/anim/Animator.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 #include "platform/motion/SplineFollower.h"
 #include "platform/motion/TweenAnimation.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 class RayCaster;
 

@@ -1,4 +1,5 @@
 #include "opponents/CivilianType.h"
+#include "platform/engine/TypeRegistry.h"
 
 namespace br {
 

@@ -1,8 +1,10 @@
 #pragma once
 #include "opponents/Civilian.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // Marks a civilian's collider with its kind, so a knife that only brushes past knows who it
 // touched. Holds no behaviour besides publishing itself.

@@ -4,13 +4,14 @@
 #include <glm/geometric.hpp>
 
 #include "audio/AudioManager.h"
+#include "audio/HeavyImpact.h"
 #include "core/NamedSound.h"
-#include "core/UserData.h"
 #include "opponents/EnemyCountChecker.h"
+#include "opponents/KnockDown.h"
 #include "opponents/MoveBullet.h"
 #include "opponents/RagdollHelper.h"
-#include "platform/audio/Haptics.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
@@ -157,19 +158,8 @@ void EnemyController::ActiveRagdoll(GameObject* t, float impact) {
     AC.Call(&Component::SetEnabled, false);
     Walking = false;
     useAnim = false;
-    glm::vec3 push = -transform().forward() * impact;
-    for (const Ref<Rigidbody>& ref : ragdolls) {
-        Rigidbody* body = ref.Get();
-        if (!body) continue;
-        if (Collider* c = body->gameObject().GetComponent<Collider>()) c->SetEnabled(true);
-        body->SetIsKinematic(false);
-        if (t == &body->gameObject()) {
-            body->AddForce(push, ForceMode::Impulse);
-            HitParticleSystem.With(
-                [&](ParticleSystem& ps) { ps.transform().SetPosition(body->transform().position()); });
-        }
-        if (!t) body->AddForce(push, ForceMode::Force);
-    }
+    if (Rigidbody* body = KnockDown(ragdolls, t, -transform().forward() * impact))
+        HitParticleSystem.With([&](ParticleSystem& ps) { ps.transform().SetPosition(body->transform().position()); });
     if (totalHealth > 0) {
         HitParticleSystem.Call(&ParticleSystem::Play);
         GetUp();
@@ -269,7 +259,7 @@ void EnemyController::PlayRandomClip() {
 }
 
 void EnemyController::playVibrationLight() {
-    if (UserData::_isVibration == 1) Haptics::HeavyImpact();
+    PlayHeavyImpact();
 }
 
 } // namespace br

@@ -3,13 +3,15 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/engine/Color.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/Texture.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 class PlayerController;
 class RagdollHelper;

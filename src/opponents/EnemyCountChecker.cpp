@@ -3,7 +3,9 @@
 #include "opponents/EnemyController.h"
 #include "opponents/EnemyFillBar.h"
 #include "opponents/RefugeeController.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
+#include "player/KillFeedback.h"
 #include "player/PlayerController.h"
 
 namespace br {
@@ -38,6 +40,7 @@ bool EnemyCountChecker::RemoveEnemy(const GameObject& enemy, KillPath path, Play
         if (Enemies[i].Get() == &enemy) {
             Enemies.erase(Enemies.begin() + static_cast<std::ptrdiff_t>(i));
             EnemyFillBar::instance.With([](EnemyFillBar& bar) { ++bar.count; });
+            KillFeedback::instance.Call(&KillFeedback::Kill);
             removed = true;
         }
         if (Enemies.empty() && pc && SetNum == pc->StoppedTrigger) Clear(path, *pc);
@@ -46,6 +49,7 @@ bool EnemyCountChecker::RemoveEnemy(const GameObject& enemy, KillPath path, Play
 }
 
 void EnemyCountChecker::Clear(KillPath path, PlayerController& pc) {
+    KillFeedback::instance.Call(&KillFeedback::StopCleared, pc);
     if (path == KillPath::Fall) {
         pc.MoveForward();
         return;

@@ -2,9 +2,11 @@
 #include <vector>
 
 #include "opponents/KillPath.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 class PlayerController;
 class RefugeeController;

@@ -1,5 +1,6 @@
 #include "opponents/EnemyDeathEffect.h"
 
+#include "platform/engine/TypeRegistry.h"
 #include "platform/render/Material.h"
 
 namespace br {

@@ -1,9 +1,11 @@
 #pragma once
 #include "platform/engine/Color.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 #include "platform/render/Renderer.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // Makes a dead body blink grey: from the moment it starts, the renderer's colour swaps between
 // its own and grey every blinkInterval until duration has passed, ending on its own colour.

@@ -1,4 +1,5 @@
 #include "opponents/EnemyFillBar.h"
+#include "platform/engine/TypeRegistry.h"
 
 namespace br {
 

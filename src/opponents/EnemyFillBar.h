@@ -1,8 +1,10 @@
 #pragma once
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 #include "platform/ui/Image.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // The kill bar of the play scene: enemies removed from their groups over the level's enemies.
 // The first bar created keeps the slot; encounter groups add their enemies to totalCount when

@@ -2,6 +2,7 @@
 
 #include "opponents/EnemyController.h"
 #include "opponents/EnemyCountChecker.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/physics/Collider.h"
 #include "player/PlayerController.h"

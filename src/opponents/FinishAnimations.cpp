@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/TypeRegistry.h"
 
 namespace br {
 

@@ -1,10 +1,12 @@
 #pragma once
 #include <vector>
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // The finish scenery: spins its rotor and holds the particle systems the player's finish line
 // plays (entries 0 and 1).

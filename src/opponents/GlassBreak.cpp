@@ -1,4 +1,5 @@
 #include "opponents/GlassBreak.h"
+#include "platform/engine/TypeRegistry.h"
 
 namespace br {
 

@@ -1,7 +1,9 @@
 #pragma once
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // Scenery: a whole pane and its broken counterpart, for levels to switch between in data.
 // Has no behaviour of its own.

@@ -5,6 +5,7 @@
 #include "core/NamedSound.h"
 #include "opponents/EnemyController.h"
 #include "opponents/EnemyCountChecker.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "player/PlayerController.h"
 

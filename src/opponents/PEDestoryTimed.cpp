@@ -1,4 +1,5 @@
 #include "opponents/PEDestoryTimed.h"
+#include "platform/engine/TypeRegistry.h"
 
 namespace br {
 

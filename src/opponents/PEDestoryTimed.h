@@ -1,7 +1,9 @@
 #pragma once
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // A marker left on particle-effect objects of the scenery; no fields and no behaviour.
 class PEDestoryTimed : public Component {

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "opponents/EnemyController.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/motion/Tweens.h"
 #include "platform/physics/Physics.h"

@@ -4,9 +4,11 @@
 #include "opponents/BodyPart.h"
 #include "opponents/RagdollState.h"
 #include "platform/anim/Animator.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 class EnemyController;
 

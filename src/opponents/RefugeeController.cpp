@@ -3,7 +3,10 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/LevelTables.h"
 #include "core/NamedSound.h"
+#include "opponents/KnockDown.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/motion/Tweens.h"
 #include "platform/physics/Collider.h"
@@ -65,15 +68,7 @@ void RefugeeController::ActiveRagdoll(GameObject* t, float impact) {
     AC.Call(&Component::SetEnabled, false);
     // A cheering civilian has a second animator running; it would hold the body up.
     anim.Call(&Component::SetEnabled, false);
-    glm::vec3 push = -transform().forward() * impact;
-    for (const Ref<Rigidbody>& ref : ragdolls) {
-        Rigidbody* body = ref.Get();
-        if (!body) continue;
-        if (Collider* c = body->gameObject().GetComponent<Collider>()) c->SetEnabled(true);
-        body->SetIsKinematic(false);
-        if (t == &body->gameObject()) body->AddForce(push, ForceMode::Impulse);
-        if (!t) body->AddForce(push, ForceMode::Force);
-    }
+    KnockDown(ragdolls, t, -transform().forward() * impact);
     if (DeathEffectPlayed) return;
     DialoguePanel.Call(&GameObject::SetActive, false);
     DeathEffectPlayed = true;
@@ -91,7 +86,7 @@ void RefugeeController::WaitAndCall() {
         int content = gm->ContentIndex(gm->levelPrefebs.size());
         if (content >= 0) gm->levelPrefebs[static_cast<size_t>(content)].Call(&GameObject::SetActive, false);
     }
-    std::string shown = std::to_string(level + 1);
+    std::string shown = LevelTables::DisplayedNumber(level);
     Services::Game().NewDesignEvent("LevelFailed_By_CivilianKilled_" + shown);
     Firebasecall::Instance.Call(&Firebasecall::Event, "LevelFailed_CivilianKilled_" + shown);
 }

@@ -3,12 +3,14 @@
 
 #include "opponents/RufuggeeType.h"
 #include "platform/anim/Animator.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 class PlayerController;
 

@@ -1,8 +1,10 @@
 #pragma once
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 #include "platform/render/LineRenderer.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // A rope drawn as a straight line between two nodes, in segmentCount equal pieces, following
 // both ends every frame. When it starts it also lays out a chain of jointed segment bodies

@@ -15,6 +15,7 @@
 #include "opponents/RefugeeController.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/motion/TweenAnimation.h"
 #include "platform/physics/BoxCollider.h"
@@ -24,6 +25,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/store/PlayerPrefs.h"
+#include "player/KillFeedback.h"
 #include "player/PlayerController.h"
 #include "rewards/PlayerCurrentWeapon.h"
 
@@ -149,6 +151,7 @@ void MoveToObject::Arrive() {
     GameObject* onto = SurfaceOf(t, point, direction);
     if (DummyTarget) {
         // The marker goes; the knife stays in the surface the marker was on, if any.
+        KillFeedback::instance.Call(&KillFeedback::Missed);
         world().Destroy(&t);
         if (onto && rb) Stick(*onto, point, direction);
         else Remove();
@@ -173,6 +176,7 @@ void MoveToObject::Arrive() {
     else if (t.CompareTag("Box")) HitBox(t);
     else if (t.CompareTag("lock")) HitLock();
     else if (!t.CompareTag("ground")) HitEnemy(t);
+    else KillFeedback::instance.Call(&KillFeedback::Missed);
     if (onto) Stick(*onto, point, direction);
 }
 
@@ -208,10 +212,15 @@ void MoveToObject::HitEnemy(GameObject& hit) {
     PlayNamedSound("hitplatform");
     EnemyController* enemy = hit.GetComponentInParent<EnemyController>();
     EnemyCountChecker* group = enemy ? EnemyCountChecker::GroupOf(enemy->gameObject()) : nullptr;
-    if (!enemy || !group) return;
+    if (!enemy || !group) {
+        if (!enemy) KillFeedback::instance.Call(&KillFeedback::Missed); // an untagged point
+        return;
+    }
+    bool head = hit.CompareTag("Head");
+    bool damaged = false;
     if (!HealthReduced && enemy->totalHealth > 0) {
         HealthReduced = true;
-        bool head = hit.CompareTag("Head");
+        damaged = true;
         if (isbomb) {
             enemy->totalHealth -= kBombDamage;
             ShowBombEffect();
@@ -227,6 +236,8 @@ void MoveToObject::HitEnemy(GameObject& hit) {
         group->RemoveEnemy(enemy->gameObject(), KillPath::Knife, pc.Get());
         impact = kImpactKilled;
     }
+    KillFeedback::instance.Call(&KillFeedback::Hit, transform().position(), hit, damaged && head,
+                                damaged && enemy->totalHealth <= 0);
     enemy->ActiveRagdoll(&hit, impact);
     if (Renderer* body = enemy->bodyMesh.Get()) body->material()->mainTexture = enemy->hitTexture;
     if (!enemy->ragdolls.empty())

@@ -2,9 +2,11 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 class Collider;
 class EnemyController;

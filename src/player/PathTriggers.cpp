@@ -1,6 +1,7 @@
 #include "player/PathTriggers.h"
 
 #include "opponents/CageManager.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/motion/TweenAnimation.h"
 #include "player/PlayerController.h"

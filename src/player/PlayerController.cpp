@@ -3,21 +3,23 @@
 #include <algorithm>
 #include <string>
 
+#include "audio/HeavyImpact.h"
 #include "core/GameManager.h"
+#include "core/LevelTables.h"
 #include "core/NamedSound.h"
 #include "core/PrefManager.h"
-#include "core/UserData.h"
 #include "opponents/EnemyController.h"
 #include "opponents/EnemyCountChecker.h"
 #include "opponents/FinishAnimations.h"
 #include "platform/anim/Animator.h"
-#include "platform/audio/Haptics.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/motion/SplineFollower.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/services/Services.h"
+#include "player/KillFeedback.h"
 #include "player/MoveToObject.h"
 #include "player/RayCaster.h"
 #include "rewards/PlayerCurrentWeapon.h"
@@ -157,6 +159,7 @@ void PlayerController::ResetThrowAnim() {
     if (knifeTemplate && DummyKnife) {
         GameObject* copy = world().Instantiate(knifeTemplate, DummyKnife->transform().position(), glm::quat(1, 0, 0, 0));
         ++knivesReleased;
+        KillFeedback::instance.Call(&KillFeedback::Thrown);
         if (MoveToObject* knife = copy->GetComponent<MoveToObject>()) {
             if (target && target->CompareTag("DummyPoint")) knife->DummyTarget = true;
             knife->target = target;
@@ -190,7 +193,7 @@ Co PlayerController::DelayLosePanel() {
 void PlayerController::LevelFailKillByEnemy() {
     if (temp) return;
     temp = true;
-    std::string name = "LevelFailed_" + std::to_string(PrefManager::GetLevel() + 1);
+    std::string name = "LevelFailed_" + LevelTables::DisplayedNumber(PrefManager::GetLevel());
     Services::Game().NewProgressionEvent(GAProgressionStatus::Fail, name);
     Firebasecall::Instance.Call(&Firebasecall::Event, name);
 }
@@ -198,7 +201,7 @@ void PlayerController::LevelFailKillByEnemy() {
 void PlayerController::PlayJumAnim() {
     if (Animator* a = AC.Get()) a->SetBool("Jump", true);
     PlayNamedSound("jump");
-    if (UserData::_isVibration == 1) Haptics::HeavyImpact();
+    PlayHeavyImpact();
 }
 
 void PlayerController::StopJumAnim() {

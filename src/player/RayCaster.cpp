@@ -4,6 +4,7 @@
 
 #include "core/NamedSound.h"
 #include "platform/anim/Animator.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"

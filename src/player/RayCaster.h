@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 class Animator;
 class Camera;

@@ -1,5 +1,6 @@
 #include "rewards/CheckForLockedObjects.h"
 
+#include "platform/engine/TypeRegistry.h"
 #include "platform/store/PlayerPrefs.h"
 
 namespace br {
@@ -31,6 +32,12 @@ void CheckForLockedObjects::ItemClaimedOrSkip(int k) const {
 
 void CheckForLockedObjects::AllowAllItemToClaimedOrSkip(int k) const {
     PlayerPrefs::SetInt(IndexedKey("Claim", k), 0);
+}
+
+bool CheckForLockedObjects::AnyRewardLocked() const {
+    for (int k = 1; k < static_cast<int>(RewardItems.size()); ++k)
+        if (ItemLocked(k)) return true;
+    return false;
 }
 
 int CheckForLockedObjects::UseableSprite() const {

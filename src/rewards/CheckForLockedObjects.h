@@ -28,6 +28,8 @@ struct CheckForLockedObjects {
     void AllowAllItemToClaimedOrSkip(int k) const;
     // The lowest knife from 1 that is locked and not yet offered; 0 when there is none.
     int UseableSprite() const;
+    // Whether any reward knife (1 and up) is still locked, offered or not.
+    bool AnyRewardLocked() const;
     // The stored bar progress, 10 being full.
     float FillPerCent() const;
     // Stores the bar progress (no flush).

@@ -3,6 +3,7 @@
 #include "ads/MaxAdsManager.h"
 #include "core/PrefManager.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Button.h"
@@ -93,7 +94,7 @@ Co LevelCompletePanel::StartSequence() {
     if (Text* t = totalCoinsText.Get()) t->text = "+" + std::to_string(levelRewardCoins);
 }
 
-void LevelCompletePanel::Update() {
+void LevelCompletePanel::LateUpdate() {
     if (!win) return;
     GameObject* needle = NeddleTransforms.Get();
     if (!needle) return;
@@ -125,7 +126,9 @@ void LevelCompletePanel::Reward3x() {
 void LevelCompletePanel::RewardedPayout() {
     StopNeedle();
     SetInteractable(claimBtn, false);
-    StartCoroutine(CoinsAnimator(levelRewardCoins, MultiplyableCash, CashBarText));
+    // The wallet label counts from the total held to the new one (never the payout alone).
+    walletBefore_ = PrefManager::GetCash();
+    StartCoroutine(CoinsAnimator(walletBefore_, walletBefore_ + MultiplyableCash, CashBarText));
     StartCoroutine(AnimationDelayss());
     CashAnim.Call(&GameObject::SetActive, true);
     // The multiplied amount replaces the base reward: it is all the player gets for the advert.
@@ -143,19 +146,20 @@ void LevelCompletePanel::NoRewardMultiply() {
     StartCoroutine(AnimationDelays());
     CashAnim.Call(&GameObject::SetActive, true);
     StartCoroutine(LevelCompleted(true));
+    walletBefore_ = PrefManager::GetCash();
     PrefManager::AddCash(kBaseReward);
 }
 
 Co LevelCompletePanel::AnimationDelays() {
     co_await Wait(0.5f);
     co_await Wait(0.1f);
-    StartCoroutine(CoinsAnimator(0, levelRewardCoins, CashBarText));
+    StartCoroutine(CoinsAnimator(walletBefore_, PrefManager::GetCash(), CashBarText));
 }
 
 Co LevelCompletePanel::AnimationDelayss() {
     co_await Wait(0.5f);
     co_await Wait(0.1f);
-    StartCoroutine(CoinsAnimator(0, MultiplyableCash, CashBarText));
+    StartCoroutine(CoinsAnimator(walletBefore_, PrefManager::GetCash(), CashBarText));
 }
 
 Co LevelCompletePanel::LevelCompleted(bool showEffect) {

@@ -1,9 +1,11 @@
 #pragma once
 #include "platform/anim/Animator.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 #include "platform/ui/Text.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // The level-complete panel: a base reward of 100 cash, a swinging needle whose reading picks a
 // multiplier of 5, 3 or 2 for a rewarded advert, and the decline that takes the base reward and,
@@ -63,8 +65,10 @@ public:
     void OnEnable() override;
     // After the first opening: the base reward, shown 0.2 s later.
     void Start() override;
-    // Reads the needle while it is live.
-    void Update() override;
+    // Reads the needle while it is live, after the animation step, so the amount on screen is the
+    // one for the needle drawn with it, and a tap (handled with the next frame's input, before
+    // anything moves) pays exactly what the player saw.
+    void LateUpdate() override;
 
     // The claim button: the multiplied amount for a rewarded advert (paid in a later frame).
     void Reward3x();
@@ -89,6 +93,7 @@ private:
     Co CoinsAnimator(int startValue, int endValue, Ref<Text> text);
 
     bool declined_ = false;
+    int walletBefore_ = 0; // the stored cash just before the payout chosen last
 };
 
 } // namespace br

@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/PrefManager.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/store/PlayerPrefs.h"
 #include "rewards/WeaponStore.h"
 

@@ -1,9 +1,11 @@
 #pragma once
 #include <vector>
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // The knife models in the player's hand: shows the held knife, or on a bonus level with the bomb
 // taken the bomb model of that level. Follows every unlock and selection in the knife store while

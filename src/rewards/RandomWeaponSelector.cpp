@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/PrefManager.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Image.h"
 #include "rewards/RewardedAdvert.h"

@@ -1,11 +1,13 @@
 #pragma once
 #include <vector>
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 #include "platform/ui/Button.h"
 #include "rewards/PlayerCurrentWeapon.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // The bonus weapon roulette of the bonus levels: the get button runs a highlight along the row
 // of weapon buttons for selectionDuration (counted in steps of cycleInterval), stops it on one

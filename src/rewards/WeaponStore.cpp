@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "core/GameManager.h"
 #include "core/NamedSound.h"
 #include "core/PrefManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/store/PlayerPrefs.h"
 #include "rewards/RewardedAdvert.h"
 #include "ui/ToastManager.h"
@@ -155,6 +157,8 @@ void WeaponStore::UnlockKnifeOnCash() {
     UnlockRandomItem();
     Invoke("playConfetti", 0.2f);
     PrefManager::SetCash(PrefManager::GetCash() - UnlockAmount);
+    // The play scene's cash bar shows the wallet too: it follows the purchase at once.
+    GameManager::Instance.Call(&GameManager::UpdateCashBarText);
     Invoke("SetCash", 0.5f);
 }
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "platform/engine/Signal.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
@@ -10,6 +10,8 @@
 #include "rewards/ConfettiBurst.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // The knife store panel: a grid with one item per knife, a large preview, and two buttons that
 // unlock a knife drawn at random from the locked ones, for cash or for a rewarded advert. Owned

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/motion/Tweens.h"
 #include "platform/store/PlayerPrefs.h"
@@ -48,6 +49,9 @@ void WinRewardController::OnEnable() {
     Inst = this;
     if (Image* dark = BlackFillfer.Get()) dark->gameObject().SetActive(true);
     BallReward.SetFillPerCent(BallReward.FillPerCent() + kFillPerWin);
+    // Every locked knife may have been declined once the last one was bought in the store: the
+    // cycle starts over rather than offer nothing while knives are still locked.
+    if (BallReward.UseableSprite() == 0 && BallReward.AnyRewardLocked()) CarRewardCompleted();
     int item = BallReward.UseableSprite();
     currentitem = item;
     SetItems(RewardPicture(item), BallReward.FillPerCent());

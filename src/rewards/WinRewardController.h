@@ -1,11 +1,13 @@
 #pragma once
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 #include "platform/motion/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "rewards/CheckForLockedObjects.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // The progress reward on the level-complete panel: every opening adds a quarter to a bar that
 // fills with the picture of the next reward knife; a full bar sends the payout to the reward

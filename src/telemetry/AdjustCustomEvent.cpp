@@ -1,6 +1,7 @@
 #include "telemetry/AdjustCustomEvent.h"
 
 #include "platform/engine/Log.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/services/Services.h"
 #include "telemetry/DecimalText.h"
 #include "telemetry/MaxRevenueReport.h"

@@ -1,11 +1,13 @@
 #pragma once
 #include <string>
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 #include "platform/services/AdMediation.h"
 #include "platform/services/DirectAds.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // Reports advert revenue and the player's data-sharing choices to the attribution SDK. The
 // newest instance takes the slot.

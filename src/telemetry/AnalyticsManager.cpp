@@ -1,6 +1,7 @@
 #include "telemetry/AnalyticsManager.h"
 
 #include "platform/engine/Log.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/services/Services.h"
 #include "telemetry/Firebasecall.h"

@@ -2,10 +2,12 @@
 #include <map>
 #include <string>
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 #include "platform/services/Analytics.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // Sends one event name to both analytics back ends (the game analytics SDK always, the cloud
 // service once initialised) and forwards the player's consent. Owns the event-name formats.

@@ -1,5 +1,6 @@
 #include "telemetry/Firebasecall.h"
 
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/services/Services.h"
 

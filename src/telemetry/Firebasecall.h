@@ -1,10 +1,12 @@
 #pragma once
 #include <string>
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 #include "platform/services/RemoteConfig.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // Owns the remote switches (process-wide values that turn advert kinds on and off, pace
 // interstitials and pick the rate-us level) and the one way events reach the cloud analytics

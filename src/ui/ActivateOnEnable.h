@@ -1,9 +1,11 @@
 #pragma once
 #include <vector>
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // Brings other objects back whenever its own object is shown: the win and lose panels bring
 // the in-play menu back with them. It never hides them again.

@@ -1,3 +1,4 @@
+#include "platform/engine/TypeRegistry.h"
 #include "ui/ButtonClickHandler.h"
 
 namespace br {

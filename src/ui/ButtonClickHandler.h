@@ -1,8 +1,10 @@
 #pragma once
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 #include "ui/PanelActivationEvent.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // Raises a panel-switch event for the buttons that forward to it.
 class ButtonClickHandler : public Component {

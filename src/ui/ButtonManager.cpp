@@ -1,12 +1,13 @@
 #include "ui/ButtonManager.h"
 
+#include "core/NamedSound.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/services/Deployment.h"
 #include "platform/services/Services.h"
 #include "platform/store/PlayerPrefs.h"
 #include "ui/PanelManager.h"
-#include "core/NamedSound.h"
 
 namespace br {
 

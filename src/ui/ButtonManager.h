@@ -1,10 +1,12 @@
 #pragma once
 #include <vector>
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 #include "platform/ui/Text.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // The level buttons of a scene-per-level flow, where each level is a scene of the build's list.
 class ButtonManager : public Component {

@@ -1,11 +1,13 @@
 #pragma once
 #include <string>
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 #include "platform/ui/Button.h"
 #include "ui/ButtonClickHandler.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // A button that shows or hides a panel by name without code of its own.
 class ButtonPanelActivator : public Component {

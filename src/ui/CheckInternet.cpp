@@ -1,5 +1,6 @@
 #include "ui/CheckInternet.h"
 
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/services/Services.h"
 

@@ -1,6 +1,7 @@
 #include "ui/DelayActive.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/TypeRegistry.h"
 
 namespace br {
 

@@ -2,6 +2,7 @@
 
 #include "core/PrefManager.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/TypeRegistry.h"
 #include "ui/PanelManager.h"
 
 namespace br {

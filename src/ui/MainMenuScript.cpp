@@ -1,6 +1,7 @@
 #include "ui/MainMenuScript.h"
 
 #include "core/PrefManager.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/services/DailyRewardCalendar.h"
 #include "platform/store/PlayerPrefs.h"
 
@@ -20,7 +21,10 @@ void MainMenuScript::OnDisable() { DailyRewardCalendar::PrizeClaimed.Remove(subs
 
 void MainMenuScript::Claim(int Day) {
     switch (Day) {
-    case 1: Invoke("WaitCall", 2.5f); break;
+    case 1:
+        ++unpaidDayOne_;
+        Invoke("WaitCall", 2.5f);
+        break;
     case 2: PlayerPrefs::SetInt("currentknife", 1); break;
     case 3: PrefManager::AddCash(700); break;
     case 4: PrefManager::AddCash(900); break;
@@ -31,6 +35,14 @@ void MainMenuScript::Claim(int Day) {
     }
 }
 
-void MainMenuScript::WaitCall() { PrefManager::AddCash(100); }
+void MainMenuScript::WaitCall() {
+    if (unpaidDayOne_ > 0) --unpaidDayOne_;
+    PrefManager::AddCash(100);
+}
+
+void MainMenuScript::OnDestroy() {
+    // The calendar has recorded the claim: a restart within the delay must not lose the prize.
+    for (; unpaidDayOne_ > 0; --unpaidDayOne_) PrefManager::AddCash(100);
+}
 
 } // namespace br

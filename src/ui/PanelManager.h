@@ -1,7 +1,9 @@
 #pragma once
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // Holds the win, lose and instruction panels; hides all three when a level starts.
 // The first instance keeps the slot (a destroyed occupant counts as empty).

@@ -1,5 +1,6 @@
 #include "ui/RateusHandler.h"
 
+#include "platform/engine/TypeRegistry.h"
 #include "platform/store/PlayerPrefs.h"
 #include "telemetry/DecimalText.h"
 #include "telemetry/Firebasecall.h"

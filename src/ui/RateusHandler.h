@@ -1,7 +1,9 @@
 #pragma once
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // The star panel's buttons: the rating event, closing the panel or swapping it for the
 // store-review panel, and marking the one-shot prompt as done (stored "RateUs" = 1).

@@ -2,8 +2,9 @@
 
 namespace br {
 
-// Registers the sound catalogue, the settings popup, the toast, the small interface widgets
-// and the daily-reward panel.
+// Registers the game's interface types: the menu and panel managers, the buttons' handlers, the
+// settings popup, the toast, the small widgets, the daily-reward panel, the connectivity check
+// and the rating prompt.
 void RegisterShellTypes();
 
 } // namespace br

@@ -17,6 +17,11 @@ public:
 
     // The popup's toggles; kept for the scene, nothing reads it.
     std::vector<Ref<SettingBtn>> _listBtn;
+    // The "Privacy choices" row: shown only where the player may change the consent answer.
+    Ref<GameObject> _privacyChoices;
+
+    // Each time the popup opens, the privacy-choices row is shown or hidden.
+    void OnEnable() override;
 
     // Starts the music when the stored music switch is 1, else stops it.
     void SetUpSettingPopup();
@@ -26,6 +31,8 @@ public:
     void OnClickClose();
     // Opens the privacy-policy address (deployment setting "privacyPolicyUrl") in the system browser.
     void OnClickPrivacyPolicy();
+    // Opens the consent form again; the answer is applied to both advert networks at once.
+    void OnClickPrivacyChoices();
 };
 
 } // namespace br

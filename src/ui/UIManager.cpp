@@ -1,6 +1,7 @@
 #include "ui/UIManager.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/TypeRegistry.h"
 
 namespace br {
 

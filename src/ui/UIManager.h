@@ -1,11 +1,13 @@
 #pragma once
 #include <string>
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // The play scene's panel switcher: holds every screen panel and switches seven of them by name.
 // The newest instance takes the slot. Other parts act on its fields directly through the slot.

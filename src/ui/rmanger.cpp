@@ -1,5 +1,6 @@
 #include "ui/rmanger.h"
 
+#include "platform/engine/TypeRegistry.h"
 #include "platform/services/MainThreadHandler.h"
 #include "platform/services/Services.h"
 #include "platform/store/PlayerPrefs.h"

@@ -2,10 +2,12 @@
 #include <memory>
 #include <optional>
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 #include "platform/services/InAppReview.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // The store-review panel: starts the store's in-app review flow when it starts and on its button,
 // unless the rating prompt is already done (stored "RateUs" is 1).

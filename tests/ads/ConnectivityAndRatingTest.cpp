@@ -55,6 +55,20 @@ TEST_F(Connectivity, OnlineDeviceIsTestedAfterFiveSecondsThenEveryTen) {
     EXPECT_TRUE(checker->Running);
 }
 
+TEST_F(Connectivity, PollsKeepToTheWallClockThroughStalledFramesAndTheBackground) {
+    // Frames of a whole second (game time runs at a third of it): it starts at 1 s, tests at 6 and 16.
+    for (int i = 0; i < 16; ++i) world.Frame(1.0);
+    EXPECT_THAT(net->tests, ::testing::ElementsAre(Near(6.0, 1e-6), Near(16.0, 1e-6)));
+    // Away for a minute when the next poll (at 26 s) falls due: it comes with the first frame back.
+    world.SetApplicationPaused(true);
+    world.AdvanceWallClock(60);
+    world.SetApplicationPaused(false);
+    EXPECT_EQ(net->tests.size(), 2u);
+    world.Frame(1 / 60.0);
+    ASSERT_EQ(net->tests.size(), 3u);
+    EXPECT_NEAR(net->tests[2], 76.0 + 1 / 60.0, 1e-6);
+}
+
 TEST_F(Connectivity, GoingOfflineShowsThePanelAtTheNextTestAndStopsPolling) {
     Run(7);
     net->online = false;
@@ -117,7 +131,10 @@ TEST_F(Rating, EventNameCarriesTheLevelAndTheStars) {
                    Case{7.5, 1, "F_Rate_Value_7.5_RateNumber_1"}}) {
         Firebasecall::rateUs_value = c.level;
         handler->Ratingnum(c.stars);
-        EXPECT_EQ(Count("cloud", c.name), 1) << c.name;
+        // A fractional remote level puts a point in the name, which the cloud service drops.
+        bool taken = c.level == static_cast<int>(c.level);
+        EXPECT_EQ(Count("cloud", c.name), taken ? 1 : 0) << c.name;
+        if (!taken) EXPECT_TRUE(Logged(std::string("Cloud analytics: event \"") + c.name + "\" dropped"));
     }
 }
 

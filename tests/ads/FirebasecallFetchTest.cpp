@@ -1,4 +1,5 @@
 #include "AdsFixture.h"
+#include "CaseName.h"
 #include "platform/services/Services.h"
 #include "telemetry/Firebasecall.h"
 
@@ -123,12 +124,14 @@ INSTANTIATE_TEST_SUITE_P(
                                  {{"Rate_Us_Check", "7"}, {"Frequency_Count", "0,5"}},
                                  kEarlier,
                                  {{false, false, false, false, false, false, false, false}, 7, 2, 7}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<RemoteCase>& i) { return CaseName(i.param.name); });
 
 struct FetchFailure {
     json remote;
     std::vector<std::string> lines;
 };
+
+void PrintTo(const FetchFailure& c, std::ostream* out) { *out << c.remote.dump(); }
 
 class FailedFetch : public AdsTest, public ::testing::WithParamInterface<FetchFailure> {};
 
@@ -151,7 +154,10 @@ INSTANTIATE_TEST_SUITE_P(
                           {"Fetch encountered an error.", "Fetch throttled until 2024-01-01 01:00:"}},
                       FetchFailure{{{"fetch", "pending"}},
                                    {"Fetch completed successfully!", "Latest Fetch call still pending."}},
-                      FetchFailure{{{"fetch", "cancelled"}}, {"Fetch canceled."}}));
+                      FetchFailure{{{"fetch", "cancelled"}}, {"Fetch canceled."}}),
+    [](const ::testing::TestParamInfo<FetchFailure>& i) {
+        return CaseName("fetch " + i.param.remote["fetch"].get<std::string>());
+    });
 
 TEST_F(AdsTest, NoNetworkAtStartKeepsTheStartingValues) {
     Behave({{"network", {{"online", false}}}, {"remote", {{"values", AllKeys("true", "1")}}}});

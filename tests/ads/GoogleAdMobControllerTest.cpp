@@ -66,7 +66,7 @@ TEST_F(DirectAdverts, RewardedFallsBackToTheRewardedInterstitialWithoutTheCallba
     c->ShowRewardAd([&](bool) { called = true; }, "UnlockKnifeWeaponStore");
     EXPECT_EQ(Names(), (std::vector<std::string>{
                            "ad_event:FailedShowAdmobRewardedVideoUnlockKnifeWeaponStore",
-                           "cloud:FailedShowAdmobRewardedVideoUnlockKnifeWeaponStore",
+                           // its cloud twin has 51 characters: the cloud service drops it
                            "design:FailedToShow_AdmobRewarded", "cloud:FailedToShow_AdmobRewarded",
                            "direct:load_rewarded", "direct:show_rewarded_interstitial"}));
     EXPECT_TRUE(Logged("Rewarded ad is not ready yet."));
@@ -97,7 +97,7 @@ TEST_F(DirectAdverts, ClosedInterstitialRestartsThePacingTimerInPacedMode) {
     m->time = 12;
     c->ShowInterstitialAd("LevelFail");
     EXPECT_EQ(Count("design", "Show_AdmobInter"), 1);
-    Run(1.2);
+    Frames(72); // 1.2 s: closed after a second
     EXPECT_TRUE(Logged("AB_Dismiss_Interstitial ad closed1."));
     EXPECT_LT(m->time, 1.0f) << "restarted at the close, not 12 s and counting";
     EXPECT_EQ(Count("direct", "load_interstitial"), 2) << "closed adverts load again at once";

@@ -169,7 +169,7 @@ TEST_F(MaxAds, OnlyAShowThatFindsAnAdvertReplacesTheCallback) {
     Firebasecall::Rewrded_Ads_Status = true;
     std::string ran;
     m->ShowRewardedAd([&](bool) { ran += "A"; }, "Bonus_Bomb_Get_Random");
-    Run(1.2);
+    Frames(72); // 1.2 s: closed after a second, the next one still loading
     m->ShowRewardedAd([&](bool) { ran += "B"; }, "Bonus_Bomb_Get_Random"); // reloading: none ready
     EXPECT_EQ(Count("design", "Max_Rewarded_Fail_Bonus_Bomb_Get_Random"), 1);
     m->giveReward = true; // a late reward of the advert still on record
@@ -178,37 +178,47 @@ TEST_F(MaxAds, OnlyAShowThatFindsAnAdvertReplacesTheCallback) {
 }
 
 TEST_F(MaxAds, AppOpenAdvertShowsOnResumeExceptAfterAFullScreenAdvert) {
-    Behave({{"pauseApp", false}});
     MaxAdsManager* m = Boot();
+    std::vector<bool> pauses;
+    world.applicationPause.Add([&](bool p) { pauses.push_back(p); });
     world.SetApplicationPaused(true);
     world.SetApplicationPaused(false);
     EXPECT_EQ(Count("mediation", "show_app_open"), 1);
     EXPECT_EQ(Count("cloud", "Max_AppOpenAd_Shown"), 1);
-    Run(1.5);
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false, true})) << "the app-open advert covers the game";
+    Frames(90); // it closes after a second; that return finds none ready and loads one
+    EXPECT_FALSE(world.applicationPaused());
+    EXPECT_EQ(Count("mediation", "show_app_open"), 1);
+    Run(1);
     world.SetApplicationPaused(true);
     world.SetApplicationPaused(false);
-    EXPECT_EQ(Count("mediation", "show_app_open"), 1) << "none ready: this resume only loads one";
-    Run(1);
+    EXPECT_EQ(Count("mediation", "show_app_open"), 2) << "the one loaded on the last return";
+    Frames(90);
 
     Firebasecall::Rewrded_Ads_Status = true;
     m->ShowRewardedAd(nullptr, "UnlockKnifeWeaponStore");
-    Run(1.5);
+    EXPECT_TRUE(world.applicationPaused());
+    Frames(90);
+    EXPECT_FALSE(world.applicationPaused());
+    EXPECT_FALSE(MaxAdsManager::IsInterPresent) << "the return from the rewarded advert took it";
+    EXPECT_EQ(Count("mediation", "show_app_open"), 2) << "no app-open advert after the rewarded one";
+    Run(1);
     world.SetApplicationPaused(true);
     world.SetApplicationPaused(false);
-    EXPECT_EQ(Count("mediation", "show_app_open"), 1) << "back from the rewarded advert";
-    EXPECT_FALSE(MaxAdsManager::IsInterPresent);
-    world.SetApplicationPaused(true);
-    world.SetApplicationPaused(false);
-    EXPECT_EQ(Count("mediation", "show_app_open"), 2);
+    EXPECT_EQ(Count("mediation", "show_app_open"), 3) << "the next return from the background shows one";
 }
 
-TEST_F(MaxAds, AFullScreenAdvertSendsTheGameToTheBackgroundAndBack) {
+TEST_F(MaxAds, AFullScreenAdvertPausesTheGameWhileItShows) {
     MaxAdsManager* m = Boot();
     std::vector<bool> pauses;
     world.applicationPause.Add([&](bool p) { pauses.push_back(p); });
     Firebasecall::Inter_Ads_Status = true;
     m->ShowInterstitial("LevelComplete");
-    Run(1.5);
+    EXPECT_EQ(pauses, std::vector<bool>{true}) << "at once, before the frame goes on";
+    double gameTime = world.time().time;
+    Frames(30);
+    EXPECT_EQ(world.time().time, gameTime);
+    Frames(40);
     EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
     EXPECT_EQ(Count("mediation", "show_app_open"), 0) << "coming back from the advert is no resume";
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "AdsFixture.h"
+#include "Display.h"
 #include "ads/MaxAdsManager.h"
 #include "ads/UmpManager.h"
 #include "platform/render/ImageFile.h"
@@ -48,8 +49,7 @@ glm::vec3 Pixel(const Texture& t, float fx, float fy) {
 class Pictures : public AdsTest {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-            GTEST_SKIP() << "no display (run under xvfb-run)";
+        BR_NEEDS_DISPLAY();
         Behave({{"autoClose", false}, {"mediation", {{"watchSeconds", 5}}}});
         ASSERT_TRUE(world.LoadSceneImmediate("GamePlay"));
     }

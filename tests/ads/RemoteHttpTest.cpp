@@ -1,8 +1,12 @@
 #include <httplib.h>
+#include <zlib.h>
+
+#include <atomic>
 
 #include <thread>
 
 #include "AdsFixture.h"
+#include "platform/services/Services.h"
 #include "telemetry/Firebasecall.h"
 
 namespace br::test {
@@ -26,6 +30,28 @@ public:
         server_.Get("/wrongshape", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(R"({"entries": {"Inter_ad_status": true}})", "application/json");
         });
+        // 200 KB of a document, and 64 KB of gzip that inflates to 64 MB.
+        server_.Get("/large", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"entries": {"pad": ")" + std::string(200 * 1024, 'x') + "\"}}", "application/json");
+        });
+        server_.Get("/inflating", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Content-Encoding", "gzip");
+            res.set_content(GzipOfZeros(64u << 20), "application/json");
+        });
+        // Headers at once, then one byte every 100 ms for 20 s: never a read time-out.
+        server_.Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/json", [this](size_t sent, httplib::DataSink& sink) {
+                trickleStarted_ = true;
+                if (sent >= 200 || stopping_) {
+                    trickleEnded_ = true;
+                    sink.done();
+                    return true;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                sink.write(" ", 1);
+                return true;
+            });
+        });
         server_.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
             res.set_content(R"({"entries": {"Inter_ad_status": "true"}})", "application/json");
@@ -36,6 +62,7 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~RemoteServer() {
+        stopping_ = true;
         server_.stop();
         thread_.join();
     }
@@ -43,7 +70,31 @@ public:
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
 
+    // Whether the trickling answer began, and whether it ran to its end (or the server stopped it).
+    bool TrickleStarted() const { return trickleStarted_; }
+    bool TrickleEnded() const { return trickleEnded_; }
+
 private:
+    static std::string GzipOfZeros(size_t inflated) {
+        z_stream z{};
+        deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+        std::string zeros(1 << 20, '\0'), out(1 << 16, '\0'), gz;
+        for (size_t done = 0; done < inflated; done += zeros.size()) {
+            z.next_in = reinterpret_cast<Bytef*>(zeros.data());
+            z.avail_in = static_cast<uInt>(zeros.size());
+            int flush = done + zeros.size() >= inflated ? Z_FINISH : Z_NO_FLUSH;
+            do {
+                z.next_out = reinterpret_cast<Bytef*>(out.data());
+                z.avail_out = static_cast<uInt>(out.size());
+                deflate(&z, flush);
+                gz.append(out.data(), out.size() - z.avail_out);
+            } while (z.avail_out == 0);
+        }
+        deflateEnd(&z);
+        return gz;
+    }
+
+    std::atomic<bool> stopping_{false}, trickleStarted_{false}, trickleEnded_{false};
     httplib::Server server_;
     int port_ = 0;
     std::thread thread_;
@@ -74,11 +125,15 @@ TEST_F(RemoteOverHttp, AGoodDocumentSetsTheSwitches) {
 }
 
 TEST_F(RemoteOverHttp, FailuresChangeNoSwitchAndKeepTheAddressOutOfTheLog) {
-    for (const char* path : {"/error", "/malformed", "/wrongshape", "/slow", "/missing"}) {
+    for (const char* path : {"/error", "/malformed", "/wrongshape", "/slow", "/missing", "/large", "/inflating",
+                             "/trickle"}) {
         SCOPED_TRACE(path);
         FetchFrom(server.Address(path));
         EXPECT_TRUE(Logged("Fetch encountered an error."));
         EXPECT_TRUE(Logged("Fetch failed for unknown reason"));
+        if (std::string(path) == "/large" || std::string(path) == "/inflating")
+            EXPECT_TRUE(Logged("Remote configuration: the answer is larger than 64 KiB")) << "read no further";
+        if (std::string(path) == "/trickle") EXPECT_TRUE(Logged("Remote configuration: no whole answer within"));
         EXPECT_FALSE(Firebasecall::Inter_Ads_Status);
         EXPECT_EQ(Firebasecall::rateUs_value, 0.0);
         for (auto& l : log.Lines())
@@ -88,6 +143,15 @@ TEST_F(RemoteOverHttp, FailuresChangeNoSwitchAndKeepTheAddressOutOfTheLog) {
         Frames(1);
         log.Clear();
     }
+}
+
+TEST_F(RemoteOverHttp, ARequestStillRunningNeverHoldsUpTheEnd) {
+    world.settings()["deployment"]["remoteConfigUrl"] = server.Address("/trickle");
+    Behave({{"remote", {{"source", "http"}, {"timeoutSeconds", 60}}}});
+    Make<Firebasecall>("Firebasecall");
+    ASSERT_TRUE(RunUntil([&] { return server.TrickleStarted(); }));
+    Services::InstallStandIns(); // what quitting does to the stand-ins
+    EXPECT_FALSE(server.TrickleEnded()) << "the old stand-in cut its request off instead of waiting for it";
 }
 
 TEST_F(RemoteOverHttp, NoDeployedAddressServesTheShippedDocument) {

@@ -1,7 +1,8 @@
-#include "ads/UmpManager.h"
 #include "AdsFixture.h"
+#include "CaseName.h"
 #include "ads/GoogleAdMobController.h"
 #include "ads/MaxAdsManager.h"
+#include "ads/UmpManager.h"
 #include "platform/services/ConsentFormView.h"
 #include "platform/store/AppPreferences.h"
 #include "platform/store/PlayerPrefs.h"
@@ -45,9 +46,11 @@ protected:
 struct Answer {
     std::string purposes;
     std::vector<std::string> events;
-    json stored; // "AdsPersonalized" afterwards, null when never written
+    json stored; // "AdsPersonalized" afterwards (a refusal of either kind stores 0)
     bool personalised, datastore;
 };
+
+void PrintTo(const Answer& c, std::ostream* out) { *out << "purposes " << c.purposes; }
 
 class ConsentAnswer : public Consent, public ::testing::WithParamInterface<Answer> {};
 
@@ -77,11 +80,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Answer{"11110010110", {"ConsentForm_Shown", "ConsentForm_Granted"}, 1, true, true},
         Answer{"11000010110", {"ConsentForm_Shown", "ConsentForm_Denied"}, 0, false, true},
-        Answer{"01110010110", {"ConsentForm_Shown", "ConsentForm_Denied"}, nullptr, false, false},
+        Answer{"01110010110", {"ConsentForm_Shown", "ConsentForm_Denied"}, 0, false, false},
+        // Purpose 10 refused: neither the full nor the reduced set is given; a refusal is stored.
+        Answer{"11110010100", {"ConsentForm_Shown", "ConsentForm_Denied"}, 0, false, true},
         // Too short for the decision: the purposes it lacks count as refused.
-        Answer{"1111001", {"ConsentForm_Shown", "ConsentForm_Denied"}, nullptr, false, true},
+        Answer{"1111001", {"ConsentForm_Shown", "ConsentForm_Denied"}, 0, false, true},
         // Longer than the working copy: the first eleven are kept, the decision still reads 1 to 10.
-        Answer{"111111111111111", {"ConsentForm_Shown", "ConsentForm_Granted"}, 1, true, true}));
+        Answer{"111111111111111", {"ConsentForm_Shown", "ConsentForm_Granted"}, 1, true, true}),
+    [](const ::testing::TestParamInfo<Answer>& i) { return "Purposes" + i.param.purposes; });
 
 TEST_F(Consent, AnEmptyAnswerSkipsTheDecisionAndTheAdvertStart) {
     UmpManager* ump = RunConsent({{"status", "required"}, {"purposes", ""}});
@@ -97,6 +103,10 @@ struct Outcome {
     bool updateError, formError;
     json mediation; // the consent the consent step started the mediation SDK with; null: not started
 };
+
+void PrintTo(const Outcome& c, std::ostream* out) {
+    *out << c.status << (c.updateError ? ", update error" : "") << (c.formError ? ", form error" : "");
+}
 
 class ConsentOutcome : public Consent, public ::testing::WithParamInterface<Outcome> {};
 
@@ -115,11 +125,17 @@ TEST_P(ConsentOutcome, ShowsNoFormAndStartsTheNetworksAsTheStatusSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Statuses, ConsentOutcome,
-                         ::testing::Values(Outcome{"notRequired", false, false, false},
-                                           Outcome{"obtained", false, false, true},
+                         // Outside the regulated area nothing is asked: consent. Obtained without
+                         // a stored answer: no consent is assumed.
+                         ::testing::Values(Outcome{"notRequired", false, false, true},
+                                           Outcome{"obtained", false, false, false},
                                            Outcome{"unknown", false, false, nullptr},
                                            Outcome{"required", true, false, nullptr},
-                                           Outcome{"required", false, true, nullptr}));
+                                           Outcome{"required", false, true, nullptr}),
+    [](const ::testing::TestParamInfo<Outcome>& i) {
+                             return CaseName(i.param.status + (i.param.updateError ? " update error" : "") +
+                                             (i.param.formError ? " form error" : ""));
+                         });
 
 TEST_F(Consent, ALaterStartUsesTheStoredAnswer) {
     PlayerPrefs::SetInt("AdsPersonalized", 0);
@@ -167,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(Form, ConsentButtons,
                          ::testing::Values(std::pair<std::string, std::string>{"Consent", "11111111111"},
                                            std::pair<std::string, std::string>{"DoNotConsent", "00000000000"},
                                            std::pair<std::string, std::string>{"ManageOptions",
-                                                                               "11011111111"}));
+                                                                               "11011111111"}),
+    [](const ::testing::TestParamInfo<std::pair<std::string, std::string>>& i) { return i.param.first; });
 
 } // namespace
 } // namespace br::test

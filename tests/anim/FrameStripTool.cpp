@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "AnimFixture.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RegisterRender.h"
 #include "platform/render/WindowBackend.h"

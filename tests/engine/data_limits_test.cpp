@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "Recorder.h"
+#include "platform/engine/TypeRegistry.h"
 
 namespace br::test {
 namespace {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
+#include "platform/engine/TypeRegistry.h"
 
 namespace br::test {
 namespace {

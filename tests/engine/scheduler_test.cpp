@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "Recorder.h"
+#include "platform/engine/TypeRegistry.h"
 
 namespace br::test {
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/motion/RegisterMotion.h"
 #include "platform/motion/SplineFollower.h"

@@ -1,6 +1,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "MotionFixture.h"
+#include "platform/engine/TypeRegistry.h"
 
 namespace br::test {
 namespace {

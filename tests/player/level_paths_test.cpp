@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <set>
 #include <sstream>
 
@@ -32,7 +33,7 @@
 namespace br::test {
 namespace {
 
-constexpr int kLevels = 5;
+constexpr int kLevels = 20;
 // The rider: 0.3 m either side of the path, from the feet to the head.
 constexpr float kRiderRadius = 0.3f;
 constexpr float kRiderHeights[] = {0.4f, 0.9f, 1.4f};
@@ -92,6 +93,13 @@ protected:
         if (o.GetComponentInParent<PlayerController>()) return true;
         return o.GetComponentInParent<EnemyController>() != nullptr;
     }
+    // Where the camera is when the rider stands at `s`: the rig turns with the path (it looks
+    // along the way of travel, as the path follower turns it), the camera sits on the rig.
+    static glm::vec3 Eye(const SplineComputer& path, float s) {
+        glm::vec3 dir = path.DirectionAt(s);
+        glm::vec3 up = std::abs(dir.y) > 0.999f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        return path.PositionAt(s) + glm::quatLookAtLH(dir, up) * kCameraOffset;
+    }
     static std::string Describe(const GameObject& o) {
         std::string path = o.name();
         for (const Transform* t = o.transform().parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
@@ -117,7 +125,7 @@ TEST_F(LevelPathsTest, NothingSolidStandsOnTheRidersWayOrWhereTheCameraPasses) {
             for (float h : kRiderHeights)
                 for (Collider* c : Physics::OverlapSphere(*world, p + glm::vec3(0, h, 0), kRiderRadius))
                     if (!MayBeOnThePath(*c)) inTheWay.insert(Describe(c->gameObject()));
-            for (Collider* c : Physics::OverlapSphere(*world, p + kCameraOffset, kCameraClearance))
+            for (Collider* c : Physics::OverlapSphere(*world, Eye(*path, s), kCameraClearance))
                 if (!c->isTrigger()) cameraInside.insert(Describe(c->gameObject()));
         }
         std::ostringstream a, b;
@@ -146,7 +154,7 @@ TEST_F(LevelPathsTest, FromEachStopTheCameraSeesItsEnemiesAndTheLock) {
         std::sort(stops.begin(), stops.end());
         for (EnemyCountChecker* g : content->GetComponentsInChildren<EnemyCountChecker>()) {
             ASSERT_LT(static_cast<size_t>(g->SetNum), stops.size());
-            glm::vec3 eye = path->PositionAt(stops[static_cast<size_t>(g->SetNum)]) + kCameraOffset;
+            glm::vec3 eye = Eye(*path, stops[static_cast<size_t>(g->SetNum)]);
             for (const Ref<GameObject>& e : g->Enemies) {
                 EnemyController* enemy = e->GetComponent<EnemyController>();
                 bool seen = false;
@@ -168,12 +176,46 @@ TEST_F(LevelPathsTest, FromEachStopTheCameraSeesItsEnemiesAndTheLock) {
         ASSERT_TRUE(cage && cage->Lockcol);
         cage->Lockcol->SetEnabled(true);
         GameObject& lock = cage->Lockcol->gameObject();
-        glm::vec3 eye = path->PositionAt(cageStop) + kCameraOffset;
+        glm::vec3 eye = Eye(*path, cageStop);
         glm::vec3 aim = lock.transform().TransformPoint(cage->Lockcol->center());
         RaycastHit hit;
         ASSERT_TRUE(Physics::Raycast(*world, eye, aim - eye, hit, Physics::kInfinity, RayCaster::kTapLayers));
         EXPECT_EQ(hit.object, &lock) << "level " << level << ": the lock is hidden by " << Describe(*hit.object);
     }
+}
+
+// A knife kill knocks a body over and back a little, as a player would believe: the start
+// walker of level 1, killed by a head hit, ends its fall a few metres from where it stood.
+TEST_F(LevelPathsTest, AKilledWalkerFallsWhereAPlayerWouldBelieveIt) {
+    Load(0);
+    PlayerController* pc = world->FindObjectOfType<PlayerController>();
+    GameObject* content = Content(0);
+    ASSERT_TRUE(pc && content);
+    EnemyController* walker = content->transform().Find("Group0/Walker")->gameObject().GetComponent<EnemyController>();
+    ASSERT_TRUE(walker);
+    pc->TapToPlay();
+    for (int i = 0; i < 60; ++i) world->Frame(1 / 60.f);
+    GameObject& hips = walker->ragdolls[0]->gameObject();
+    GameObject& head = walker->ragdolls[9]->gameObject();
+    pc->ThrowKnife(&head);
+    float maxRise = 0, startY = 0;
+    glm::vec3 hitAt{0};
+    bool hit = false;
+    for (int i = 0; i < 300; ++i) {
+        world->Frame(1 / 60.f);
+        if (!hit && walker->totalHealth <= 0) {
+            hit = true;
+            hitAt = hips.transform().position();
+            startY = hitAt.y;
+        }
+        if (hit) maxRise = std::max(maxRise, hips.transform().position().y - startY);
+    }
+    ASSERT_TRUE(hit) << "the head hit kills";
+    glm::vec3 end = hips.transform().position();
+    float thrown = glm::length(glm::vec2(end.x - hitAt.x, end.z - hitAt.z));
+    std::printf("[ figure ] head kill: hips thrown %.2f m, rising %.2f m\n", thrown, maxRise);
+    EXPECT_LT(thrown, 3.0f);
+    EXPECT_LT(maxRise, 1.0f);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "Display.h"
 #include "RenderFixture.h"
 #include "platform/engine/Log.h"
 #include "platform/render/ImageFile.h"
@@ -75,8 +76,7 @@ glm::vec3 Pixel(const Texture& t, int x, int y) {
 class Showcase : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-            GTEST_SKIP() << "no display (run under xvfb-run)";
+        BR_NEEDS_DISPLAY();
     }
 };
 

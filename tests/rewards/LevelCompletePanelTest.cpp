@@ -8,6 +8,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/WidgetQueries.h"
 #include "rewards/LevelCompletePanel.h"
 #include "rewards/WinRewardController.h"
 #include "telemetry/Firebasecall.h"
@@ -29,18 +30,30 @@ protected:
     }
     // The panel opened by a won level, its needle held still at `angle` degrees.
     LevelCompletePanel& Open(float angle = 0) {
-        MakeCashBar();
-        root = Place("panel_level_complete");
-        panel = root->GetComponent<LevelCompletePanel>();
-        panel->cashBar = cashBar;
-        panel->CashBarText = cashText;
+        PlacePanel();
         panel->Neddle->SetEnabled(false);
         panel->Neddle1->SetEnabled(false);
         Point(angle);
+        return Show();
+    }
+    // The same with the needle swinging as in play.
+    LevelCompletePanel& OpenSwinging() {
+        PlacePanel();
+        return Show();
+    }
+    void PlacePanel() {
+        MakeCashBar();
+        root = RewardsTest::Place("panel_level_complete");
+        panel = root->GetComponent<LevelCompletePanel>();
+        panel->cashBar = cashBar;
+        panel->CashBarText = cashText;
+    }
+    LevelCompletePanel& Show() {
         root->SetActive(true);
         Run(0.25); // it starts: the base reward is set and shown
         return *panel;
     }
+    float NeedleZ() { return panel->NeddleTransforms->transform().localRotation().z; }
     void Point(float angle) {
         panel->NeddleTransforms->transform().SetLocalRotation(
             glm::angleAxis(glm::radians(angle), glm::vec3(0, 0, 1)));
@@ -156,6 +169,67 @@ TEST_F(Payout, ClaimAddsOnlyTheMultipliedAmountAndTheDeclineStillMovesOn) {
     EXPECT_EQ(Cash(), 650);
     Run(2.1);
     EXPECT_EQ(PrefManager::GetLevel(), 1);
+}
+
+// 40 taps over one whole swing of the needle (1.6 s), 0.04 s apart, the bands' edges among them,
+// each with a rewarded advert that runs 30 s: the needle stands still behind the advert, and the
+// payout is the multiplier of the needle (and the amount) on screen when the tap came.
+TEST_F(Payout, ATapPaysTheMultiplierOnScreenAtTheTapWhileTheNeedleStandsBehindTheAdvert) {
+    StartAdverts();
+    Behave({{"mediation", {{"watchSeconds", 30}}}});
+    int matched = 0, stood = 0, fives = 0;
+    for (int i = 0; i < 40; ++i) {
+        LevelCompletePanel& p = OpenSwinging();
+        Run(0.04 * i);
+        GameObject& claim = *p.claimBtn;
+        glm::vec2 at = ProbeWidget(world, claim).centre;
+        world.input().Press(at);
+        Frames(1);
+        // What the player sees as the finger lifts: the needle and the amount drawn last.
+        int shown = LevelCompletePanel::NeedleMultiplier(NeedleZ());
+        EXPECT_EQ(p.RewardCoins->text, std::to_string(100 * shown)) << "tap " << i << ": amount and needle agree";
+        float z = NeedleZ();
+        int cash = Cash();
+        world.input().Release(at);
+        Frames(1);
+        Frames(60 * 29);
+        stood += NeedleZ() == z;
+        for (int f = 0; f < 60 * 3 && Cash() == cash; ++f) Frames(1);
+        int paid = (Cash() - cash) / 100;
+        matched += paid == shown;
+        fives += shown == 5;
+        EXPECT_EQ(paid, shown) << "tap " << i << " at z = " << z;
+        world.Destroy(root);
+        world.Destroy(cashBar);
+        Run(1); // the next rewarded advert loads
+    }
+    std::printf("payout matched the needle on %d of 40 taps (%d at 5x); the needle stood still on %d\n", matched,
+                fives, stood);
+    EXPECT_EQ(stood, 40);
+    EXPECT_GT(fives, 3);
+}
+
+TEST_F(Payout, TheWalletLabelCountsFromTheOldTotalAndEndsOnTheStoredWallet) {
+    for (bool claim : {false, true}) {
+        SCOPED_TRACE(claim ? "claim" : "decline");
+        PlayerPrefs::SetInt("cash", 50);
+        LevelCompletePanel& p = Open(0);
+        if (claim) {
+            StartAdverts();
+            ASSERT_TRUE(Tap(*p.claimBtn));
+        } else {
+            ASSERT_TRUE(Tap(*p.noThanksBtn));
+        }
+        int lowest = 1 << 30;
+        for (int i = 0; i < 60 * 3.5; ++i) { // the advert, then both counters to their end
+            world.Frame(1 / 60.f);
+            if (!cashText->text.empty()) lowest = std::min(lowest, std::stoi(cashText->text));
+        }
+        EXPECT_GE(lowest, 50) << "the label never shows less than the wallet held before";
+        EXPECT_EQ(cashText->text, std::to_string(Cash()));
+        EXPECT_EQ(Cash(), claim ? 550 : 150);
+        root->SetActive(false);
+    }
 }
 
 TEST_F(Payout, TheCashCounterOvershootsOneUnitAFrameThenSnapsAtOneAndAHalfSeconds) {

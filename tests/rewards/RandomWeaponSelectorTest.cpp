@@ -93,6 +93,28 @@ TEST_F(Roulette, TheFreeSpinLandsTwentyStepsOnAndThePanelClosesWithTheLevelsBomb
     EXPECT_FALSE(panel->activeSelf());
 }
 
+TEST_F(Roulette, TheCheckMarkLandsOnThePictureOfTheBombReceived) {
+    for (int level : {2, 5, 8, 11, 14, 17}) {
+        SCOPED_TRACE("stored level " + std::to_string(level));
+        RandomWeaponSelector::val = 0;
+        RandomWeaponSelector& r = Level(level);
+        ASSERT_TRUE(Tap(*r.claimBtn));
+        Spin(r);
+        std::vector<size_t> chosen = Chosen(r);
+        ASSERT_EQ(chosen.size(), 1u);
+        int bomb = PlayerCurrentWeapon::BonusWeaponModel(level);
+        EXPECT_TRUE(HandShows(bomb));
+        GameObject& slot = r.weaponButtons[chosen[0]]->gameObject();
+        bool shown = false;
+        for (Image* img : slot.GetComponentsInChildren<Image>(true))
+            if (img->sprite && img->sprite->name == "model/knife_" + std::to_string(bomb)) shown = true;
+        EXPECT_TRUE(shown) << "the marked slot shows bomb " << bomb;
+        world.Destroy(panel);
+        world.Destroy(&weapon->gameObject());
+        Run(0.1);
+    }
+}
+
 TEST_F(Roulette, TheLandingIsTheStartPlusTwentyModuloTheRow) {
     RandomWeaponSelector& r = Level(2);
     const std::pair<int, int> cases[] = {{2, 1}, {1, 0}, {0, 2}};

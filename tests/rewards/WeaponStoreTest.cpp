@@ -2,6 +2,7 @@
 // for an advert, the last knife, selecting, and the held knife following it.
 #include "rewards/WeaponStore.h"
 #include "RewardsFixture.h"
+#include "core/GameManager.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "rewards/ConfettiBurst.h"
@@ -99,6 +100,18 @@ TEST_F(Store, CashEqualToThePriceBuysAKnifeAndLessShowsTheToast) {
     EXPECT_EQ(s.parti2->playCount(), 1);
     Run(0.3);
     EXPECT_EQ(CashLabel(s), "0");
+}
+
+TEST_F(Store, BuyingForCashLeavesTheHeadsUpWalletShowingTheStoredCash) {
+    PlayerPrefs::SetInt("cash", 600);
+    auto* gm = world.CreateObject("GameManager")->AddComponent<GameManager>();
+    gm->cashBarText = world.CreateObject("HudCash")->AddComponent<Text>();
+    WeaponStore& s = Open();
+    EXPECT_EQ(gm->cashBarText->text, "600");
+    ASSERT_TRUE(Tap(*s.unlockButtonCoins));
+    Run(0.6);
+    EXPECT_EQ(CashLabel(s), "100");
+    EXPECT_EQ(gm->cashBarText->text, "100") << "the play scene's cash bar follows the purchase";
 }
 
 TEST_F(Store, BuyingTheLastKnifeDisablesBothButtonsAndSoDoesTheNextStart) {

@@ -109,6 +109,19 @@ TEST_F(Progress, TheLastRewardKnifeStartsTheOffersOverAndOwnedKnivesAreSkipped) 
     EXPECT_EQ(Win(4).currentitem, 1) << "a declined knife that is still locked comes round again";
 }
 
+TEST_F(Progress, WhenTheLastRewardKnifeWasBoughtTheDeclinedOnesComeRoundAgain) {
+    PlayerPrefs::SetInt(IndexedKey("knifeStatus", 8), 1); // bought in the store before its turn
+    for (int k = 1; k < 8; ++k)
+        PlayerPrefs::SetInt(IndexedKey("Claim", k), 20); // every other one declined
+    WinRewardController& w = Win();
+    EXPECT_EQ(w.currentitem, 1) << "seven knives are still locked: the offers start over";
+    EXPECT_TRUE(w.LevelRewardItems->activeSelf());
+    EXPECT_FALSE(w.AllItemsUnlocked->activeSelf());
+    EXPECT_EQ(Picture(w), "model/knife_1");
+    w.NotCalaimed();
+    EXPECT_EQ(Win().currentitem, 2);
+}
+
 TEST_F(Progress, ClaimingWithAnAdvertOwnsAndHoldsTheKnife) {
     PlayerPrefs::SetFloat("FillPer", 7.5f);
     WinRewardController& w = Win();
@@ -144,10 +157,9 @@ TEST_F(Progress, WithNoRewardKnifeLeftTheBarGivesWayToTheMessage) {
 }
 
 TEST_F(Progress, TheDeclineButtonCanBeHiddenAndTheCycleRestarted) {
+    WinRewardController& w = Win();
     for (int k = 1; k < 9; ++k)
         PlayerPrefs::SetInt(IndexedKey("Claim", k), 20);
-    WinRewardController& w = Win();
-    EXPECT_EQ(w.currentitem, 0);
     w.CarRewardCompleted();
     for (int k = 1; k < 9; ++k)
         EXPECT_EQ(Mark(k), 0) << k;

@@ -130,6 +130,22 @@ TEST_F(SettingsPopup, TheMusicRowStopsAndRestartsTheBackgroundTrackAtOnce) {
     EXPECT_FALSE(button.isPlaying());
 }
 
+TEST_F(SettingsPopup, TheMusicPlaysAtTheLevelVolumeWhicheverPathStartedIt) {
+    // Sound effects off at launch: only the music path starts the track.
+    PlayerPrefs::SetInt("is_Sound", 0);
+    Open();
+    AudioSource& music = Music();
+    ASSERT_TRUE(music.isPlaying());
+    EXPECT_FLOAT_EQ(music.volume(), 0.45f);
+    Tap(*Find(*popup, "Music"));
+    Tap(*Find(*popup, "Music"));
+    ASSERT_TRUE(music.isPlaying());
+    EXPECT_FLOAT_EQ(music.volume(), 0.45f) << "switched back on in the settings";
+    PlayerPrefs::SetInt("is_Sound", 1);
+    AudioManager::instance->Play("bg");
+    EXPECT_FLOAT_EQ(music.volume(), 0.45f);
+}
+
 TEST_F(SettingsPopup, SetUpCloseAndThePrivacyPolicy) {
     world->settings()["deployment"]["privacyPolicyUrl"] = "https://bladerail.example/privacy";
     Open();
@@ -146,6 +162,7 @@ TEST_F(SettingsPopup, SetUpCloseAndThePrivacyPolicy) {
     EXPECT_EQ(calls, std::vector<std::string>{"browser:https://bladerail.example/privacy"});
     Tap(*Find(*popup, "Close"));
     EXPECT_FALSE(popup->activeSelf());
+    EXPECT_FALSE(Find(*popup, "PrivacyChoices")->activeSelf()) << "no consent to change outside the regulated area";
 }
 
 } // namespace

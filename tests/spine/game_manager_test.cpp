@@ -72,7 +72,9 @@ TEST_F(GameManagerTest, StartShowsTheStoredLevelAndReportsItsStart) {
                                {1, "Level 2", "2", "3", 1, true},
                                {15, "Level 16", "16", "17", 3, true},
                                {16, "Level 17", "17", "18", 4, false},
-                               {19, "Level 20", "20", "21", 3, false}};
+                               {19, "Level 20", "20", "21", 3, false},
+                               // The largest stored index: the shown numbers do not wrap round.
+                               {2147483647, "Level 2147483648", "2147483648", "2147483649", 3, false}};
     for (const Case& c : cases) {
         world = std::make_unique<World>(std::string(BLADERAIL_TEST_DIR) + "/fixtures/assets");
         Firebasecall::firebaseInitialized = true;
@@ -88,7 +90,7 @@ TEST_F(GameManagerTest, StartShowsTheStoredLevelAndReportsItsStart) {
         EXPECT_EQ(ActiveContent(gm), c.content) << "stored " << c.stored;
         EXPECT_EQ(snow->activeSelf(), c.snow) << "stored " << c.stored;
         EXPECT_FLOAT_EQ(cage->transform().position().z, 100.0f * static_cast<float>(c.content));
-        std::string name = "LevelStart_" + std::to_string(c.stored + 1);
+        std::string name = "LevelStart_" + std::to_string(c.stored + 1LL);
         EXPECT_EQ(calls, (std::vector<std::string>{"progression:" + name, "cloud:" + name}));
         EXPECT_FALSE(bonus->activeSelf());
     }

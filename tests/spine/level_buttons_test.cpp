@@ -67,5 +67,27 @@ TEST_F(LevelButtons, DailyPrizesArePaidWhileTheHandlerIsEnabled) {
     EXPECT_EQ(PrefManager::GetCash(), 1650);
 }
 
+TEST_F(LevelButtons, TheDayOnePrizeIsPaidWhenTheSceneGoesAwayBeforeItsDelay) {
+    for (bool unloadFirst : {true, false}) {
+        PrefManager::SetCash(50);
+        GameObject* o = world->CreateObject("Menu");
+        o->AddComponent<MainMenuScript>();
+        DailyRewardCalendar::PrizeClaimed.Invoke(1);
+        Frames(60);
+        EXPECT_EQ(PrefManager::GetCash(), 50);
+        if (unloadFirst) {
+            world->Destroy(o); // a restart or reload 1 s after the claim
+            Frames(1);
+            EXPECT_EQ(PrefManager::GetCash(), 150) << "paid at once as the scene goes";
+            Frames(200);
+        } else {
+            Frames(120);
+            world->Destroy(o);
+            Frames(1);
+        }
+        EXPECT_EQ(PrefManager::GetCash(), 150) << "paid once, unload first: " << unloadFirst;
+    }
+}
+
 } // namespace
 } // namespace br::test

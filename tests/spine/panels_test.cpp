@@ -1,6 +1,7 @@
 #include "SpineFixture.h"
 #include "core/LoadingScene.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "ui/ButtonClickHandler.h"
 #include "ui/ButtonController.h"

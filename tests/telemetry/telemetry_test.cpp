@@ -47,6 +47,32 @@ TEST_F(Telemetry, EventIsDroppedUntilInitialisedThenSentExactly) {
     EXPECT_EQ(calls, Calls{"cloud:LevelFail"});
 }
 
+TEST_F(Telemetry, TheCloudServiceDropsEventsBeyondItsLimitsWithAnErrorLine) {
+    struct Case {
+        std::string name;
+        size_t parameters;
+        bool taken;
+    };
+    std::vector<Case> cases = {{std::string(40, 'a'), 0, true},  {std::string(41, 'a'), 0, false},
+                               {"Level_2_done", 25, true},       {"Level_2_done", 26, false},
+                               {"2_levels", 0, false},           {"_level", 0, false},
+                               {"Level-2", 0, false},            {"Rate_7.5", 0, false},
+                               {"", 0, false}};
+    for (const Case& c : cases) {
+        json p = json::object();
+        for (size_t i = 0; i < c.parameters; ++i) p["p" + std::to_string(i)] = 1;
+        calls.clear();
+        LogCapture log;
+        Services::Cloud().LogEvent(c.name, p);
+        EXPECT_EQ(calls.size(), c.taken ? 1u : 0u) << c.name << " with " << c.parameters;
+        bool errorLine = false;
+        for (auto& l : log.Lines())
+            if (l.level == LogLevel::Error && l.text.find("Cloud analytics: event \"" + c.name + "\" dropped") == 0)
+                errorLine = true;
+        EXPECT_EQ(errorLine, !c.taken) << c.name;
+    }
+}
+
 TEST_F(Telemetry, SwitchesStartOffAndFirebasecallPersistsKeepingTheFirst) {
     EXPECT_FALSE(Firebasecall::Inter_Ads_Status);
     EXPECT_FALSE(Firebasecall::Rewrded_Ads_Status);

@@ -1,5 +1,6 @@
 #include <glm/gtc/quaternion.hpp>
 
+#include "CaseName.h"
 #include "UiFixture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -15,6 +16,8 @@ struct RectCase {
     json rect;                  // RectTransform fields
     float x, y, w, h;           // expected window-pixel bounds, y down
 };
+
+void PrintTo(const RectCase& c, std::ostream* out) { *out << c.what; }
 
 class Layout : public UiTest, public ::testing::WithParamInterface<RectCase> {};
 
@@ -49,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         RectCase{"top band on a landscape window", 1920, 1080,
                  {{"anchorMin", {0.5, 1}}, {"anchorMax", {0.5, 1}}, {"pivot", {0.5, 1}}, {"sizeDelta", {400, 100}}}, 847.5f, 0, 225, 56.25f},
         RectCase{"horizontal stretch, fixed height at the bottom", 720, 1280,
-                 {{"anchorMin", {0, 0}}, {"anchorMax", {1, 0}}, {"pivot", {0.5, 0}}, {"sizeDelta", {0, 300}}}, 0, 1080, 720, 200}));
+                 {{"anchorMin", {0, 0}}, {"anchorMax", {1, 0}}, {"pivot", {0.5, 0}}, {"sizeDelta", {0, 300}}}, 0, 1080, 720, 200}),
+    [](const ::testing::TestParamInfo<RectCase>& i) { return CaseName(i.param.what); });
 
 TEST_F(UiTest, ChildRectanglesFollowTheParentsScaleAndRotation) {
     Resize(1080, 1920);

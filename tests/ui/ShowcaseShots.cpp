@@ -8,10 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
+#include "platform/render/WindowBackend.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RegisterUi.h"
-#include "platform/render/WindowBackend.h"
 #include "platform/ui/WidgetQueries.h"
 
 namespace br::test {

@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "platform/audio/RegisterAudio.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/ui/RegisterUi.h"
 
 namespace br::test {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/ui/PointerHandlers.h"
 #include "platform/ui/UiSystem.h"

@@ -1,4 +1,5 @@
 #include "platform/anim/AnimationClip.h"
+#include "platform/engine/TypeRegistry.h"
 
 #include <algorithm>
 

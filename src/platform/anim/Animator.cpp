@@ -4,6 +4,7 @@
 
 #include "platform/anim/AnimationSystem.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 
 namespace br {

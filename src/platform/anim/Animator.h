@@ -9,9 +9,10 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/HumanBones.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/TypeRegistry.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // Plays a controller asset on the nodes below its object in the animation step (frame step 7).
 // Parameters are set and read by name; clip events call methods by name on every component of

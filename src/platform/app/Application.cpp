@@ -78,18 +78,19 @@ std::optional<glm::vec2> TapPoint(World& world, const std::string& path) {
     return glm::vec2(s.x, s.y);
 }
 
-// Taps the listed paths one after another, every 30 frames from frame 30, then hands on to `next`.
-std::function<bool()> ClickScript(World& world, std::vector<std::string> clicks, std::function<bool()> next) {
+// Taps the listed paths one after another, every 30 frames from frame `from`; `next` runs every frame.
+std::function<bool()> ClickScript(World& world, std::vector<std::string> clicks, int from, std::function<bool()> next) {
     auto frame = std::make_shared<int>(0);
     auto held = std::make_shared<std::optional<glm::vec2>>();
-    return [&world, clicks = std::move(clicks), next = std::move(next), frame, held]() {
+    return [&world, clicks = std::move(clicks), from, next = std::move(next), frame, held]() {
         int f = ++*frame;
         if (*held) {
             world.input().Release(**held);
             held->reset();
         }
-        size_t index = static_cast<size_t>(f / 30);
-        if (f % 30 == 0 && index >= 1 && index <= clicks.size())
+        int g = f - from + 30;
+        size_t index = g > 0 ? static_cast<size_t>(g / 30) : 0;
+        if (g > 0 && g % 30 == 0 && index >= 1 && index <= clicks.size())
             if (auto p = TapPoint(world, clicks[index - 1])) {
                 world.input().Press(*p);
                 *held = p;
@@ -164,7 +165,7 @@ int RunApplication(int argc, char** argv, const AppHooks& hooks) {
     WindowOptions wo;
     wo.width = cl.width;
     wo.height = cl.height;
-    wo.beforeFrame = cl.clicks.empty() ? bot : ClickScript(world, cl.clicks, bot);
+    wo.beforeFrame = cl.clicks.empty() ? bot : ClickScript(world, cl.clicks, cl.clickFrom, bot);
     if (!cl.screenshot.empty()) {
         wo.screenshotPath = cl.screenshot;
         wo.frames = cl.frames > 0 ? cl.frames : 1;

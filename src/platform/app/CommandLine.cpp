@@ -29,6 +29,7 @@ const char* CommandLine::Usage() {
            "  --scene NAME          start in that scene instead of the first of the build\n"
            "  --click PATH          tap that widget or object (scenario path), one every 30 frames;\n"
            "                        repeatable (screenshots of opened panels)\n"
+           "  --click-from N        the first --click at frame N instead of 30\n"
            "  --validate            load every data file and report every fault\n"
            "  --data-dir DIR        folder for saved progress and service logs\n"
            "  --config FILE         settings file instead of assets/settings.json\n"
@@ -79,6 +80,15 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             auto v = value("an object path");
             if (!v) return std::nullopt;
             c.clicks.push_back(*v);
+        } else if (a == "--click-from") {
+            auto v = value("a number");
+            if (!v) return std::nullopt;
+            long long n;
+            if (!ParseInt(*v, 1, 10000000, n)) {
+                error = "--click-from needs a whole number from 1, got \"" + *v + "\"";
+                return std::nullopt;
+            }
+            c.clickFrom = static_cast<int>(n);
         } else if (a == "--config") {
             auto v = value("a file");
             if (!v) return std::nullopt;

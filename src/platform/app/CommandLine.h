@@ -20,7 +20,8 @@ struct CommandLine {
     std::string dataDir;
     std::string config;
     std::string scene; // start in this scene instead of build position 0
-    std::vector<std::string> clicks; // widgets or objects to tap, one every 30 frames from frame 30
+    std::vector<std::string> clicks; // widgets or objects to tap, one every 30 frames from frame clickFrom
+    int clickFrom = 30;              // frame of the first click (screenshots of a moment late in a level)
     std::optional<uint32_t> seed;
     int width = 540, height = 960;
 

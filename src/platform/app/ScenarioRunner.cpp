@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 
 #include "platform/app/Runtime.h"
 #include "platform/engine/Log.h"
@@ -93,6 +94,10 @@ bool ScenarioRun::RunFor(double seconds, std::string& error) {
     double target = world().time().time + seconds;
     int guard = 0;
     while (world().time().time + 1e-6 < target) {
+        if (world().inBackground()) {
+            error = "game time stands still while the application is in the background";
+            return false;
+        }
         if (++guard > kMaxWaitFrames) {
             error = "game time does not advance (time scale " + std::to_string(world().time().timeScale) + ")";
             return false;
@@ -209,6 +214,213 @@ json ScenarioRun::Call(const json& v, std::string& error) {
     return nullptr;
 }
 
+namespace {
+// The built-in steps, each reading its value and running against the scenario's world. A step
+// returns its result (null for none) or sets `error`.
+
+json PrefsStep(const json& v, std::string& error, bool app) {
+    if (!v.is_object()) {
+        error = "expected {\"KEY\": {\"int\": 3}, ...}";
+        return nullptr;
+    }
+    for (auto& [key, val] : v.items()) {
+        if (val.is_object() && val.size() == 1 && val.contains("int") && val["int"].is_number_integer()) {
+            app ? AppPreferences::SetInt(key, val["int"].get<int>()) : PlayerPrefs::SetInt(key, val["int"].get<int>());
+        } else if (!app && val.is_object() && val.size() == 1 && val.contains("float") && val["float"].is_number()) {
+            PlayerPrefs::SetFloat(key, val["float"].get<float>());
+        } else if (app && val.is_object() && val.size() == 1 && val.contains("text") && val["text"].is_string()) {
+            AppPreferences::SetString(key, val["text"].get<std::string>());
+        } else {
+            error = "key \"" + key + "\": expected " + (app ? "{\"text\": ...} or {\"int\": n}" : "{\"int\": n} or {\"float\": x}");
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+json BootStep(ScenarioRun& run, const json&, std::string& error) {
+    World& world = run.world();
+    if (world.buildScenes().empty()) {
+        error = "the build's scene list is empty";
+        return nullptr;
+    }
+    if (!world.LoadSceneImmediate(world.buildScenes().front())) error = "the first scene could not be loaded";
+    return nullptr;
+}
+
+json LoadStep(ScenarioRun& run, const json& v, std::string& error) {
+    if (!v.is_string()) {
+        error = "expected a scene name";
+        return nullptr;
+    }
+    if (!run.world().LoadSceneImmediate(v.get<std::string>()))
+        error = "scene \"" + v.get<std::string>() + "\" could not be loaded";
+    return nullptr;
+}
+
+json WaitStep(ScenarioRun& run, const json& v, std::string& error) {
+    if (!v.is_number() || v.get<double>() < 0) {
+        error = "expected seconds";
+        return nullptr;
+    }
+    run.RunFor(v.get<double>(), error);
+    return nullptr;
+}
+
+json FramesStep(ScenarioRun& run, const json& v, std::string& error) {
+    if (!v.is_number_integer() || v.get<int>() < 0) {
+        error = "expected a number of frames";
+        return nullptr;
+    }
+    run.RunFrames(v.get<int>());
+    return nullptr;
+}
+
+json TapScreenStep(ScenarioRun& run, const json& v, std::string& error) {
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
+        error = "expected [x, y] from 0 to 1";
+        return nullptr;
+    }
+    run.TapScreen(v[0].get<float>(), v[1].get<float>());
+    return nullptr;
+}
+
+// The object a step's value names; sets `error` (with `expected` when the value is no path).
+GameObject* StepObject(ScenarioRun& run, const json& v, const char* expected, std::string& error) {
+    if (!v.is_string()) {
+        error = expected;
+        return nullptr;
+    }
+    return run.paths().ResolveObject(v.get<std::string>(), error);
+}
+
+json TapStep(ScenarioRun& run, const json& v, std::string& error) {
+    GameObject* o = StepObject(run, v, "expected an object path", error);
+    if (!o) return nullptr;
+    World& world = run.world();
+    Camera* cam = Camera::main(world);
+    if (!cam) {
+        error = "the scene has no camera to tap through";
+        return nullptr;
+    }
+    // The collider's centre, else the object's position.
+    glm::vec3 point = o->transform().position();
+    if (Collider* c = o->GetComponent<Collider>()) point = o->transform().TransformPoint(c->center());
+    glm::vec3 screen = cam->WorldToScreenPoint(point);
+    if (screen.z <= 0) {
+        error = "\"" + o->name() + "\" is behind the camera";
+        return nullptr;
+    }
+    run.TapScreen(screen.x / static_cast<float>(world.screenWidth()), screen.y / static_cast<float>(world.screenHeight()));
+    return nullptr;
+}
+
+json ClickStep(ScenarioRun& run, const json& v, std::string& error) {
+    GameObject* o = StepObject(run, v, "expected a widget path", error);
+    if (!o) return nullptr;
+    World& world = run.world();
+    WidgetProbe probe = ProbeWidget(world, *o);
+    if (!probe.onCanvas) {
+        error = "\"" + o->name() + "\" is not an interface widget";
+        return nullptr;
+    }
+    // The tap goes through the real input path whether or not the widget can take it.
+    run.TapScreen(probe.centre.x / static_cast<float>(world.screenWidth()),
+                  probe.centre.y / static_cast<float>(world.screenHeight()));
+    return probe.visible && probe.interactable;
+}
+
+json TextStep(ScenarioRun& run, const json& v, std::string& error) {
+    GameObject* o = StepObject(run, v, "expected an object path", error);
+    if (!o) return nullptr;
+    auto t = LabelText(*o);
+    if (!t) error = "\"" + o->name() + "\" has no text label";
+    return t ? json(*t) : json(nullptr);
+}
+
+json FillStep(ScenarioRun& run, const json& v, std::string& error) {
+    GameObject* o = StepObject(run, v, "expected an object path", error);
+    if (!o) return nullptr;
+    auto f = FillAmount(*o);
+    if (!f) error = "\"" + o->name() + "\" has no image";
+    return f ? json(*f) : json(nullptr);
+}
+
+// "active" and "exists" never fail on a path that does not resolve: they answer false.
+GameObject* FindQuietly(ScenarioRun& run, const json& v, std::string& error) {
+    if (!v.is_string()) {
+        error = "expected an object path";
+        return nullptr;
+    }
+    std::string ignored;
+    return run.paths().ResolveObject(v.get<std::string>(), ignored);
+}
+
+json ActiveStep(ScenarioRun& run, const json& v, std::string& error) {
+    GameObject* o = FindQuietly(run, v, error);
+    return error.empty() ? json(o && o->activeInHierarchy()) : json(nullptr);
+}
+
+json ExistsStep(ScenarioRun& run, const json& v, std::string& error) {
+    GameObject* o = FindQuietly(run, v, error);
+    return error.empty() ? json(o != nullptr) : json(nullptr);
+}
+
+json SceneStep(ScenarioRun& run, const json&, std::string&) { return run.world().activeSceneName(); }
+
+json PauseStep(ScenarioRun& run, const json& v, std::string& error) {
+    World& world = run.world();
+    if (v.is_boolean()) {
+        world.SetApplicationPaused(v.get<bool>());
+        return nullptr;
+    }
+    if (!v.is_object() || v.size() != 1 || !v.contains("seconds") || !v["seconds"].is_number() ||
+        v["seconds"].get<double>() < 0) {
+        error = "expected true, false or {\"seconds\": s}";
+        return nullptr;
+    }
+    // A trip to the background: no frames run there, the wall clock goes on.
+    world.SetApplicationPaused(true);
+    world.AdvanceWallClock(v["seconds"].get<double>());
+    world.SetApplicationPaused(false);
+    return nullptr;
+}
+} // namespace
+
+const std::map<std::string, ScenarioRun::Step, std::less<>>& ScenarioRun::BuiltinSteps() {
+    static const std::map<std::string, Step, std::less<>> steps = {
+        {"prefs", [](ScenarioRun&, const json& v, std::string& e) { return PrefsStep(v, e, false); }},
+        {"appPrefs", [](ScenarioRun&, const json& v, std::string& e) { return PrefsStep(v, e, true); }},
+        {"boot", BootStep},
+        {"load", LoadStep},
+        {"wait", WaitStep},
+        {"frames", FramesStep},
+        {"tapScreen", TapScreenStep},
+        {"tap", TapStep},
+        {"click", ClickStep},
+        {"text", TextStep},
+        {"fill", FillStep},
+        {"get", [](ScenarioRun& r, const json& v, std::string& e) { return r.Get(v, e); }},
+        {"set", [](ScenarioRun& r, const json& v, std::string& e) { return r.Set(v, e); }},
+        {"call", [](ScenarioRun& r, const json& v, std::string& e) { return r.Call(v, e); }},
+        {"active", ActiveStep},
+        {"exists", ExistsStep},
+        {"scene", SceneStep},
+        {"pause", PauseStep},
+        {"services", [](ScenarioRun& r, const json& v, std::string& e) { return r.Services(v, e); }},
+    };
+    return steps;
+}
+
+json ScenarioRun::Services(const json& v, std::string& error) {
+    if (!hooks_.applyServices) {
+        error = "this build has no service stand-ins to configure";
+        return nullptr;
+    }
+    hooks_.applyServices(world(), v, error);
+    return nullptr;
+}
+
 json ScenarioRun::RunStep(const json& step, std::string& error) {
     if (!step.is_object() || step.size() != 1) {
         error = "a step is an object with exactly one key";
@@ -216,154 +428,10 @@ json ScenarioRun::RunStep(const json& step, std::string& error) {
     }
     const std::string& kind = step.begin().key();
     const json& v = step.begin().value();
-
+    // The game's steps come first: a game may give a built-in step its own meaning.
     if (auto it = hooks_.scenarioSteps.find(kind); it != hooks_.scenarioSteps.end()) return it->second(*this, v, error);
-
-    if (kind == "prefs" || kind == "appPrefs") {
-        if (!v.is_object()) {
-            error = "expected {\"KEY\": {\"int\": 3}, ...}";
-            return nullptr;
-        }
-        bool app = kind == "appPrefs";
-        for (auto& [key, val] : v.items()) {
-            if (val.is_object() && val.size() == 1 && val.contains("int") && val["int"].is_number_integer()) {
-                app ? AppPreferences::SetInt(key, val["int"].get<int>()) : PlayerPrefs::SetInt(key, val["int"].get<int>());
-            } else if (!app && val.is_object() && val.size() == 1 && val.contains("float") && val["float"].is_number()) {
-                PlayerPrefs::SetFloat(key, val["float"].get<float>());
-            } else if (app && val.is_object() && val.size() == 1 && val.contains("text") && val["text"].is_string()) {
-                AppPreferences::SetString(key, val["text"].get<std::string>());
-            } else {
-                error = "key \"" + key + "\": expected " + (app ? "{\"text\": ...} or {\"int\": n}" : "{\"int\": n} or {\"float\": x}");
-                return nullptr;
-            }
-        }
-        return nullptr;
-    }
-    if (kind == "boot") {
-        if (world().buildScenes().empty()) {
-            error = "the build's scene list is empty";
-            return nullptr;
-        }
-        if (!world().LoadSceneImmediate(world().buildScenes().front())) error = "the first scene could not be loaded";
-        return nullptr;
-    }
-    if (kind == "load") {
-        if (!v.is_string()) {
-            error = "expected a scene name";
-            return nullptr;
-        }
-        if (!world().LoadSceneImmediate(v.get<std::string>())) error = "scene \"" + v.get<std::string>() + "\" could not be loaded";
-        return nullptr;
-    }
-    if (kind == "wait") {
-        if (!v.is_number() || v.get<double>() < 0) {
-            error = "expected seconds";
-            return nullptr;
-        }
-        RunFor(v.get<double>(), error);
-        return nullptr;
-    }
-    if (kind == "frames") {
-        if (!v.is_number_integer() || v.get<int>() < 0) {
-            error = "expected a number of frames";
-            return nullptr;
-        }
-        RunFrames(v.get<int>());
-        return nullptr;
-    }
-    if (kind == "tapScreen") {
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
-            error = "expected [x, y] from 0 to 1";
-            return nullptr;
-        }
-        TapScreen(v[0].get<float>(), v[1].get<float>());
-        return nullptr;
-    }
-    if (kind == "tap") {
-        if (!v.is_string()) {
-            error = "expected an object path";
-            return nullptr;
-        }
-        GameObject* o = paths_.ResolveObject(v.get<std::string>(), error);
-        if (!o) return nullptr;
-        Camera* cam = Camera::main(world());
-        if (!cam) {
-            error = "the scene has no camera to tap through";
-            return nullptr;
-        }
-        // The collider's centre, else the object's position.
-        glm::vec3 point = o->transform().position();
-        if (Collider* c = o->GetComponent<Collider>()) point = o->transform().TransformPoint(c->center());
-        glm::vec3 screen = cam->WorldToScreenPoint(point);
-        if (screen.z <= 0) {
-            error = "\"" + o->name() + "\" is behind the camera";
-            return nullptr;
-        }
-        TapScreen(screen.x / static_cast<float>(world().screenWidth()), screen.y / static_cast<float>(world().screenHeight()));
-        return nullptr;
-    }
-    if (kind == "click") {
-        if (!v.is_string()) {
-            error = "expected a widget path";
-            return nullptr;
-        }
-        GameObject* o = paths_.ResolveObject(v.get<std::string>(), error);
-        if (!o) return nullptr;
-        WidgetProbe probe = ProbeWidget(world(), *o);
-        if (!probe.onCanvas) {
-            error = "\"" + o->name() + "\" is not an interface widget";
-            return nullptr;
-        }
-        // The tap goes through the real input path whether or not the widget can take it.
-        TapScreen(probe.centre.x / static_cast<float>(world().screenWidth()),
-                  probe.centre.y / static_cast<float>(world().screenHeight()));
-        return probe.visible && probe.interactable;
-    }
-    if (kind == "text" || kind == "fill") {
-        if (!v.is_string()) {
-            error = "expected an object path";
-            return nullptr;
-        }
-        GameObject* o = paths_.ResolveObject(v.get<std::string>(), error);
-        if (!o) return nullptr;
-        if (kind == "text") {
-            auto t = LabelText(*o);
-            if (!t) error = "\"" + o->name() + "\" has no text label";
-            return t ? json(*t) : json(nullptr);
-        }
-        auto f = FillAmount(*o);
-        if (!f) error = "\"" + o->name() + "\" has no image";
-        return f ? json(*f) : json(nullptr);
-    }
-    if (kind == "get") return Get(v, error);
-    if (kind == "set") return Set(v, error);
-    if (kind == "call") return Call(v, error);
-    if (kind == "active" || kind == "exists") {
-        if (!v.is_string()) {
-            error = "expected an object path";
-            return nullptr;
-        }
-        std::string ignored;
-        GameObject* o = paths_.ResolveObject(v.get<std::string>(), ignored);
-        return kind == "exists" ? json(o != nullptr) : json(o && o->activeInHierarchy());
-    }
-    if (kind == "scene") return world().activeSceneName();
-    if (kind == "pause") {
-        if (!v.is_boolean()) {
-            error = "expected true or false";
-            return nullptr;
-        }
-        world().SetApplicationPaused(v.get<bool>());
-        return nullptr;
-    }
-    if (kind == "services") {
-        if (!hooks_.applyServices) {
-            error = "this build has no service stand-ins to configure";
-            return nullptr;
-        }
-        hooks_.applyServices(world(), v, error);
-        return nullptr;
-    }
+    const auto& builtin = BuiltinSteps();
+    if (auto it = builtin.find(kind); it != builtin.end()) return it->second(*this, v, error);
     error = "unknown step \"" + kind + "\"";
     return nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -45,9 +46,13 @@ public:
     void AddStartupLog(const std::vector<std::pair<LogLevel, std::string>>& lines);
 
 private:
+    // A built-in step: reads the step's value, runs it, returns its result or sets `error`.
+    using Step = nlohmann::json (*)(ScenarioRun&, const nlohmann::json& value, std::string& error);
+    static const std::map<std::string, Step, std::less<>>& BuiltinSteps();
     nlohmann::json Get(const nlohmann::json& v, std::string& error);
     nlohmann::json Set(const nlohmann::json& v, std::string& error);
     nlohmann::json Call(const nlohmann::json& v, std::string& error);
+    nlohmann::json Services(const nlohmann::json& v, std::string& error);
     Component* FindComponent(const nlohmann::json& v, GameObject*& object, std::string& error);
 
     Runtime& runtime_;

@@ -1,4 +1,5 @@
 #include "platform/audio/AudioMixerGroup.h"
+#include "platform/engine/TypeRegistry.h"
 
 #include <fstream>
 #include <memory>

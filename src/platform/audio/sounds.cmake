@@ -9,7 +9,7 @@ list(FILTER audio_sources EXCLUDE REGEX "/platform/audio/(synth|soundgen)/")
 set_property(TARGET br_audio PROPERTY SOURCES ${audio_sources})
 
 add_library(br_synth STATIC ${synth_sources})
-target_include_directories(br_synth PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_include_directories(br_synth PUBLIC ${BLADERAIL_PLATFORM_ROOT})
 target_link_libraries(br_synth PUBLIC nlohmann_json::nlohmann_json)
 # Rendering a minute of music in a debug build would slow every build down.
 target_compile_options(br_synth PRIVATE -O2)
@@ -32,4 +32,3 @@ if(NOT TARGET PkgConfig::STB)
 endif()
 target_link_libraries(br_audio PUBLIC br_synth PRIVATE PkgConfig::STB)
 target_compile_definitions(br_audio PUBLIC BLADERAIL_SOUNDS_DIR="${BLADERAIL_SOUNDS_DIR}")
-add_dependencies(br_audio bladerail_sounds)

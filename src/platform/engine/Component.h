@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <typeindex>
 
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Object.h"
@@ -108,5 +110,28 @@ private:
     bool listed_[2] = {false, false};
     bool stored_[2] = {false, false};
 };
+
+// Which moments a component type overrides, found from the types of its member pointers.
+template <class T> constexpr uint8_t MomentsOf() {
+    uint8_t m = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= Component::kWantsUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= Component::kWantsLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>)
+        m |= Component::kWantsTrigger;
+    if constexpr (!std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)>)
+        m |= Component::kWantsPause;
+    return m;
+}
+
+// What the engine knows of a component's C++ type without the type registry: enough to give a
+// type that was never registered by name its bare registry entry.
+struct CppComponentType {
+    std::type_index type;
+    uint8_t moments;
+    bool (*isInstance)(const Component&);
+};
+template <class T> CppComponentType CppComponentTypeOf() {
+    return {typeid(T), MomentsOf<T>(), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }};
+}
 
 } // namespace br

@@ -13,11 +13,15 @@ public:
     EngineSystem(const EngineSystem&) = delete;
     EngineSystem& operator=(const EngineSystem&) = delete;
 
+    // Step 1, once the pointer is latched: this frame's pointer events (paused or not).
+    virtual void Input() {}
     // Step 3: one fixed physics step of `dt` game seconds, then its contact notifications.
     virtual void FixedStep(float /*dt*/) {}
     virtual void AfterFixedStep() {}
     // Step 6: tweens advance.
     virtual void Tweens(float /*dt*/) {}
+    // Beside step 6, paused or not: the outside services' own work of the frame.
+    virtual void Services() {}
     // Step 7: animation controllers evaluate.
     virtual void Animate(float /*dt*/) {}
     // Step 9: the 3D view, then the interface on top.

@@ -13,10 +13,7 @@
 #include <vector>
 
 #include "platform/engine/Color.h"
-// GameObject.h pulls in the registry at its end, which needs this header complete first.
-#define BR_FIELD_CODEC_IN_PROGRESS
 #include "platform/engine/GameObject.h"
-#undef BR_FIELD_CODEC_IN_PROGRESS
 #include "platform/engine/Ref.h"
 
 namespace br {
@@ -267,5 +264,3 @@ template <class T> GameObject* RefTargetOf(const std::vector<Ref<T>>& v, int ind
 }
 
 } // namespace br
-
-#include "platform/engine/TypeRegistry.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 
 namespace br {
@@ -40,6 +41,10 @@ Component* GameObject::GetComponentByType(const TypeInfo& type) const {
     for (auto& c : components_)
         if (ComponentAliveInternal(c.get()) && type.isInstance(*c)) return c.get();
     return nullptr;
+}
+
+void GameObject::AttachComponentInternal(std::unique_ptr<Component> c, const CppComponentType& type) {
+    AttachComponentInternal(std::move(c), &TypeRegistry::Get().Of(type));
 }
 
 void GameObject::AttachComponentInternal(std::unique_ptr<Component> c, const TypeInfo* type) {

@@ -4,17 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Transform.h"
 
 namespace br {
 
-class Component;
 class World;
 struct TypeInfo;
-// The registry entry of a component type (defined with the registry).
-template <class T> const TypeInfo& TypeInfoOf();
 
 // A scene object: name, tag, own active flag, transform and ordered components.
 // Objects are made and owned by a World (or held as templates); never delete one directly,
@@ -52,7 +50,7 @@ public:
     template <class T, class... A> T* AddComponent(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = c.get();
-        AttachComponentInternal(std::move(c), &TypeInfoOf<T>());
+        AttachComponentInternal(std::move(c), CppComponentTypeOf<T>());
         return raw;
     }
     // Adds a component made by the type registry (data loading); type must be a component type.
@@ -102,6 +100,7 @@ public:
     bool pendingDestroyInternal() const { return pendingDestroy_; }
     void MarkPendingDestroyInternal() { pendingDestroy_ = true; }
     void AttachComponentInternal(std::unique_ptr<Component> c, const TypeInfo* type);
+    void AttachComponentInternal(std::unique_ptr<Component> c, const CppComponentType& type);
     void OnParentChangedInternal(bool wasActiveInHierarchy);
     void RemoveComponentInternal(Component* c);
     static bool ComponentAliveInternal(const Component* c);
@@ -128,8 +127,3 @@ private:
 };
 
 } // namespace br
-
-// Defines TypeInfoOf, which AddComponent needs wherever it is used.
-#ifndef BR_FIELD_CODEC_IN_PROGRESS
-#include "platform/engine/TypeRegistry.h"
-#endif

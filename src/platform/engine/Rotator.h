@@ -1,9 +1,12 @@
 #pragma once
 #include <glm/vec3.hpp>
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Component.h"
 
 namespace br {
+
+class TypeRegistry;
+template <class T> class TypeBuilder;
 
 // Turns its object steadily about its local axes (finish rotors, pickups, loading art).
 class Rotator : public Component {

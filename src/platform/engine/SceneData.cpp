@@ -383,10 +383,14 @@ GameObject* SceneData::CopyTree(GameObject& original) {
         auto it = map.find(o);
         return it == map.end() ? o : it->second;
     };
-    for (auto& [dst, src] : comps)
+    for (auto& pair : comps) {
+        // Named copies: lambdas may not capture structured bindings with every compiler we build with.
+        Component* dst = pair.first;
+        const Component* src = pair.second;
         src->type().ForEachField([&](const FieldInfo& f) {
             if (f.copy) f.copy(*dst, *src, remap);
         });
+    }
     for (auto& [dst, src] : comps) dst->OnFieldsLoaded();
     return root;
 }

@@ -164,6 +164,15 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) const {
     return it == byName_.end() ? nullptr : it->second;
 }
 
+const TypeInfo& TypeRegistry::Of(const CppComponentType& t) {
+    if (auto* found = FindByCpp(t.type)) return *found;
+    TypeInfo& info = Slot(t.type);
+    info.name = t.type.name();
+    info.isInstance = t.isInstance;
+    info.moments = t.moments;
+    return info;
+}
+
 const TypeInfo* TypeRegistry::FindByCpp(std::type_index t) const {
     auto it = byCpp_.find(t);
     return it == byCpp_.end() ? nullptr : it->second.get();

@@ -92,18 +92,6 @@ struct TypeInfo {
 
 template <class T> class TypeBuilder;
 
-// Which moments a component type overrides, found from the types of its member pointers.
-template <class T> constexpr uint8_t MomentsOf() {
-    uint8_t m = 0;
-    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= Component::kWantsUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= Component::kWantsLateUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>)
-        m |= Component::kWantsTrigger;
-    if constexpr (!std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)>)
-        m |= Component::kWantsPause;
-    return m;
-}
-
 template <class T>
 concept HasRegister = requires(TypeBuilder<T>& b) { T::Register(b); };
 
@@ -119,6 +107,8 @@ public:
     const TypeInfo* Find(std::string_view name) const;
     // The entry for T; types never registered get a bare entry named after the C++ type.
     template <class T> const TypeInfo& Of();
+    // The same for a type known only by what the engine records of it (GameObject::AddComponent).
+    const TypeInfo& Of(const CppComponentType& t);
     const TypeInfo* FindByCpp(std::type_index t) const;
     std::vector<const TypeInfo*> All() const;
 
@@ -311,14 +301,7 @@ template <class T, class Base> TypeInfo& TypeRegistry::Add(std::string name) {
     return info;
 }
 
-template <class T> const TypeInfo& TypeRegistry::Of() {
-    if (auto* t = FindByCpp(typeid(T))) return *t;
-    TypeInfo& info = Slot(typeid(T));
-    info.name = typeid(T).name();
-    info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
-    info.moments = MomentsOf<T>();
-    return info;
-}
+template <class T> const TypeInfo& TypeRegistry::Of() { return Of(CppComponentTypeOf<T>()); }
 
 template <class T> const TypeInfo& TypeInfoOf() { return TypeRegistry::Get().Of<T>(); }
 

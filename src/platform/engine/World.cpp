@@ -39,49 +39,67 @@ World::~World() {
     objects_.clear();
 }
 
-// One frame. Every step of the game loop happens here, in this order.
-void World::Frame(float realDelta) {
-    float unscaled = std::clamp(realDelta, 0.0f, kMaxFrameTime);
+// One frame. Every step of the game loop happens here, in this order. While the application is
+// paused (in the background, or covered by a full-screen advert) the game's frames stop: no
+// starts, physics, per-frame moments, delayed calls, timed sequences, tweens or animation, and game
+// time stands still; only the objects kept running while paused (the services' overlays), the
+// services and the drawing go on. A pause that begins during the frame stops the rest of it.
+void World::Frame(double realDelta) {
+    double wall = std::max(0.0, realDelta);
+    time_.realtimeSinceStartup += wall;
+    float unscaled = std::clamp(static_cast<float>(wall), 0.0f, kMaxFrameTime);
+    // The first frame after a pause takes a normal step, not the time spent away.
+    if (returned_) unscaled = std::min(unscaled, lastFrameTime_);
+    returned_ = false;
     time_.unscaledDeltaTime = unscaled;
-    time_.deltaTime = unscaled * time_.timeScale;
-    time_.time += time_.deltaTime;
-    time_.realtimeSinceStartup += unscaled;
     time_.frameCount++;
 
     // Callbacks that outside services posted from their own threads.
     mainThread_.Drain();
-    // 1. Input: latch the pointer for this frame.
+    // 1. Input: latch the pointer for this frame; the interface gets its pointer events.
     input_.LatchFrameInternal();
+    ForEachSystem([](EngineSystem& s) { s.Input(); });
+    auto running = [this] { return !pauseDelivered_; };
+    time_.deltaTime = running() ? unscaled * time_.timeScale : 0;
+    time_.time += time_.deltaTime;
+    if (running()) lastFrameTime_ = unscaled;
     // 2. Start every component due to start.
     RunStartsInternal();
     // 3. Physics: the fixed steps that are due, each followed by its contact notifications.
-    fixedAccumulator_ += time_.deltaTime;
-    int steps = 0;
-    while (fixedAccumulator_ + 1e-7 >= time_.fixedDeltaTime && steps < kMaxFixedSteps) {
-        ForEachSystem([&](EngineSystem& s) { s.FixedStep(time_.fixedDeltaTime); });
-        ForEachSystem([](EngineSystem& s) { s.AfterFixedStep(); });
-        fixedAccumulator_ -= time_.fixedDeltaTime;
-        ++steps;
+    if (running()) {
+        fixedAccumulator_ += time_.deltaTime;
+        int steps = 0;
+        while (fixedAccumulator_ + 1e-7 >= time_.fixedDeltaTime && steps < kMaxFixedSteps && running()) {
+            ForEachSystem([&](EngineSystem& s) { s.FixedStep(time_.fixedDeltaTime); });
+            ForEachSystem([](EngineSystem& s) { s.AfterFixedStep(); });
+            fixedAccumulator_ -= time_.fixedDeltaTime;
+            ++steps;
+        }
+        if (steps == kMaxFixedSteps && fixedAccumulator_ >= time_.fixedDeltaTime) fixedAccumulator_ = 0;
     }
-    if (steps == kMaxFixedSteps && fixedAccumulator_ >= time_.fixedDeltaTime) fixedAccumulator_ = 0;
     // 4. Every-frame calls.
     RunList(update_, updatePending_, &Component::Update);
     // 5. Delayed calls and timed sequences whose wait is over.
-    scheduler_.RunDue();
-    // 6. Tweens advance.
-    ForEachSystem([&](EngineSystem& s) { s.Tweens(time_.deltaTime); });
+    if (running()) scheduler_.RunDue();
+    // 6. Tweens advance; the services do their frame's work.
+    if (running()) ForEachSystem([&](EngineSystem& s) { s.Tweens(time_.deltaTime); });
+    ForEachSystem([](EngineSystem& s) { s.Services(); });
     // 7. Animation step.
-    ForEachSystem([&](EngineSystem& s) { s.Animate(time_.deltaTime); });
+    if (running()) ForEachSystem([&](EngineSystem& s) { s.Animate(time_.deltaTime); });
     // 8. After-animation calls.
     RunList(late_, latePending_, &Component::LateUpdate);
     // 9. Render the 3D view, then the interface.
     ForEachSystem([](EngineSystem& s) { s.Render(); });
     ForEachSystem([](EngineSystem& s) { s.RenderOverlay(); });
     // 10. Timed sequences waiting for the end of the frame.
-    scheduler_.RunEndOfFrame();
+    if (running()) scheduler_.RunEndOfFrame();
     // 11. Deferred destroys, then a requested scene replacement.
     ProcessDestroys();
     ProcessSceneChange();
+}
+
+void World::AdvanceWallClock(double seconds) {
+    time_.realtimeSinceStartup += std::max(0.0, seconds);
 }
 
 template <class F> void World::ForEachSystem(F&& f) {
@@ -91,7 +109,15 @@ template <class F> void World::ForEachSystem(F&& f) {
 
 void World::RunStartsInternal() {
     std::vector<Component*> due;
-    due.swap(startQueue_);
+    if (pauseDelivered_) {
+        // Only what runs while paused starts now; the rest waits for the return.
+        for (Component* c : startQueue_)
+            if (c->IsAlive() && RunsWhilePaused(*c)) due.push_back(c);
+        if (due.empty()) return;
+        std::erase_if(startQueue_, [&](Component* c) { return std::find(due.begin(), due.end(), c) != due.end(); });
+    } else {
+        due.swap(startQueue_);
+    }
     std::sort(due.begin(), due.end(),
               [](Component* a, Component* b) { return a->orderInternal() < b->orderInternal(); });
     for (Component* c : due) {
@@ -121,7 +147,7 @@ void World::RunList(std::vector<Component*>& list, std::vector<Component*>& pend
             dirty = true;
             continue;
         }
-        if (c->IsAlive() && c->startedInternal()) (c->*moment)();
+        if (c->IsAlive() && c->startedInternal() && (!pauseDelivered_ || RunsWhilePaused(*c))) (c->*moment)();
     }
     if (dirty) {
         std::erase_if(list, [which](Component* c) {
@@ -420,17 +446,51 @@ void World::Quit() {
 }
 
 void World::SetApplicationPaused(bool paused) {
-    if (paused == paused_) return;
-    paused_ = paused;
-    std::vector<Component*> targets;
-    ForEachLiveObject([&](GameObject& o) {
-        if (!o.activeInHierarchy()) return;
-        for (auto& c : o.componentsInternal())
-            if (c->IsAlive() && c->awokenInternal() && (c->type().moments & Component::kWantsPause)) targets.push_back(c.get());
-    });
-    applicationPause.Invoke(paused);
-    for (Component* c : targets)
-        if (c->IsAlive()) c->OnApplicationPause(paused);
+    background_ = paused;
+    DeliverPause();
+}
+
+void World::SetCoveredByFullScreen(bool covered) {
+    covers_ = std::max(0, covers_ + (covered ? 1 : -1));
+    DeliverPause();
+}
+
+// Components hear of a pause once, whatever started it (the background, a full-screen advert or
+// both), and of the return once both are over. A moment that changes the state again (a resume
+// that shows an advert) is answered after every component has had the first one.
+void World::DeliverPause() {
+    if (deliveringPause_) return;
+    deliveringPause_ = true;
+    while (pauseDelivered_ != (background_ || covers_ > 0)) {
+        bool paused = !pauseDelivered_;
+        pauseDelivered_ = paused;
+        if (!paused) returned_ = true;
+        std::vector<Ref<Component>> targets;
+        ForEachLiveObject([&](GameObject& o) {
+            if (!o.activeInHierarchy()) return;
+            for (auto& c : o.componentsInternal())
+                if (c->IsAlive() && c->awokenInternal() && (c->type().moments & Component::kWantsPause))
+                    targets.emplace_back(c.get());
+        });
+        applicationPause.Invoke(paused);
+        for (auto& t : targets)
+            if (Component* c = t.Get()) c->OnApplicationPause(paused);
+    }
+    deliveringPause_ = false;
+}
+
+void World::KeepRunningWhilePaused(GameObject* root) {
+    if (!root) return;
+    std::erase_if(keepRunning_, [](const Ref<GameObject>& r) { return !r; });
+    keepRunning_.emplace_back(root);
+}
+
+bool World::RunsWhilePaused(const Component& c) const {
+    if (keepRunning_.empty()) return false;
+    for (const Transform* t = &c.transform(); t; t = t->parent())
+        for (const Ref<GameObject>& r : keepRunning_)
+            if (r.Get() == &t->gameObject()) return true;
+    return false;
 }
 
 void World::ForEachLiveObject(const std::function<void(GameObject&)>& f) const {

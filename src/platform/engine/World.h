@@ -40,8 +40,12 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // One frame of design order (see Frame in World.cpp). `realDelta` is clamped to 1/3 s.
-    void Frame(float realDelta);
+    // One frame of design order (see Frame in World.cpp). `realDelta` is the wall-clock time since
+    // the last frame: the world's wall clock moves by all of it, the frame time is it clamped to 1/3 s.
+    void Frame(double realDelta);
+    // The wall clock moves on by that much at once, between frames (time spent in the background,
+    // where no frames run).
+    void AdvanceWallClock(double seconds);
 
     // Objects -------------------------------------------------------------------------------
     // A new root object in the loaded scene; created (and its components) at once when active.
@@ -117,8 +121,17 @@ public:
 
     // The application goes to the background (true) or comes back (false).
     void SetApplicationPaused(bool paused);
-    bool applicationPaused() const { return paused_; }
+    // A full-screen advert starts (true) or stops (false) covering the game; covers nest.
+    void SetCoveredByFullScreen(bool covered);
+    bool inBackground() const { return background_; }
+    bool coveredByFullScreen() const { return covers_ > 0; }
+    // In the background or covered: the game's frames stop (see Frame) and components have had
+    // OnApplicationPause(true).
+    bool applicationPaused() const { return pauseDelivered_; }
     Signal<bool> applicationPause;
+    // The objects below this root go on while the game is paused: their components start and get
+    // their per-frame moments (the services' overlays over the game).
+    void KeepRunningWhilePaused(GameObject* root);
     // Raised once when the application quits (the app layer calls Quit on the way out).
     void Quit();
     Signal<> quitting;
@@ -158,6 +171,8 @@ private:
     void AddToLists(Component& c);
     void RemoveFromLists(Component& c);
     void RunList(std::vector<Component*>& list, std::vector<Component*>& pending, void (Component::*moment)());
+    bool RunsWhilePaused(const Component& c) const;
+    void DeliverPause();
     void ProcessDestroys();
     void ProcessSceneChange();
     void DestroyNow(GameObject* o);
@@ -179,8 +194,14 @@ private:
     MainThreadQueue mainThread_;
     Scheduler scheduler_;
     double fixedAccumulator_ = 0;
+    float lastFrameTime_ = 1.0f / 60.0f; // the last frame time before a pause: the first one after it
+    bool returned_ = false;        // the pause ended since the last frame
     int screenWidth_ = 540, screenHeight_ = 960;
-    bool paused_ = false;
+    bool background_ = false;
+    int covers_ = 0;
+    bool pauseDelivered_ = false;
+    bool deliveringPause_ = false;
+    std::vector<Ref<GameObject>> keepRunning_;
     bool quit_ = false;
 
     std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects_;

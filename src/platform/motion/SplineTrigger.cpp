@@ -1,3 +1,4 @@
+#include "platform/engine/TypeRegistry.h"
 #include "platform/motion/SplineTrigger.h"
 
 namespace br {

@@ -1,6 +1,7 @@
 #include "platform/motion/TweenAnimation.h"
 
 #include "platform/engine/Log.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/motion/Tweens.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"

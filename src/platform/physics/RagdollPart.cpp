@@ -1,3 +1,4 @@
+#include "platform/engine/TypeRegistry.h"
 #include "platform/physics/RagdollPart.h"
 
 namespace br {

@@ -5,10 +5,11 @@
 #include <glm/vec3.hpp>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/TypeRegistry.h"
 #include "platform/render/Ray.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // A perspective view from its object, looking along the object's forward (+Z) with its up.
 // Screen points are window pixels from the top left, as the pointer reports them.

@@ -1,5 +1,6 @@
 #include "platform/render/Light.h"
 
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/render/RenderSystem.h"
 

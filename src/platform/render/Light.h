@@ -3,9 +3,10 @@
 
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/TypeRegistry.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 enum class LightShadows { None, Soft };
 std::span<const char* const> EnumNames(LightShadows*);

@@ -159,6 +159,7 @@ void MaterialLibrary::LoadAll() {
 
 } // namespace br
 
+#include "platform/engine/TypeRegistry.h"
 #include "platform/render/RenderAssets.h"
 
 namespace br {

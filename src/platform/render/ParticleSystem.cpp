@@ -7,6 +7,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/render/FrameBuilder.h"
 #include "platform/render/RenderAssets.h"
 

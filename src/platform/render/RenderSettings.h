@@ -3,10 +3,11 @@
 
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/TypeRegistry.h"
 #include "platform/render/Material.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 // The scene's sky, fog and sky light; the first enabled one counts. The sky material can be
 // swapped at run time (snow levels); fog colour and sky light follow the sky unless set here.

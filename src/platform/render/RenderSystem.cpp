@@ -115,7 +115,8 @@ Light* RenderSystem::sun() const {
     return First(lights_);
 }
 RenderSettings* RenderSystem::settings() const {
-    return First(settings_);
+    // The newest enabled settings win: a level content brings its own sky and fog over the scene's.
+    return settings_.empty() ? nullptr : settings_.back();
 }
 
 void RenderSystem::FillLighting(const FrameView& view, FrameLighting& out) const {

@@ -47,7 +47,7 @@ public:
     Camera* mainCamera() const;
     // The first enabled sun, null when there is none (a soft default light is used).
     Light* sun() const;
-    // The first enabled render settings, null when there are none.
+    // The render settings enabled last (a level content's over the scene's), null when there are none.
     RenderSettings* settings() const;
     RenderAssets& assets() const;
 

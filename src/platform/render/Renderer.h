@@ -2,11 +2,12 @@
 #include <string>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/TypeRegistry.h"
 #include "platform/render/Bounds.h"
 #include "platform/render/Material.h"
 
 namespace br {
+
+template <class T> class TypeBuilder;
 
 class FrameBuilder;
 class RenderAssets;

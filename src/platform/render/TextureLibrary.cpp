@@ -1,5 +1,6 @@
 #include "platform/render/TextureLibrary.h"
 
+#include "platform/engine/TypeRegistry.h"
 #include "platform/render/ImageFile.h"
 #include "platform/render/RenderAssets.h"
 #include "platform/render/TexturePatterns.h"

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/render/FrameBuilder.h"
 #include "platform/render/Ribbon.h"
 

@@ -14,27 +14,45 @@ namespace br {
 
 namespace {
 
-// Turns SDL's events into the world's pointer, pause and quit. The pointer is the first finger
-// while one is down, else the left mouse button; positions are drawable pixels.
+// Turns SDL's events into the world's pointer, background and quit. The pointer is the first finger
+// while one is down, else the left mouse button; positions are drawable pixels. As on a phone, the
+// game is in the background while the system says so, or while its window is minimised, hidden or
+// without the input focus; it comes back when none of these holds any longer (docs/engine.md).
 class EventPump {
 public:
-    EventPump(World& world, SDL_Window* window) : world_(world), window_(window) {}
+    // `followWindow` false: the window's own state never sends the game away (screenshot runs,
+    // whose pictures must not depend on the desktop around them).
+    EventPump(World& world, SDL_Window* window, bool followWindow)
+        : world_(world), window_(window), followWindow_(followWindow) {}
 
     // False once the window was asked to close.
     bool Pump() {
         SDL_Event e;
+        bool open = true;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
             case SDL_QUIT:
-                return false;
+                open = false;
+                break;
             case SDL_APP_WILLENTERBACKGROUND:
-                world_.SetApplicationPaused(true);
+                Away(systemBackground_, true);
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
-                world_.SetApplicationPaused(false);
+                Away(systemBackground_, false);
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
+                switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateSize(); break;
+                case SDL_WINDOWEVENT_MINIMIZED: Away(minimised_, true); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED: Away(minimised_, false); break;
+                case SDL_WINDOWEVENT_HIDDEN: Away(hidden_, true); break;
+                case SDL_WINDOWEVENT_SHOWN: Away(hidden_, false); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: Away(unfocused_, true); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: Away(unfocused_, false); break;
+                case SDL_WINDOWEVENT_CLOSE: open = false; break;
+                default: break;
+                }
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -69,8 +87,11 @@ public:
                 break;
             }
         }
-        return true;
+        return open;
     }
+
+    // The window's own reasons to be in the background.
+    bool away() const { return systemBackground_ || minimised_ || hidden_ || unfocused_; }
 
     void UpdateSize() {
         int w = 0, h = 0;
@@ -91,9 +112,17 @@ private:
         return {x * static_cast<float>(world_.screenWidth()), y * static_cast<float>(world_.screenHeight())};
     }
 
+    void Away(bool& reason, bool on) {
+        if (!followWindow_ && &reason != &systemBackground_) return;
+        reason = on;
+        if (away() != world_.inBackground()) world_.SetApplicationPaused(away());
+    }
+
     World& world_;
     SDL_Window* window_;
     SDL_FingerID finger_ = -1;
+    bool followWindow_;
+    bool systemBackground_ = false, minimised_ = false, hidden_ = false, unfocused_ = false;
 };
 
 } // namespace
@@ -142,26 +171,33 @@ int RunWindowed(World& world, const WindowOptions& options) {
     RenderSystem& render = world.GetSystem<RenderSystem>();
     render.SetDeviceInternal(std::move(device));
 
-    EventPump pump(world, window);
+    EventPump pump(world, window, !screenshot);
     pump.UpdateSize();
     bool quitRequested = false;
     int quitHandler = world.quitting.Add([&] { quitRequested = true; });
 
     int exitCode = 0;
     auto last = std::chrono::steady_clock::now();
-    for (int frame = 0;; ++frame) {
+    for (int frame = 0;;) {
         if (!pump.Pump()) break;
         if (options.beforeFrame && !options.beforeFrame()) break;
+        if (world.inBackground()) {
+            // No frames in the background, as on a phone; the first one back gets the wall-clock
+            // time spent away (real-time waits that fell due end in it) and a normal frame time.
+            SDL_WaitEventTimeout(nullptr, 100);
+            continue;
+        }
         auto now = std::chrono::steady_clock::now();
-        float dt = options.fixedFrameTime > 0 ? options.fixedFrameTime
-                                              : std::chrono::duration<float>(now - last).count();
+        double dt = options.fixedFrameTime > 0 ? options.fixedFrameTime
+                                               : std::chrono::duration<double>(now - last).count();
         last = now;
         world.Frame(dt);
+        ++frame;
         if (quitRequested) break;
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window, &w, &h);
         gl->Present(w, h);
-        if (screenshot && frame + 1 >= options.frames) {
+        if (screenshot && frame >= options.frames) {
             std::vector<uint8_t> rgba;
             int pw = 0, ph = 0;
             gl->ReadFrame(rgba, pw, ph);

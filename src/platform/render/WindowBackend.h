@@ -14,7 +14,8 @@ struct WindowOptions {
     int frames = 1;
     float fixedFrameTime = 0; // > 0: every frame advances this much (screenshots are repeatable)
     int samples = 4;          // multisampling of the 3D view and interface (0: none)
-    // Runs before each frame (the autoplayer taps through it); return false to stop.
+    // Runs before each frame (the autoplayer taps through it), and about ten times a second while
+    // the game is in the background; return false to stop.
     std::function<bool()> beforeFrame;
 };
 

@@ -49,6 +49,11 @@ public:
     virtual void LoadAndShowConsentFormIfRequired(Completion done) = 0;
     // Whether the consent state allows advert requests now.
     virtual bool CanRequestAds() = 0;
+    // Whether the player must be offered a way to change the answer (the regulated area).
+    virtual bool PrivacyOptionsRequired() = 0;
+    // Shows the form again so the player can change the answer; `done` runs after it is
+    // dismissed, with the new answer stored.
+    virtual void ShowPrivacyOptionsForm(Completion done) = 0;
 };
 
 } // namespace br

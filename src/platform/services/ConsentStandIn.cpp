@@ -68,11 +68,36 @@ public:
             required = status_ == ConsentInformationStatus::Required;
         }
         if (!required) return context.After(0, [done] { done(std::nullopt); });
+        ShowForm(done);
+    }
+
+    bool CanRequestAds() override {
+        bool can = StandInBehaviour::Current().consent.canRequestAds;
+        Deployment::Record("consent", "can_request_ads", {{"result", can}});
+        return can;
+    }
+
+    // A read, not an operation: not recorded. The regulated area is where the form is asked for.
+    bool PrivacyOptionsRequired() override {
+        std::lock_guard lock(mutex_);
+        return status_ == ConsentInformationStatus::Required || status_ == ConsentInformationStatus::Obtained;
+    }
+
+    void ShowPrivacyOptionsForm(Completion done) override {
+        Deployment::Record("consent", "show_privacy_options_form");
+        if (!PrivacyOptionsRequired()) return StandInContext::Get().After(0, [done] { done(std::nullopt); });
+        ShowForm(done);
+    }
+
+private:
+    // The form loads, then shows over the game; the answer is stored before the completion runs.
+    void ShowForm(Completion done) {
+        const auto& b = StandInBehaviour::Current().consent;
+        StandInContext& context = StandInContext::Get();
         if (b.formError) return context.After(b.latency, [done] { done(kFormError); });
         std::string preset = b.purposes;
         int gdprApplies = b.gdprApplies;
         bool autoAnswer = StandInBehaviour::Current().autoClose;
-        // The form loads, then shows over the game; the answer is stored before the completion runs.
         context.After(b.latency, [this, done, preset, gdprApplies, autoAnswer] {
             StandInContext::Get().OnMain([this, done, preset, gdprApplies, autoAnswer] {
                 World* world = StandInContext::Get().world();
@@ -92,13 +117,6 @@ public:
         });
     }
 
-    bool CanRequestAds() override {
-        bool can = StandInBehaviour::Current().consent.canRequestAds;
-        Deployment::Record("consent", "can_request_ads", {{"result", can}});
-        return can;
-    }
-
-private:
     std::mutex mutex_;
     ConsentInformationStatus status_ = ConsentInformationStatus::Unknown;
 };

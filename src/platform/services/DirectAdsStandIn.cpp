@@ -141,7 +141,7 @@ protected:
             return;
         }
         shown_ = true;
-        context.CoverApplication(true);
+        context.CoverGame();
         AdValue paid = PaidValue();
         context.After(0, [self, paid] {
             self->OnAdFullScreenContentOpened.Raise();
@@ -156,11 +156,11 @@ protected:
         o.complete = complete_;
         o.autoClose = StandInBehaviour::Current().autoClose;
         TestAdvertView::Open(*world, o, [self, onReward](bool watched) {
-            StandInContext::Get().CoverApplication(false);
             StandInContext::Get().After(0, [self, onReward, watched] {
                 if (watched && onReward) onReward(DirectReward{"coins", 1});
                 self->OnAdFullScreenContentClosed.Raise();
             });
+            StandInContext::Get().UncoverGame();
         });
     }
 

@@ -200,7 +200,7 @@ private:
             context.After(0, [&k, unit, info] { k.events->displayFailed.Raise(unit, kNotReady, info); });
             return;
         }
-        context.CoverApplication(true);
+        context.CoverGame();
         context.After(0, [&k, unit, info] {
             k.events->displayed.Raise(unit, info);
             k.events->revenuePaid.Raise(unit, info);
@@ -214,11 +214,11 @@ private:
         o.complete = Behaviour().rewarded.complete;
         o.autoClose = StandInBehaviour::Current().autoClose;
         TestAdvertView::Open(*world, o, context.Guard([this, &k, unit, info, isRewarded](bool watched) {
-            StandInContext::Get().CoverApplication(false);
             StandInContext::Get().After(0, [this, &k, unit, info, isRewarded, watched] {
                 if (isRewarded && watched) rewardReceived.Raise(unit, MaxReward{"coins", 1}, info);
                 k.events->hidden.Raise(unit, info);
             });
+            StandInContext::Get().UncoverGame();
         }));
     }
 

@@ -78,6 +78,8 @@ GameObject& Root(World& world) {
     world.DontDestroyOnLoad(r);
     r->AddComponent<RectTransform>();
     r->AddComponent<Canvas>()->sortingOrder = kOverlayOrder;
+    // The overlays are the services' own screens: they go on while the game under them is paused.
+    world.KeepRunningWhilePaused(r);
     root = r;
     return *r;
 }

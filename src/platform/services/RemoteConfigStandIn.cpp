@@ -2,11 +2,16 @@
 // service. The remote side is either in memory (scenarios, tests: the behaviour's values) or an
 // HTTP address from the deployment settings; with no address deployed the shipped document
 // (assets/remote_config.json) is served on a loopback port. HTTP requests run on threads of
-// their own; every completion is delivered from the stand-ins' worker thread.
+// their own; every completion is delivered from the stand-ins' worker thread, `latency` seconds
+// after the fetch began whatever the source.
 #include <httplib.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <future>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "platform/engine/Log.h"
@@ -84,7 +89,38 @@ std::optional<Values> ParseRemoteDocument(const std::string& body, std::string& 
 
 namespace {
 
-Outcome FetchOverHttp(const std::string& address, double timeoutSeconds) {
+// The shipped document is under 2 KiB: an answer larger than this (before or after inflating) is
+// no configuration document, and is read no further.
+constexpr size_t kMaxDocumentBytes = 64 * 1024;
+
+// Requests in flight, so that shutdown can cut them off instead of waiting for a slow server.
+class InFlight {
+public:
+    // False once shutting down: no new request starts.
+    bool Add(httplib::Client* client) {
+        std::lock_guard lock(mutex_);
+        if (closing_) return false;
+        clients_.insert(client);
+        return true;
+    }
+    void Remove(httplib::Client* client) {
+        std::lock_guard lock(mutex_);
+        clients_.erase(client);
+    }
+    void StopAll() {
+        std::lock_guard lock(mutex_);
+        closing_ = true;
+        for (httplib::Client* c : clients_)
+            c->stop();
+    }
+
+private:
+    std::mutex mutex_;
+    std::set<httplib::Client*> clients_;
+    bool closing_ = false;
+};
+
+Outcome FetchOverHttp(const std::string& address, double timeoutSeconds, InFlight& inFlight) {
     auto fail = [](const std::string& why) {
         // The address is a deployment setting: the reason names only what went wrong.
         Outcome o = Failed();
@@ -103,11 +139,44 @@ Outcome FetchOverHttp(const std::string& address, double timeoutSeconds) {
     client.set_connection_timeout(timeout);
     client.set_read_timeout(timeout);
     client.set_write_timeout(timeout);
-    auto res = client.Get(path);
+    if (!inFlight.Add(&client)) return fail("shutting down");
+
+    // The time-outs above count per read: a server that trickles a byte at a time would never
+    // end. The whole request gets the same time, after which it is cut off.
+    std::mutex m;
+    std::condition_variable cv;
+    bool finished = false, cutOff = false;
+    std::thread deadline([&] {
+        std::unique_lock lock(m);
+        if (!cv.wait_for(lock, timeout, [&] { return finished; })) {
+            cutOff = true;
+            client.stop();
+        }
+    });
+    std::string body;
+    bool tooLarge = false;
+    auto res = client.Get(path, [&](const char* data, size_t n) {
+        if (body.size() + n > kMaxDocumentBytes) {
+            tooLarge = true;
+            return false;
+        }
+        body.append(data, n);
+        return true;
+    });
+    {
+        std::lock_guard lock(m);
+        finished = true;
+    }
+    cv.notify_all();
+    deadline.join();
+    inFlight.Remove(&client);
+
+    if (tooLarge) return fail("the answer is larger than " + std::to_string(kMaxDocumentBytes / 1024) + " KiB");
+    if (cutOff) return fail("no whole answer within " + std::to_string(timeoutSeconds) + " s");
     if (!res) return fail("no answer (" + httplib::to_string(res.error()) + ")");
     if (res->status != 200) return fail("the server answered " + std::to_string(res->status));
     std::string why;
-    std::optional<Values> values = ParseRemoteDocument(res->body, why);
+    std::optional<Values> values = ParseRemoteDocument(body, why);
     if (!values) return fail(why);
     return Succeeded(std::move(*values));
 }
@@ -115,6 +184,8 @@ Outcome FetchOverHttp(const std::string& address, double timeoutSeconds) {
 class RemoteConfigStandIn : public RemoteConfig {
 public:
     ~RemoteConfigStandIn() override {
+        // A slow server never holds up the end: requests still running are cut off first.
+        inFlight_.StopAll();
         for (auto& t : requests_)
             t.join();
     }
@@ -170,11 +241,23 @@ public:
         if (b.fetch == "pending") return deliver(b.latency, StillPending());
         if (b.fetch == "cancelled") return deliver(b.latency, Cancelled());
         if (b.source == "memory") return deliver(b.latency, Succeeded(b.values));
+        // The request runs on a thread of its own; its answer is delivered `latency` seconds after
+        // the fetch began, or when it arrives if that is later. With the game clock the delivery
+        // waits for the answer at its due time, so a run delivers it in the same frame every time.
         std::string address = Address();
         double timeout = b.timeoutSeconds;
-        requests_.emplace_back([&context, finish, address, timeout] {
-            Outcome o = FetchOverHttp(address, timeout);
-            context.After(0, [finish, o] { finish(o); });
+        if (context.clock() == StandInClock::Game) {
+            auto answer = std::make_shared<std::promise<Outcome>>();
+            std::shared_future<Outcome> result = answer->get_future().share();
+            context.After(b.latency, [finish, result] { finish(result.get()); });
+            requests_.emplace_back(
+                [this, answer, address, timeout] { answer->set_value(FetchOverHttp(address, timeout, inFlight_)); });
+            return;
+        }
+        double started = context.Now(), latency = b.latency;
+        requests_.emplace_back([this, &context, finish, address, timeout, started, latency] {
+            Outcome o = FetchOverHttp(address, timeout, inFlight_);
+            context.After(std::max(0.0, started + latency - context.Now()), [finish, o] { finish(o); });
         });
     }
 
@@ -240,6 +323,7 @@ private:
     ConfigInfo info_;
     std::unique_ptr<LocalConfigServer> local_;
     std::vector<std::chrono::system_clock::time_point> requestTimes_;
+    InFlight inFlight_;
     std::vector<std::thread> requests_;
 };
 

@@ -111,7 +111,6 @@ void StandInBehaviour::Merge(StandInBehaviour& b, const json& block, std::string
     Reader r(block, "", error);
     r.Text("clock", b.clock, {"game", "real"});
     r.Bool("autoClose", b.autoClose);
-    r.Bool("pauseApp", b.pauseApp);
     r.Object("remote", [&](Reader& s) {
         s.Bool("available", b.remote.available);
         s.Text("fetch", b.remote.fetch, {"success", "failure", "throttled", "pending", "cancelled"});

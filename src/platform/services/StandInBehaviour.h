@@ -64,7 +64,6 @@ struct StandInBehaviour {
 
     std::string clock = "game"; // game or real
     bool autoClose = true;      // full-screen overlays close by themselves after watchSeconds
-    bool pauseApp = true;       // a full-screen advert sends the application to the background
     Remote remote;
     Mediation mediation;
     Direct direct;

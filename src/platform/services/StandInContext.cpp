@@ -4,7 +4,6 @@
 
 #include "platform/engine/EngineSystem.h"
 #include "platform/engine/World.h"
-#include "platform/services/StandInBehaviour.h"
 
 namespace br {
 namespace {
@@ -16,8 +15,8 @@ public:
     ~StandInHost() override {
         if (StandInContext::Get().world() == &world()) StandInContext::Get().Detach();
     }
-    // Step 6 (with the tweens): the frame's timed deliveries, in time for the next frame's drain.
-    void Tweens(float) override {
+    // Beside step 6, paused or not: the frame's timed deliveries, in time for the next frame's drain.
+    void Services() override {
         if (StandInContext::Get().world() == &world()) StandInContext::Get().PublishInternal();
     }
 };
@@ -44,7 +43,7 @@ void StandInContext::Attach(World& world, StandInClock clock) {
     {
         std::lock_guard lock(mutex_);
         world_ = &world;
-        published_ = clock == StandInClock::Real ? 0.0 : world.time().time;
+        published_ = clock == StandInClock::Real ? 0.0 : world.time().realtimeSinceStartup;
     }
     world.GetSystem<StandInHost>();
     StartWorker();
@@ -63,7 +62,7 @@ double StandInContext::RealSeconds() const {
 
 double StandInContext::Now() const {
     if (clock_ == StandInClock::Real) return RealSeconds();
-    if (world_ && onMainThread()) return world_->time().time;
+    if (world_ && onMainThread()) return world_->time().realtimeSinceStartup;
     std::lock_guard lock(mutex_);
     return published_;
 }
@@ -90,10 +89,22 @@ void StandInContext::OnMain(std::function<void()> work) {
     if (world_) world_->mainThread().Post(Guard(std::move(work)));
 }
 
-void StandInContext::CoverApplication(bool covered) {
-    if (!world_ || !StandInBehaviour::Current().pauseApp) return;
+void StandInContext::CoverGame() {
+    if (world_) world_->SetCoveredByFullScreen(true);
+}
+
+void StandInContext::UncoverGame() {
     World* w = world_;
-    w->mainThread().Post(Guard([w, covered] { w->SetApplicationPaused(covered); }));
+    if (!w) return;
+    // Not guarded: a world that stays must never stay covered. Its queue goes with it.
+    auto uncover = [w] { w->mainThread().Post([w] { w->SetCoveredByFullScreen(false); }); };
+    bool queued;
+    {
+        std::lock_guard lock(mutex_);
+        queued = worker_.joinable();
+    }
+    if (queued) After(0, uncover);
+    else uncover();
 }
 
 void StandInContext::DropPending() {
@@ -105,7 +116,7 @@ void StandInContext::DropPending() {
 
 void StandInContext::PublishInternal() {
     std::unique_lock lock(mutex_);
-    published_ = clock_ == StandInClock::Real ? RealSeconds() : world_->time().time;
+    published_ = clock_ == StandInClock::Real ? RealSeconds() : world_->time().realtimeSinceStartup;
     wake_.notify_all();
     if (clock_ == StandInClock::Game) idle_.wait(lock, [this] { return !running_ && !DueLocked(); });
 }

@@ -14,8 +14,9 @@ class World;
 
 // Which clock the stand-ins' latencies and timed closes follow.
 enum class StandInClock {
-    Game, // the world's game time; deliveries are in step with the frames (scenarios, tests, screenshots)
-    Real  // the wall clock; deliveries come whenever they are due (play)
+    Game, // the world's own wall clock, in step with the frames (simulated in scenarios and tests;
+          // it goes on behind full-screen adverts, while game time stands still)
+    Real  // the machine's wall clock; deliveries come whenever they are due (play)
 };
 
 // What every desktop stand-in shares: the world they show their overlays in, their clock and
@@ -63,9 +64,11 @@ public:
     // Runs `work` on the main thread at the start of the next frame (the stand-ins' own interface
     // work after a delivery). Any thread; dropped without a world.
     void OnMain(std::function<void()> work);
-    // A full-screen advert covers the game: the application goes to the background and comes back
-    // when it closes, as on a phone (when the behaviour says so). Main thread.
-    void CoverApplication(bool covered);
+    // A full-screen advert covers the game from now on: its frames stop, as on a phone. Main thread.
+    void CoverGame();
+    // The advert has closed: the game goes on once what its close delivers now (the reward, the
+    // close notification) is on the main thread's queue, so the first frame back has it. Main thread.
+    void UncoverGame();
 
     // Main thread, once per frame: publishes the time; with the game clock, returns only once the
     // worker has delivered everything now due.

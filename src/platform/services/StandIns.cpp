@@ -1,5 +1,7 @@
-// Desktop stand-ins of the analytics and attribution services: they accept every call and record
-// it, as the real SDKs would send it on; and the slots of every service.
+// Desktop stand-ins of the analytics and attribution services: they record every call, as the
+// real SDKs would send it on (the cloud service checks its event limits first); and the slots of
+// every service.
+#include "platform/engine/Log.h"
 #include "platform/engine/ServiceEventLog.h"
 #include "platform/services/Deployment.h"
 #include "platform/services/StandInBehaviour.h"
@@ -31,13 +33,36 @@ private:
     bool initialized_ = false;
 };
 
+// The limits cloud analytics services commonly set: a name of 1 to 40 letters, digits and
+// underscores that starts with a letter, and at most 25 parameters an event.
+constexpr size_t kMaxEventName = 40;
+constexpr size_t kMaxEventParameters = 25;
+
+// "" when the service takes the event, else why it drops it.
+std::string EventFault(const std::string& name, const json& parameters) {
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (name.empty() || !letter(name[0])) return "the name must start with a letter";
+    if (name.size() > kMaxEventName)
+        return "the name has " + std::to_string(name.size()) + " characters, at most " + std::to_string(kMaxEventName);
+    for (char c : name)
+        if (!letter(c) && !digit(c) && c != '_') return "the name may hold only letters, digits and underscores";
+    if (parameters.is_object() && parameters.size() > kMaxEventParameters)
+        return std::to_string(parameters.size()) + " parameters, at most " + std::to_string(kMaxEventParameters);
+    return {};
+}
+
 const char* ConsentName(ConsentStatus s) { return s == ConsentStatus::Granted ? "granted" : "denied"; }
 
 class CloudAnalyticsStandIn : public CloudAnalytics {
 public:
     void LogEvent(const std::string& name, const json& parameters) override {
+        if (!collection_) return;
+        // The real service drops such an event: the stand-in says so and drops it too.
+        if (std::string fault = EventFault(name, parameters); !fault.empty())
+            return Log::Error("Cloud analytics: event \"" + name + "\" dropped: " + fault);
         // Advert revenue events carry unit identifiers: redacted like every record.
-        if (collection_) Deployment::Record("cloud", name, parameters);
+        Deployment::Record("cloud", name, parameters);
     }
     void SetConsent(const std::map<ConsentType, ConsentStatus>& consent) override {
         json p = json::object();

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "platform/engine/TypeRegistry.h"
 #include "platform/ui/ShapeRaster.h"
 
 namespace br {

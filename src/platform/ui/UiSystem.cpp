@@ -50,7 +50,6 @@ UiSystem::UiSystem(World& world) : EngineSystem(world) {
 }
 
 void UiSystem::Render() {
-    DispatchPointer();
     ModelIcons::RenderPending(world());
     BuildBatch();
 }
