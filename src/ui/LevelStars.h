@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
 
 namespace br {
