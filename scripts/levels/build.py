@@ -231,6 +231,7 @@ class Builder:
         self.blocked = []  # (x, z, r): nothing of the scenery there
         self.props = []
         self.names = {}
+        self.shooters = {}  # group number -> its shooters' copies
 
     def name(self, base):
         n = self.names.get(base, 0)
@@ -253,7 +254,9 @@ class Builder:
             obj = {"template": KIND_TEMPLATE[kind], "name": self.name(KIND_NAME[kind] + str(number)),
                    "position": v3(pos), "rotation": [0, r2(frame.yaw(180)), 0]}
             if kind == "s":
-                obj["components"] = [{"type": "RagdollHelper", "state": "ragdolled"}]
+                # Its stop's trigger (or, at the start, the tap-to-play button) plays its shot.
+                obj["id"] = f"shooter{number}_{len(self.shooters.setdefault(number, []))}"
+                self.shooters[number].append(obj)
             if self.level.index == 0 and number == 0 and not children:
                 obj["components"] = [{"type": "EnemyController", "islevelFirstEnemy": True}]
             children.append(obj)
@@ -505,7 +508,11 @@ class Builder:
             b = {"target": "#" + pid, "component": "PathTriggers", "method": t["method"]}
             if "arg" in t:
                 b["arg"] = t["arg"]
-            spline_triggers.append({"name": t["name"], "distance": r2(d), "bindings": [b]})
+            bindings = [b]
+            if t["method"] == "PlayerStop":
+                bindings += [{"target": "#" + s["id"], "component": "Animator", "method": "Play", "arg": "Shoot"}
+                             for s in self.shooters.get(t["arg"], [])]
+            spline_triggers.append({"name": t["name"], "distance": r2(d), "bindings": bindings})
         last = len(stop_d) + 1
         spline_triggers.append({"name": "Cage", "distance": r2(cage_d), "bindings": [
             {"target": "#" + pid, "component": "PathTriggers", "method": "PlayerStop", "arg": last},

@@ -66,8 +66,8 @@ public:
     // After the first opening: the base reward, shown 0.2 s later.
     void Start() override;
     // Reads the needle while it is live, after the animation step, so the amount on screen is the
-    // one for the needle drawn with it, and a tap (handled with the next frame's input, before
-    // anything moves) pays exactly what the player saw.
+    // one for the needle drawn with it, and a tap (handled in the next frame before its animation
+    // step) pays exactly what the player saw.
     void LateUpdate() override;
 
     // The claim button: the multiplied amount for a rewarded advert (paid in a later frame).

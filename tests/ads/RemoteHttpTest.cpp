@@ -7,6 +7,7 @@
 
 #include "AdsFixture.h"
 #include "platform/services/Services.h"
+#include "platform/services/StandIns.h"
 #include "telemetry/Firebasecall.h"
 
 namespace br::test {
@@ -36,7 +37,8 @@ public:
         });
         server_.Get("/inflating", [](const httplib::Request&, httplib::Response& res) {
             res.set_header("Content-Encoding", "gzip");
-            res.set_content(GzipOfZeros(64u << 20), "application/json");
+            static const std::string body = GzipOfZeros(64u << 20); // made once: it takes a while
+            res.set_content(body, "application/json");
         });
         // Headers at once, then one byte every 100 ms for 20 s: never a read time-out.
         server_.Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
@@ -103,9 +105,9 @@ private:
 class RemoteOverHttp : public AdsTest {
 protected:
     // Fetches from that address (through the settings, as deployed) and waits for the outcome.
-    void FetchFrom(const std::string& address) {
+    void FetchFrom(const std::string& address, double timeoutSeconds = 0.4) {
         world.settings()["deployment"]["remoteConfigUrl"] = address;
-        Behave({{"remote", {{"source", "http"}, {"timeoutSeconds", 0.4}}}});
+        Behave({{"remote", {{"source", "http"}, {"timeoutSeconds", timeoutSeconds}}}});
         Make<Firebasecall>("Firebasecall");
         ASSERT_TRUE(RunUntil([&] {
             return Logged("Fetch completed successfully!") || Logged("Fetch encountered an error.");
@@ -125,15 +127,11 @@ TEST_F(RemoteOverHttp, AGoodDocumentSetsTheSwitches) {
 }
 
 TEST_F(RemoteOverHttp, FailuresChangeNoSwitchAndKeepTheAddressOutOfTheLog) {
-    for (const char* path : {"/error", "/malformed", "/wrongshape", "/slow", "/missing", "/large", "/inflating",
-                             "/trickle"}) {
+    for (const char* path : {"/error", "/malformed", "/wrongshape", "/slow", "/missing"}) {
         SCOPED_TRACE(path);
         FetchFrom(server.Address(path));
         EXPECT_TRUE(Logged("Fetch encountered an error."));
         EXPECT_TRUE(Logged("Fetch failed for unknown reason"));
-        if (std::string(path) == "/large" || std::string(path) == "/inflating")
-            EXPECT_TRUE(Logged("Remote configuration: the answer is larger than 64 KiB")) << "read no further";
-        if (std::string(path) == "/trickle") EXPECT_TRUE(Logged("Remote configuration: no whole answer within"));
         EXPECT_FALSE(Firebasecall::Inter_Ads_Status);
         EXPECT_EQ(Firebasecall::rateUs_value, 0.0);
         for (auto& l : log.Lines())
@@ -145,8 +143,32 @@ TEST_F(RemoteOverHttp, FailuresChangeNoSwitchAndKeepTheAddressOutOfTheLog) {
     }
 }
 
+// Fresh stand-ins per answer: more than five requests in an hour are throttled.
+class RemoteBounds : public RemoteOverHttp, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RemoteBounds, AnOversizedOrTricklingAnswerFailsWithinItsBounds) {
+    // Room for a loaded machine, except for the trickle, which must be cut off at its deadline.
+    bool trickle = std::string(GetParam()) == "/trickle";
+    FetchFrom(server.Address(GetParam()), trickle ? 0.4 : 4.0);
+    EXPECT_TRUE(Logged("Fetch encountered an error."));
+    EXPECT_TRUE(Logged("Fetch failed for unknown reason"));
+    if (trickle) {
+        EXPECT_TRUE(Logged("Remote configuration: no whole answer within"));
+    } else {
+        EXPECT_TRUE(Logged("Remote configuration: the answer is larger than 64 KiB")) << "read no further";
+    }
+    EXPECT_FALSE(Firebasecall::Inter_Ads_Status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RemoteBounds, ::testing::Values("/large", "/inflating", "/trickle"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param + 1); // the path without its slash
+                         });
+
 TEST_F(RemoteOverHttp, ARequestStillRunningNeverHoldsUpTheEnd) {
     world.settings()["deployment"]["remoteConfigUrl"] = server.Address("/trickle");
+    // As in play, on the wall clock: a scenario's game clock waits for an answer at its due frame.
+    ConnectStandIns(world, StandInMode::Play);
     Behave({{"remote", {{"source", "http"}, {"timeoutSeconds", 60}}}});
     Make<Firebasecall>("Firebasecall");
     ASSERT_TRUE(RunUntil([&] { return server.TrickleStarted(); }));

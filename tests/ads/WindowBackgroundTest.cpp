@@ -10,6 +10,7 @@
 #include "ads/MaxAdsManager.h"
 #include "platform/render/WindowBackend.h"
 #include "platform/services/TestAdvertView.h"
+#include "Display.h"
 #include "telemetry/Firebasecall.h"
 
 namespace br::test {
@@ -29,8 +30,7 @@ protected:
             delegated = true;
             return;
         }
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-            GTEST_SKIP() << "no display (run under xvfb-run)";
+        BR_NEEDS_DISPLAY();
         Behave({{"autoClose", false}});
         Firebasecall::firebaseInitialized = true;
         Make<Firebasecall>("Firebasecall");

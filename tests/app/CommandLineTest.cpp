@@ -12,12 +12,16 @@ using Args = std::vector<std::string>;
 
 TEST(CommandLine, ReadsEveryOption) {
     std::string error;
-    auto c = CommandLine::Parse({"--headless", "--bot", "--validate", "--scenario", "s.json", "--screenshot", "p.png",
+    // --bot is read on its own below: beside --scenario it is refused.
+    auto c = CommandLine::Parse({"--headless", "--validate", "--scenario", "s.json", "--screenshot", "p.png",
                                  "--frames", "12", "--data-dir", "d", "--config", "c.json", "--scene", "Loading",
                                  "--click", "A", "--click", "B", "--seed", "4294967295", "--size", "720x1280", "-h"},
                                 error);
     ASSERT_TRUE(c) << error;
-    EXPECT_TRUE(c->headless && c->bot && c->validate && c->help);
+    EXPECT_TRUE(c->headless && c->validate && c->help);
+    auto bot = CommandLine::Parse({"--headless", "--bot"}, error);
+    ASSERT_TRUE(bot) << error;
+    EXPECT_TRUE(bot->bot);
     EXPECT_EQ(c->scenario, "s.json");
     EXPECT_EQ(c->screenshot, "p.png");
     EXPECT_EQ(c->frames, 12);

@@ -76,7 +76,7 @@ protected:
         for (int i = 0; i < 3; ++i) world->Frame(1 / 60.f);
         Physics::SyncTransforms(*world);
     }
-    GameObject* Content(int level) {
+    GameObject* Content(int /*level*/) {
         GameManager* gm = GameManager::Instance.Get();
         return gm ? gm->levelPrefebs[static_cast<size_t>(gm->ContentIndex(gm->levelPrefebs.size()))].Get() : nullptr;
     }

@@ -1,6 +1,6 @@
 // The twenty shipped levels in the real play scene: each loads at its stored level, shows only its
 // own content on its own path, is laid out the way the ride expects (stops in order, one group per
-// stop, the cage stop last, shooters primed, snow where the level is a snow level, crowds worth a
+// stop, the cage stop last, shooters shot by their stop, snow where the level is a snow level, crowds worth a
 // bomb on the bonus levels), and starts when the player takes the prompt.
 #include <gtest/gtest.h>
 
@@ -17,7 +17,6 @@
 #include "core/RegisterGame.h"
 #include "opponents/EnemyController.h"
 #include "opponents/EnemyCountChecker.h"
-#include "opponents/RagdollHelper.h"
 #include "opponents/RefugeeController.h"
 #include "platform/app/AppHooks.h"
 #include "platform/app/Runtime.h"
@@ -74,7 +73,7 @@ std::vector<Trigger> Triggers(const SplineComputer& path) {
     for (const SplineTrigger& t : path.triggers) {
         nlohmann::json j = FieldCodec<SplineTrigger>::Get(t);
         for (const nlohmann::json& b : j["bindings"])
-            out.push_back({b.value("method", ""), b.contains("arg") ? b["arg"].get<int>() : -1, t.distance});
+            out.push_back({b.value("method", ""), b.contains("arg") && b["arg"].is_number_integer() ? b["arg"].get<int>() : -1, t.distance});
     }
     return out;
 }
@@ -110,15 +109,24 @@ TEST_P(Levels, LoadsItsOwnContentLaidOutForTheRideAndStarts) {
     EXPECT_EQ(triggers.back().method, "FinishLine");
     EXPECT_EQ(triggers[triggers.size() - 2].method, "ReachCage");
 
-    // One group per stop before the cage, each with enemies as direct children; shooters primed.
+    // One group per stop before the cage, each with enemies as direct children; every shooter of
+    // a stop is made to shoot by that stop's trigger.
     std::map<int, EnemyCountChecker*> groups;
     for (EnemyCountChecker* g : w.FindObjectsOfType<EnemyCountChecker>()) groups[g->SetNum] = g;
     ASSERT_EQ(groups.size(), stops.size()) << "groups 0 to " << stops.size() - 1;
     for (auto& [num, g] : groups) {
         EXPECT_FALSE(g->Enemies.empty()) << "group " << num;
         for (const Ref<GameObject>& e : g->Enemies) {
-            auto* ec = e->GetComponent<EnemyController>();
-            if (ec->BulletSpawnPoint) EXPECT_TRUE(e->GetComponent<RagdollHelper>()->ragdolled()) << e->name();
+            if (num == 0 || !e->GetComponent<EnemyController>()->BulletSpawnPoint) continue;
+            bool played = false;
+            for (const SplineTrigger& t : follower->spline->triggers) {
+                bool here = false;
+                for (const EventList::Binding& b : t.onCross.bindings()) {
+                    if (b.method && b.method->name == "PlayerStop") here = FieldCodec<SplineTrigger>::Get(t)["bindings"][0].value("arg", -1) == num;
+                    if (here && b.method && b.method->name == "Play" && b.target.Get() == e.Get()) played = true;
+                }
+            }
+            EXPECT_TRUE(played) << e->name() << " never shoots";
         }
     }
 
@@ -126,7 +134,9 @@ TEST_P(Levels, LoadsItsOwnContentLaidOutForTheRideAndStarts) {
     RenderSettings* rs = RenderSettings::Active(w);
     ASSERT_NE(rs, nullptr);
     bool snow = LevelTables::IsSnowLevel(level);
-    if (snow) EXPECT_EQ(rs->skyboxName(), "SkySnow");
+    if (snow) {
+        EXPECT_EQ(rs->skyboxName(), "SkySnow");
+    }
     auto* ground = content->transform().Find("Ground")->gameObject().GetComponent<MeshRenderer>();
     EXPECT_EQ(ground->materialName() == "Snow", snow);
 

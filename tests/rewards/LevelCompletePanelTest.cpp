@@ -192,7 +192,7 @@ TEST_F(Payout, ATapPaysTheMultiplierOnScreenAtTheTapWhileTheNeedleStandsBehindTh
         int cash = Cash();
         world.input().Release(at);
         Frames(1);
-        Frames(60 * 29);
+        Frames(290, 0.1f); // 29 s behind the advert, in longer frames
         stood += NeedleZ() == z;
         for (int f = 0; f < 60 * 3 && Cash() == cash; ++f) Frames(1);
         int paid = (Cash() - cash) / 100;

@@ -3,6 +3,7 @@
 #include "audio/AudioController.h"
 #include "audio/AudioManager.h"
 #include "audio/HeavyImpact.h"
+#include "audio/LevelMusic.h"
 #include "audio/SoundManager.h"
 #include "core/UserData.h"
 #include "platform/audio/AudioSystem.h"
@@ -264,6 +265,35 @@ TEST_F(Controller, VibrationAndHeavyImpactPulseOnlyWhileTheVibrationSwitchIsOne)
         using Calls = std::vector<std::string>;
         EXPECT_EQ(calls, (c.pulses ? Calls{"haptic:Vibrate", "haptic:HeavyImpact"} : Calls{}))
             << c.stored.value_or(-99);
+    }
+}
+
+} // namespace
+} // namespace br::test
+
+namespace br::test {
+namespace {
+
+// The snow levels play their own loop on the "bg" entry; the others its own clip, also after a
+// snow level (the catalogue outlives the scene); a loop that was playing goes on with the new clip.
+TEST_F(Catalogue, LevelMusicPutsTheSnowLoopOnBgOnSnowLevelsOnly) {
+    ClipPtr snow = Clip("bg_snow", 20);
+    struct Case {
+        int level;
+        bool snowy;
+    };
+    for (Case c : {Case{1, true}, Case{0, false}, Case{4, true}, Case{2, false}}) {
+        SCOPED_TRACE(c.level);
+        PlayerPrefs::SetInt("level", c.level);
+        am->Play("bg");
+        ASSERT_TRUE(SourceOf(0).isPlaying());
+        GameObject* o = world->CreateObject("LevelMusic");
+        o->AddComponent<LevelMusic>()->snowClip = snow;
+        Frames(1);
+        EXPECT_EQ(SourceOf(0).clip(), c.snowy ? snow : bg);
+        EXPECT_TRUE(SourceOf(0).isPlaying());
+        world->Destroy(o);
+        Frames(1);
     }
 }
 

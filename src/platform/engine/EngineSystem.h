@@ -13,8 +13,6 @@ public:
     EngineSystem(const EngineSystem&) = delete;
     EngineSystem& operator=(const EngineSystem&) = delete;
 
-    // Step 1, once the pointer is latched: this frame's pointer events (paused or not).
-    virtual void Input() {}
     // Step 3: one fixed physics step of `dt` game seconds, then its contact notifications.
     virtual void FixedStep(float /*dt*/) {}
     virtual void AfterFixedStep() {}
@@ -22,6 +20,9 @@ public:
     virtual void Tweens(float /*dt*/) {}
     // Beside step 6, paused or not: the outside services' own work of the frame.
     virtual void Services() {}
+    // After step 6, before the animation step, paused or not: the interface hands out this frame's
+    // pointer events (after the every-frame calls, before anything is animated or drawn).
+    virtual void Interface() {}
     // Step 7: animation controllers evaluate.
     virtual void Animate(float /*dt*/) {}
     // Step 9: the 3D view, then the interface on top.

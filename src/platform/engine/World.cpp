@@ -56,9 +56,8 @@ void World::Frame(double realDelta) {
 
     // Callbacks that outside services posted from their own threads.
     mainThread_.Drain();
-    // 1. Input: latch the pointer for this frame; the interface gets its pointer events.
+    // 1. Input: latch the pointer for this frame.
     input_.LatchFrameInternal();
-    ForEachSystem([](EngineSystem& s) { s.Input(); });
     auto running = [this] { return !pauseDelivered_; };
     time_.deltaTime = running() ? unscaled * time_.timeScale : 0;
     time_.time += time_.deltaTime;
@@ -81,9 +80,11 @@ void World::Frame(double realDelta) {
     RunList(update_, updatePending_, &Component::Update);
     // 5. Delayed calls and timed sequences whose wait is over.
     if (running()) scheduler_.RunDue();
-    // 6. Tweens advance; the services do their frame's work.
+    // 6. Tweens advance; the services do their frame's work; the interface gets its pointer
+    //    events: a tap acts before anything moves on from what the last frame showed.
     if (running()) ForEachSystem([&](EngineSystem& s) { s.Tweens(time_.deltaTime); });
     ForEachSystem([](EngineSystem& s) { s.Services(); });
+    ForEachSystem([](EngineSystem& s) { s.Interface(); });
     // 7. Animation step.
     if (running()) ForEachSystem([&](EngineSystem& s) { s.Animate(time_.deltaTime); });
     // 8. After-animation calls.

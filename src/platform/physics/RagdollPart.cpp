@@ -44,7 +44,8 @@ std::string FieldCodec<RagdollPart>::Set(RagdollPart& p, const nlohmann::json& j
     });
     if (!error.empty()) return error;
     if (known != j.size()) {
-        for (auto& [key, value] : j.items()) {
+        for (auto& item : j.items()) {
+            const std::string& key = item.key(); // a named copy: lambdas may not capture bindings everywhere
             bool found = false;
             ForEachField(out, [&](const char* name, auto&) { found = found || key == name; });
             if (!found) return "unknown key \"" + key + "\" in a ragdoll part";

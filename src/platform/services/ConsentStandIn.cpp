@@ -60,7 +60,6 @@ public:
 
     void LoadAndShowConsentFormIfRequired(Completion done) override {
         Deployment::Record("consent", "load_and_show_consent_form_if_required");
-        const auto& b = StandInBehaviour::Current().consent;
         StandInContext& context = StandInContext::Get();
         bool required;
         {

@@ -276,7 +276,10 @@ float NoteFrequency(const std::string& note) {
 std::string ReadPhonemes(const nlohmann::json& j, PhonemeTable& out) {
     std::string error;
     if (!j.is_object()) return "/: must be an object of phonemes";
-    for (auto& [name, v] : j.items()) {
+    for (auto& item : j.items()) {
+        // Named copies: lambdas may not capture structured bindings with every compiler we build with.
+        const std::string& name = item.key();
+        const nlohmann::json& v = item.value();
         Reader r{v, "/" + name, error};
         r.Only({"formants", "bandwidths", "levels", "voice", "noise", "noiseFreq", "noiseQ", "closure", "comment"});
         Phoneme p;
