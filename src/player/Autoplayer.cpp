@@ -63,7 +63,7 @@ Autoplayer::Autoplayer(World& world, double seconds, int levels)
     : Autoplayer(world, Options{seconds, levels, Style::Expert, true, 1}) {}
 
 Autoplayer::Autoplayer(World& world, const Options& options)
-    : world_(world), options_(options), seconds_(options.seconds), levels_(options.levels) {
+    : world_(world), seconds_(options.seconds), levels_(options.levels) {
     auto tap = [this](glm::vec2 p) { Tap(p); };
     panels_ = std::make_unique<PanelWalker>(world, options.consents, tap);
     if (options.style == Style::Person)
@@ -112,7 +112,8 @@ bool Autoplayer::AllLevelsWon() const {
     GameManager* gm = GameManager::Instance.Get();
     if (!gm || gm->levelPrefebs.empty()) return false;
     int last = static_cast<int>(gm->levelPrefebs.size()) - 1;
-    return std::any_of(results_.begin(), results_.end(), [&](const LevelResult& r) { return r.won && r.level == last; });
+    // Stored levels past the last content play the contents again: winning any of them ends it too.
+    return std::any_of(results_.begin(), results_.end(), [&](const LevelResult& r) { return r.won && r.level >= last; });
 }
 
 bool Autoplayer::Step() {

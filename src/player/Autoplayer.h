@@ -87,7 +87,8 @@ private:
     void Tap(glm::vec2 screen);
     void EndLevel(bool won);
     bool StartLevel(PlayerController& pc);
-    // Every level of the game has been won once (a --bot run is then over).
+    // The last level of the game (or a stored level past it) has been won: a run that plays
+    // every level is then over.
     bool AllLevelsWon() const;
     // A button or the screen's edge is at that screen point.
     bool OverButton(glm::vec2 screen);
@@ -107,7 +108,6 @@ private:
     double Now() const;
 
     World& world_;
-    Options options_;
     double seconds_;
     int levels_;
     std::unique_ptr<PanelWalker> panels_;
