@@ -54,7 +54,9 @@ void Load(World& w, const nlohmann::json& doc) {
 }
 
 using Clock = std::chrono::steady_clock;
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 void BM_SceneLoad(benchmark::State& state) {
     nlohmann::json doc = SceneDoc();
@@ -78,7 +80,8 @@ void BM_FrameOf6000Components(benchmark::State& state) {
     double total = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
-        for (int i = 0; i < 600; ++i) w.Frame(1 / 60.f);
+        for (int i = 0; i < 600; ++i)
+            w.Frame(1 / 60.f);
         total += Ms(Clock::now() - t0);
     }
     double frameMs = total / (600.0 * static_cast<double>(state.iterations()));

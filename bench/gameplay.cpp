@@ -29,7 +29,9 @@ constexpr int kSecond = 60;
 // The first second holds the scene's starts and first draws of every model; it is reported on its own.
 constexpr int kWarmUp = 60;
 using Clock = std::chrono::steady_clock;
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 // The game as a scenario runs it: the real assets, stand-ins on the game clock, a fresh data folder.
 struct Game {

@@ -35,7 +35,7 @@ constexpr int kCollapseSteps = 150;
 // The humanoid shared with the physics tests.
 nlohmann::json HumanoidData() {
     std::filesystem::path file =
-        std::filesystem::path(__FILE__).parent_path() / "../tests/physics/fixtures/humanoid.json";
+        std::filesystem::path(__FILE__).parent_path() / "../tests/platform/physics/fixtures/humanoid.json";
     std::ifstream in(file);
     return nlohmann::json::parse(in);
 }

@@ -28,7 +28,9 @@ namespace br {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 void BM_PlayWindowed(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
@@ -89,7 +91,8 @@ void BM_PlayWindowed(benchmark::State& state) {
         std::filesystem::remove_all(dir);
 
         double total = 0;
-        for (double f : frames) total += f;
+        for (double f : frames)
+            total += f;
         std::vector<double> sorted = frames;
         std::sort(sorted.begin(), sorted.end());
         state.SetIterationTime(total / 1000.0);

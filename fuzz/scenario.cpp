@@ -15,8 +15,10 @@ bool Quick(const nlohmann::json& doc) {
         if (!step.is_object()) continue;
         for (const char* slow : {"boot", "load", "bot", "tap", "click", "tapScreen"})
             if (step.contains(slow)) return false;
-        if (step.contains("wait") && (!step["wait"].is_number() || step["wait"].get<double>() > 1)) return false;
-        if (step.contains("frames") && (!step["frames"].is_number() || step["frames"].get<double>() > 60)) return false;
+        if (step.contains("wait") && (!step["wait"].is_number() || step["wait"].get<double>() > 1))
+            return false;
+        if (step.contains("frames") && (!step["frames"].is_number() || step["frames"].get<double>() > 60))
+            return false;
     }
     return true;
 }

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const nlohmann::json::exception&) {
         return 0; // the reader reports these as data errors (tested elsewhere)
     }
-    if (doc.is_object() && !doc.contains("objects")) doc = nlohmann::json{{"objects", nlohmann::json::array({doc})}};
+    if (doc.is_object() && !doc.contains("objects"))
+        doc = nlohmann::json{{"objects", nlohmann::json::array({doc})}};
     std::vector<br::GameObject*> roots;
     std::vector<br::DataError> errors;
     if (world.data().BuildDocument(doc, "scenes/Fuzz.json", roots, errors)) world.data().DiscardRoots(roots);

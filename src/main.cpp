@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     hooks.applyServices = br::ApplyStandInSettings;
     hooks.makeBot = br::Autoplayer::MakeBot;
     hooks.scenarioSteps["bot"] = [](br::ScenarioRun& run, const nlohmann::json& value, std::string& error) {
-        return br::Autoplayer::RunStep(run.world(), [&run] { run.RunFrames(1); }, value, run.runtime().seed(), error);
+        return br::Autoplayer::RunStep(
+            run.world(), [&run] { run.RunFrames(1); }, value, run.runtime().seed(), error);
     };
     return br::RunApplication(argc, argv, hooks);
 }

@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
         if (!p) return text;
         char buf[65536];
         size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+            text.append(buf, n);
         status = pclose(p);
         return text;
     };
@@ -63,7 +64,8 @@ int main(int argc, char** argv) {
         std::string other = run(again);
         if (other != out || again != status) {
             std::cerr << "FAIL: run " << i + 1 << " of " << repeat << " reported differently\n--- run 1:\n"
-                      << out << "\n--- run " << i + 1 << ":\n" << other << "\n";
+                      << out << "\n--- run " << i + 1 << ":\n"
+                      << other << "\n";
             return 1;
         }
     }
@@ -93,16 +95,20 @@ int main(int argc, char** argv) {
         for (auto& r : report["results"])
             if (std::to_string(r["step"].get<int>()) == step) {
                 found = true;
-                if (!Matches(want, r["value"])) fail("step " + step + ": want " + want.dump() + ", got " + r["value"].dump());
+                if (!Matches(want, r["value"]))
+                    fail("step " + step + ": want " + want.dump() + ", got " + r["value"].dump());
             }
         if (!found) fail("step " + step + " yielded no result");
     }
     size_t at = 0;
     const json wantEvents = expect.value("events", json::array());
     for (auto& want : wantEvents) {
-        while (at < report["events"].size() && !Matches(want, report["events"][at])) ++at;
-        if (at == report["events"].size()) fail("event " + want.dump() + " not seen (in order)");
-        else ++at;
+        while (at < report["events"].size() && !Matches(want, report["events"][at]))
+            ++at;
+        if (at == report["events"].size())
+            fail("event " + want.dump() + " not seen (in order)");
+        else
+            ++at;
     }
     const json wantLog = expect.value("log", json::array());
     for (auto& want : wantLog) {

@@ -1,8 +1,8 @@
 #pragma once
 #include <span>
 
-#include "platform/engine/Signal.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Signal.h"
 
 namespace br {
 

@@ -279,8 +279,8 @@ auto GoogleAdMobController::WhenLoaded(Kind kind, std::shared_ptr<Ad> GoogleAdMo
 void GoogleAdMobController::RequestAndLoadInterstitialAd() {
     Log::Info(kInterstitial.requesting);
     if (interstitialAd) interstitialAd->Destroy();
-    Services::Direct().LoadInterstitial(interstitialID, AdRequest{},
-                                        WhenLoaded(Kind::Interstitial, &GoogleAdMobController::interstitialAd));
+    Services::Direct().LoadInterstitial(
+        interstitialID, AdRequest{}, WhenLoaded(Kind::Interstitial, &GoogleAdMobController::interstitialAd));
 }
 
 void GoogleAdMobController::RequestAndLoadRewardedAd() {

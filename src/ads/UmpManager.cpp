@@ -112,7 +112,9 @@ void UmpManager::OnFormAnswered() {
     Log::Error(" 1 " + purposes + " 2 " + std::to_string(gdpr));
 }
 
-bool UmpManager::PrivacyChoicesOffered() { return Services::Consent().PrivacyOptionsRequired(); }
+bool UmpManager::PrivacyChoicesOffered() {
+    return Services::Consent().PrivacyOptionsRequired();
+}
 
 void UmpManager::ShowPrivacyChoices() {
     Services::Consent().ShowPrivacyOptionsForm(

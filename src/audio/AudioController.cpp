@@ -41,12 +41,15 @@ void AudioController::Register(TypeBuilder<AudioController>& t) {
 
 void AudioController::Start() {
     _audioSource = gameObject().GetComponent<AudioSource>();
-    if (UserData::_isMusic == 1) PlayMusic(true);
-    else _audioSource.Call(&AudioSource::Stop);
+    if (UserData::_isMusic == 1)
+        PlayMusic(true);
+    else
+        _audioSource.Call(&AudioSource::Stop);
 }
 
 ClipPtr AudioController::SoundAt(int index) const {
-    if (index >= 0 && index < static_cast<int>(_listSound.size())) return _listSound[static_cast<size_t>(index)];
+    if (index >= 0 && index < static_cast<int>(_listSound.size()))
+        return _listSound[static_cast<size_t>(index)];
     Log::Warning("AudioController: no sound at index " + std::to_string(index));
     return nullptr;
 }
@@ -59,7 +62,9 @@ void AudioController::PlaySound(Config::SOUND_INDEX index, float volume) {
         _drawAudioSource.Call(&AudioSource::PlayOneShot, clip, volume);
 }
 
-void AudioController::StopSound() { _drawAudioSource.Call(&AudioSource::Stop); }
+void AudioController::StopSound() {
+    _drawAudioSource.Call(&AudioSource::Stop);
+}
 
 void AudioController::PlayMusic(bool on) {
     _audioSource.With([&](AudioSource& music) {
@@ -77,7 +82,9 @@ void AudioController::PlayMusic(bool on) {
     });
 }
 
-void AudioController::StopMusic() { _audioSource.Call(&AudioSource::Stop); }
+void AudioController::StopMusic() {
+    _audioSource.Call(&AudioSource::Stop);
+}
 
 void AudioController::Vibrate() {
     if (UserData::_isVibration == 1) Haptics::Vibrate();

@@ -9,7 +9,9 @@
 
 namespace br {
 
-void LevelMusic::Register(TypeBuilder<LevelMusic>& t) { t.Field("snowClip", &LevelMusic::snowClip); }
+void LevelMusic::Register(TypeBuilder<LevelMusic>& t) {
+    t.Field("snowClip", &LevelMusic::snowClip);
+}
 
 void LevelMusic::Start() {
     AudioManager* audio = AudioManager::instance.Get();

@@ -44,7 +44,9 @@ void SoundManager::PlayAudioLoop(const ClipPtr& clip, float vol, bool isloop) {
     });
 }
 
-void SoundManager::PlayAudio() { PlayOn(My_AudioSource, Gp_Bg); }
+void SoundManager::PlayAudio() {
+    PlayOn(My_AudioSource, Gp_Bg);
+}
 
 void SoundManager::PlayAudioo(const ClipPtr& clip) {
     My_AudioSource.With([&](AudioSource& s) {
@@ -54,10 +56,16 @@ void SoundManager::PlayAudioo(const ClipPtr& clip) {
     });
 }
 
-void SoundManager::SetVolume(float value) { My_AudioSource.Call(&AudioSource::SetVolume, value); }
+void SoundManager::SetVolume(float value) {
+    My_AudioSource.Call(&AudioSource::SetVolume, value);
+}
 
-void SoundManager::PlayOneShotSounds(const ClipPtr& clip) { PlayOn(Audio_Source_1, clip); }
+void SoundManager::PlayOneShotSounds(const ClipPtr& clip) {
+    PlayOn(Audio_Source_1, clip);
+}
 
-void SoundManager::PlayOneShotSounds1(const ClipPtr& clip) { PlayOn(Audio_Source_2, clip); }
+void SoundManager::PlayOneShotSounds1(const ClipPtr& clip) {
+    PlayOn(Audio_Source_2, clip);
+}
 
 } // namespace br

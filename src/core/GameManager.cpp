@@ -47,7 +47,9 @@ void GameManager::Register(TypeBuilder<GameManager>& t) {
     t.Method("Rewared2x", &GameManager::Rewared2x);
 }
 
-void GameManager::Awake() { ClaimNewest(Instance, this); }
+void GameManager::Awake() {
+    ClaimNewest(Instance, this);
+}
 
 void GameManager::OnEnable() {
     PlayNamed("bg");
@@ -68,7 +70,8 @@ void GameManager::Start() {
     ActiveLevelPrefeb();
     SetCagePosition();
     int path = ContentIndex(splineComputer.size());
-    if (SplineFollower* f = splineFollower.Get(); f && path >= 0) f->SetSpline(splineComputer[static_cast<size_t>(path)].Get());
+    if (SplineFollower* f = splineFollower.Get(); f && path >= 0)
+        f->SetSpline(splineComputer[static_cast<size_t>(path)].Get());
     BounusWeaponPanel(levelNum);
 }
 
@@ -117,9 +120,13 @@ void GameManager::DoRaycasterEneble() {
     if (RayCaster* r = rayCaster.Get()) r->startRayCaster = true;
 }
 
-void GameManager::PlayNamed(const std::string& name) { PlayNamedSound(name); }
+void GameManager::PlayNamed(const std::string& name) {
+    PlayNamedSound(name);
+}
 
-void GameManager::PlayBtnSound() { PlayNamed("Button"); }
+void GameManager::PlayBtnSound() {
+    PlayNamed("Button");
+}
 
 void GameManager::RestartLevel() {
     // The advert request returns at once; the scene loads whether or not one is shown.
@@ -133,7 +140,8 @@ void GameManager::CheckbgSoundStatus() {
 }
 
 void GameManager::Rewared2x() {
-    MaxAdsManager::Insatance.Call(&MaxAdsManager::ShowRewardedAd, [](bool) {}, std::string("UnlockKnifeOnRewardedStore"));
+    MaxAdsManager::Insatance.Call(
+        &MaxAdsManager::ShowRewardedAd, [](bool) {}, std::string("UnlockKnifeOnRewardedStore"));
 }
 
 } // namespace br

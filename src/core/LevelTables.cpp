@@ -9,13 +9,20 @@ bool IsSnowLevel(int levelIndex) {
 
 int BonusSlot(int levelIndex) {
     switch (levelIndex) {
-    case 2: return 2;
-    case 5: return 1;
-    case 8: return 0;
-    case 11: return 2;
-    case 14: return 1;
-    case 17: return 0;
-    default: return -1;
+    case 2:
+        return 2;
+    case 5:
+        return 1;
+    case 8:
+        return 0;
+    case 11:
+        return 2;
+    case 14:
+        return 1;
+    case 17:
+        return 0;
+    default:
+        return -1;
     }
 }
 

@@ -6,7 +6,9 @@
 
 namespace br {
 
-void LoadCurrentLevel::Register(TypeBuilder<LoadCurrentLevel>& t) { t.Field("LevelNo", &LoadCurrentLevel::LevelNo); }
+void LoadCurrentLevel::Register(TypeBuilder<LoadCurrentLevel>& t) {
+    t.Field("LevelNo", &LoadCurrentLevel::LevelNo);
+}
 
 void LoadCurrentLevel::Start() {
     LevelNo = PlayerPrefs::GetInt("levelno", 1);

@@ -38,12 +38,15 @@ Co LoadingScene::LoadSceneAsync() {
         float p = std::clamp(static_cast<float>((time().time - startTime) / loadTime), 0.0f, 1.0f);
         loadingBar.Call(&Image::SetFillAmount, p);
         if (Text* t = loadingText.Get()) t->text = LoadingLabel(p);
-        if (RectTransform* r = movingImage.Get()) r->anchoredPosition = initialPosition + (finalPosition - initialPosition) * p;
+        if (RectTransform* r = movingImage.Get())
+            r->anchoredPosition = initialPosition + (finalPosition - initialPosition) * p;
         if (p >= 1) op->allowSceneActivation = true;
         co_await NextFrame();
     }
 }
 
-void LoadingScene::ActiveCuttedLogo() { cuttedLogo.Call(&GameObject::SetActive, true); }
+void LoadingScene::ActiveCuttedLogo() {
+    cuttedLogo.Call(&GameObject::SetActive, true);
+}
 
 } // namespace br

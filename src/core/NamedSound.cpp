@@ -12,6 +12,8 @@ void PlayNamedSound(const std::string& name) {
     AudioManager::instance.Call(&AudioManager::Play, name);
 }
 
-void PauseNamedSound(const std::string& name) { AudioManager::instance.Call(&AudioManager::Pause, name); }
+void PauseNamedSound(const std::string& name) {
+    AudioManager::instance.Call(&AudioManager::Pause, name);
+}
 
 } // namespace br

@@ -5,7 +5,7 @@ namespace br {
 // The stored level and cash. Static operations only, no state: every read goes to the store.
 // The setters flush, so a level or cash change is on disk when they return.
 class PrefManager {
-  public:
+public:
     PrefManager() = delete;
 
     // Index of the current level, from 0 ("level", default 0); the level shown is this + 1.

@@ -10,7 +10,7 @@ namespace br {
 // The player's switches and the doll-appearance store. Every member is static and reads or writes
 // the store directly; a UserData component holds no state of its own.
 class UserData : public Component {
-  public:
+public:
     // Sound effects switch ("is_Sound", default 1): on exactly when 1. Writes do not flush.
     static constexpr IntPref _isSound{"is_Sound", 1};
     // Background music switch ("is_Music", default 1): on exactly when 1. Writes do not flush.
@@ -70,7 +70,7 @@ class UserData : public Component {
     static void SavePortableIndex(int dollId, int index) { SaveIndex(GetDollPortableKey(dollId), index); }
     static int GetPortableIndex(int dollId) { return GetIndex(GetDollPortableKey(dollId)); }
 
-  private:
+private:
     static void SaveIndex(const std::string& key, int index);
     static int GetIndex(const std::string& key);
 

@@ -159,7 +159,8 @@ void EnemyController::ActiveRagdoll(GameObject* t, float impact) {
     Walking = false;
     useAnim = false;
     if (Rigidbody* body = KnockDown(ragdolls, t, -transform().forward() * impact))
-        HitParticleSystem.With([&](ParticleSystem& ps) { ps.transform().SetPosition(body->transform().position()); });
+        HitParticleSystem.With(
+            [&](ParticleSystem& ps) { ps.transform().SetPosition(body->transform().position()); });
     if (totalHealth > 0) {
         HitParticleSystem.Call(&ParticleSystem::Play);
         GetUp();

@@ -7,7 +7,8 @@
 
 namespace br {
 
-Rigidbody* KnockDown(const std::vector<Ref<Rigidbody>>& bodies, const GameObject* hit, const glm::vec3& push) {
+Rigidbody* KnockDown(const std::vector<Ref<Rigidbody>>& bodies, const GameObject* hit,
+                     const glm::vec3& push) {
     Rigidbody* hitBody = nullptr;
     for (const Ref<Rigidbody>& ref : bodies) {
         Rigidbody* body = ref.Get();

@@ -16,6 +16,7 @@
 #include "opponents/MoveBullet.h"
 #include "opponents/RefugeeController.h"
 #include "platform/anim/Animator.h"
+#include "platform/app/AppHooks.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/physics/BoxCollider.h"
@@ -23,7 +24,6 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/WidgetQueries.h"
-#include "platform/app/AppHooks.h"
 #include "player/MoveToObject.h"
 #include "player/PanelWalker.h"
 #include "player/PersonPlayer.h"
@@ -45,7 +45,9 @@ constexpr int kBarrelWorth = 2;
 // stops 1.3 short of the barrel, and reaches 7).
 constexpr float kBarrelReach = 5.5f;
 
-bool ActiveIn(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
+bool ActiveIn(const Ref<GameObject>& o) {
+    return o && o->activeInHierarchy();
+}
 
 glm::vec3 ColliderCentre(const GameObject& o) {
     if (const Collider* c = o.GetComponent<Collider>()) return o.transform().TransformPoint(c->center());
@@ -55,7 +57,8 @@ glm::vec3 ColliderCentre(const GameObject& o) {
 void CollectButtons(GameObject& o, std::vector<Button*>& out) {
     if (!o.activeInHierarchy()) return;
     if (Button* b = o.GetComponent<Button>()) out.push_back(b);
-    for (Transform* c : o.transform().children()) CollectButtons(c->gameObject(), out);
+    for (Transform* c : o.transform().children())
+        CollectButtons(c->gameObject(), out);
 }
 } // namespace
 
@@ -67,23 +70,30 @@ Autoplayer::Autoplayer(World& world, const Options& options)
     auto tap = [this](glm::vec2 p) { Tap(p); };
     panels_ = std::make_unique<PanelWalker>(world, options.consents, tap);
     if (options.style == Style::Person)
-        person_ = std::make_unique<PersonPlayer>(world, options.seed, tap, [this](glm::vec2 p) { return OverButton(p); });
+        person_ = std::make_unique<PersonPlayer>(world, options.seed, tap,
+                                                 [this](glm::vec2 p) { return OverButton(p); });
 }
 
 Autoplayer::~Autoplayer() = default;
 
 bool Autoplayer::ParseStyle(const std::string& name, Style& style) {
-    if (name.empty() || name == "expert") style = Style::Expert;
-    else if (name == "person") style = Style::Person;
-    else return false;
+    if (name.empty() || name == "expert")
+        style = Style::Expert;
+    else if (name == "person")
+        style = Style::Person;
+    else
+        return false;
     return true;
 }
 
-double Autoplayer::Now() const { return world_.time().time; }
+double Autoplayer::Now() const {
+    return world_.time().time;
+}
 
 std::string Autoplayer::Line(const LevelResult& r) {
     char buf[96];
-    std::snprintf(buf, sizeof buf, "level %d %s %.1f s %d knives", r.level, r.won ? "won" : "lost", r.time, r.knives);
+    std::snprintf(buf, sizeof buf, "level %d %s %.1f s %d knives", r.level, r.won ? "won" : "lost", r.time,
+                  r.knives);
     return buf;
 }
 
@@ -113,7 +123,8 @@ bool Autoplayer::AllLevelsWon() const {
     if (!gm || gm->levelPrefebs.empty()) return false;
     int last = static_cast<int>(gm->levelPrefebs.size()) - 1;
     // Stored levels past the last content play the contents again: winning any of them ends it too.
-    return std::any_of(results_.begin(), results_.end(), [&](const LevelResult& r) { return r.won && r.level >= last; });
+    return std::any_of(results_.begin(), results_.end(),
+                       [&](const LevelResult& r) { return r.won && r.level >= last; });
 }
 
 bool Autoplayer::Step() {
@@ -198,7 +209,8 @@ void Autoplayer::CollectScreenButtons() {
     for (Button* b : world_.FindObjectsOfType<Button>()) {
         // The loaded scene's buttons, the first of each object.
         if (b->gameObject().GetComponent<Button>() != b) continue;
-        if (std::find(roots.begin(), roots.end(), &b->transform().root()->gameObject()) == roots.end()) continue;
+        if (std::find(roots.begin(), roots.end(), &b->transform().root()->gameObject()) == roots.end())
+            continue;
         if (WidgetProbe p = ProbeWidget(world_, b->gameObject()); p.visible && p.interactable)
             buttons_.emplace_back(p.screenRect.min, p.screenRect.min + p.screenRect.size);
     }
@@ -224,7 +236,8 @@ bool Autoplayer::Throw(PlayerController& pc) {
 
     std::vector<EnemyController*> enemies = EnemiesOfTheStop(pc);
     Aim aim;
-    if (!AimAtBullet(aim) && !AimAtBarrel(enemies, aim) && !AimAtEnemy(enemies, aim) && !(enemies.empty() && AimAtLock(aim)))
+    if (!AimAtBullet(aim) && !AimAtBarrel(enemies, aim) && !AimAtEnemy(enemies, aim) &&
+        !(enemies.empty() && AimAtLock(aim)))
         return false;
     Tap(aim.screen);
     nextThrow_ = Now() + kThrowGap;
@@ -236,7 +249,8 @@ std::vector<EnemyController*> Autoplayer::EnemiesOfTheStop(const PlayerControlle
     for (EnemyCountChecker* g : world_.FindObjectsOfType<EnemyCountChecker>()) {
         if (g->SetNum != pc.StoppedTrigger) continue;
         for (const Ref<GameObject>& o : g->Enemies)
-            if (EnemyController* e = o ? o->GetComponent<EnemyController>() : nullptr; e && e->totalHealth > 0 && o->activeInHierarchy())
+            if (EnemyController* e = o ? o->GetComponent<EnemyController>() : nullptr;
+                e && e->totalHealth > 0 && o->activeInHierarchy())
                 out.push_back(e);
     }
     return out;
@@ -253,13 +267,15 @@ bool Autoplayer::Probe(const glm::vec3& point, glm::vec2& screen, GameObject*& h
         if (screen.x >= lo.x && screen.y >= lo.y && screen.x <= hi.x && screen.y <= hi.y) return false;
     Ray ray = cam->ScreenPointToRay(screen);
     RaycastHit h1;
-    if (!Physics::Raycast(world_, ray.origin, ray.direction, h1, Physics::kInfinity, RayCaster::kTapLayers)) return false;
+    if (!Physics::Raycast(world_, ray.origin, ray.direction, h1, Physics::kInfinity, RayCaster::kTapLayers))
+        return false;
     hit = h1.object;
     return true;
 }
 
 bool Autoplayer::IsCivilian(const GameObject& o) {
-    return o.CompareTag("Refugee") || o.GetComponentInParent<RefugeeController>() || o.GetComponent<CivilianType>();
+    return o.CompareTag("Refugee") || o.GetComponentInParent<RefugeeController>() ||
+           o.GetComponent<CivilianType>();
 }
 
 bool Autoplayer::KnifeFlyingAt(const GameObject& target) const {
@@ -276,7 +292,8 @@ float Autoplayer::DamageOnTheWay(const EnemyController& e) const {
         damage += t->CompareTag("Head") ? e.healthReduceOnHeadHit : e.healthReduceOnBodyHit;
     }
     for (MoveBullet* b : world_.FindObjectsOfType<MoveBullet>())
-        if (b->BulletReversed && b->revTarget && b->revTarget->GetComponentInParent<EnemyController>() == &e) damage += e.totalHealth;
+        if (b->BulletReversed && b->revTarget && b->revTarget->GetComponentInParent<EnemyController>() == &e)
+            damage += e.totalHealth;
     return damage;
 }
 
@@ -302,15 +319,18 @@ bool Autoplayer::AimAtBarrel(const std::vector<EnemyController*>& enemies, Aim& 
     if (static_cast<int>(enemies.size()) < kBarrelWorth) return false;
     std::vector<GameObject*> barrels;
     for (Collider* c : world_.FindObjectsOfType<Collider>())
-        if (GameObject& o = c->gameObject(); o.CompareTag("Explosive") && o.GetComponent<Collider>() == c && c->enabled())
+        if (GameObject& o = c->gameObject();
+            o.CompareTag("Explosive") && o.GetComponent<Collider>() == c && c->enabled())
             barrels.push_back(&o);
     for (GameObject* barrel : barrels) {
         int caught = 0;
         for (EnemyController* e : enemies)
-            if (glm::distance(e->transform().position(), barrel->transform().position()) < kBarrelReach) ++caught;
+            if (glm::distance(e->transform().position(), barrel->transform().position()) < kBarrelReach)
+                ++caught;
         glm::vec2 screen;
         GameObject* hit = nullptr;
-        if (caught >= kBarrelWorth && !KnifeFlyingAt(*barrel) && Probe(ColliderCentre(*barrel), screen, hit) && hit == barrel) {
+        if (caught >= kBarrelWorth && !KnifeFlyingAt(*barrel) &&
+            Probe(ColliderCentre(*barrel), screen, hit) && hit == barrel) {
             best = {screen, barrel, caught};
             return true;
         }
@@ -325,7 +345,8 @@ bool Autoplayer::AimAtEnemy(const std::vector<EnemyController*>& enemies, Aim& b
     std::vector<EnemyController*> order = enemies;
     std::stable_sort(order.begin(), order.end(), [&](EnemyController* a, EnemyController* b) {
         if (a->IdleEnemy != b->IdleEnemy) return !a->IdleEnemy;
-        return glm::distance(a->transform().position(), player) < glm::distance(b->transform().position(), player);
+        return glm::distance(a->transform().position(), player) <
+               glm::distance(b->transform().position(), player);
     });
     for (EnemyController* e : order) {
         if (DamageOnTheWay(*e) >= e->totalHealth) continue;
@@ -334,14 +355,16 @@ bool Autoplayer::AimAtEnemy(const std::vector<EnemyController*>& enemies, Aim& b
         for (size_t i : {size_t(9), size_t(10), size_t(0)})
             if (i < e->ragdolls.size() && e->ragdolls[i]) parts.push_back(&e->ragdolls[i]->gameObject());
         for (const Ref<Rigidbody>& r : e->ragdolls)
-            if (r && std::find(parts.begin(), parts.end(), &r->gameObject()) == parts.end()) parts.push_back(&r->gameObject());
+            if (r && std::find(parts.begin(), parts.end(), &r->gameObject()) == parts.end())
+                parts.push_back(&r->gameObject());
         for (GameObject* part : parts) {
             glm::vec2 screen;
             GameObject* hit = nullptr;
             if (!Probe(ColliderCentre(*part), screen, hit) || IsCivilian(*hit)) continue;
             EnemyController* owner = hit->GetComponentInParent<EnemyController>();
             bool cover = hit->CompareTag("Shield") || hit->CompareTag("Box");
-            bool living = owner && owner->totalHealth > 0 && std::find(enemies.begin(), enemies.end(), owner) != enemies.end();
+            bool living = owner && owner->totalHealth > 0 &&
+                          std::find(enemies.begin(), enemies.end(), owner) != enemies.end();
             if (!cover && !living) continue;
             best = {screen, hit, 1};
             return true;
@@ -353,7 +376,9 @@ bool Autoplayer::AimAtEnemy(const std::vector<EnemyController*>& enemies, Aim& b
 bool Autoplayer::AimAtLock(Aim& best) {
     CageManager* cage = CageManager::instance.Get();
     BoxCollider* lock = cage ? cage->Lockcol.Get() : nullptr;
-    if (!lock || !lock->enabled() || !lock->gameObject().activeInHierarchy() || KnifeFlyingAt(lock->gameObject())) return false;
+    if (!lock || !lock->enabled() || !lock->gameObject().activeInHierarchy() ||
+        KnifeFlyingAt(lock->gameObject()))
+        return false;
     if (cage->lockhandle && cage->lockhandle->isPlaying()) return false;
     glm::vec2 screen;
     GameObject* hit = nullptr;
@@ -378,8 +403,8 @@ std::function<bool()> Autoplayer::MakeBot(World& world, const BotRequest& reques
     };
 }
 
-nlohmann::json Autoplayer::RunStep(World& world, const std::function<void()>& frame, const nlohmann::json& value,
-                                   uint32_t seed, std::string& error) {
+nlohmann::json Autoplayer::RunStep(World& world, const std::function<void()>& frame,
+                                   const nlohmann::json& value, uint32_t seed, std::string& error) {
     if (!value.is_object() || !value.contains("seconds") || !value["seconds"].is_number()) {
         error = "expected {\"seconds\": N} with optional \"levels\": N, \"style\" and \"consent\"";
         return nullptr;
@@ -392,7 +417,8 @@ nlohmann::json Autoplayer::RunStep(World& world, const std::function<void()>& fr
     o.seconds = value["seconds"].get<double>();
     o.levels = value.value("levels", 0);
     o.seed = seed;
-    if (value.contains("style") && (!value["style"].is_string() || !ParseStyle(value["style"].get<std::string>(), o.style))) {
+    if (value.contains("style") &&
+        (!value["style"].is_string() || !ParseStyle(value["style"].get<std::string>(), o.style))) {
         error = "\"style\" must be \"expert\" or \"person\"";
         return nullptr;
     }
@@ -404,7 +430,8 @@ nlohmann::json Autoplayer::RunStep(World& world, const std::function<void()>& fr
         o.consents = value["consent"].get<bool>();
     }
     Autoplayer bot(world, o);
-    while (bot.Step()) frame();
+    while (bot.Step())
+        frame();
     return bot.Report();
 }
 

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <functional>
 #include <glm/vec2.hpp>
-#include <memory>
 #include <glm/vec3.hpp>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -35,18 +35,18 @@ class Autoplayer {
 public:
     enum class Style { Expert, Person };
     struct Options {
-        double seconds = 1e9;  // game time it may play
-        int levels = 0;        // levels to play; 0: until every level of the game has been won once
+        double seconds = 1e9; // game time it may play
+        int levels = 0;       // levels to play; 0: until every level of the game has been won once
         Style style = Style::Expert;
-        bool consents = true;  // its answer to the consent form
-        uint32_t seed = 1;     // the person's rhythm and aim
+        bool consents = true; // its answer to the consent form
+        uint32_t seed = 1;    // the person's rhythm and aim
     };
 
     struct LevelResult {
-        int level = 0;    // stored level index it was played at
+        int level = 0; // stored level index it was played at
         bool won = false;
-        double time = 0;  // game seconds from the first tap
-        int knives = 0;   // throws it tapped
+        double time = 0;       // game seconds from the first tap
+        int knives = 0;        // throws it tapped
         nlohmann::json throws; // the person's throws by what they hit (empty for the expert)
     };
 
@@ -74,8 +74,8 @@ public:
     // The scenario step {"bot": {"seconds": 60, "levels": 1, "style": "person", "consent": true}}:
     // plays, running one frame at a time through `frame`, and returns the report; sets `error` on
     // a malformed step. `seed` is the run's.
-    static nlohmann::json RunStep(World& world, const std::function<void()>& frame, const nlohmann::json& value,
-                                  uint32_t seed, std::string& error);
+    static nlohmann::json RunStep(World& world, const std::function<void()>& frame,
+                                  const nlohmann::json& value, uint32_t seed, std::string& error);
 
 private:
     struct Aim {

@@ -51,7 +51,8 @@ void KillFeedback::OnDestroy() {
     if (instance.Get() == this) instance = nullptr;
 }
 
-glm::vec3 KillFeedback::SurfacePoint(World& world, const glm::vec3& from, GameObject& struck, glm::vec3* normal) {
+glm::vec3 KillFeedback::SurfacePoint(World& world, const glm::vec3& from, GameObject& struck,
+                                     glm::vec3* normal) {
     glm::vec3 centre = struck.transform().position();
     glm::vec3 d = centre - from;
     float length = glm::length(d);
@@ -67,7 +68,8 @@ glm::vec3 KillFeedback::SurfacePoint(World& world, const glm::vec3& from, GameOb
     return best->point;
 }
 
-void KillFeedback::EmitAt(const Ref<ParticleSystem>& fx, const glm::vec3& at, const glm::vec3& normal, int count) {
+void KillFeedback::EmitAt(const Ref<ParticleSystem>& fx, const glm::vec3& at, const glm::vec3& normal,
+                          int count) {
     ParticleSystem* p = fx.Get();
     if (!p || count <= 0) return;
     Transform& t = p->transform();
@@ -87,7 +89,9 @@ void KillFeedback::Hit(const glm::vec3& from, GameObject& struck, bool head, boo
     if (head) ShowCallout();
 }
 
-void KillFeedback::Kill() { punch.Call(&CameraPunch::Punch); }
+void KillFeedback::Kill() {
+    punch.Call(&CameraPunch::Punch);
+}
 
 void KillFeedback::StopCleared(const PlayerController& pc) {
     for (const Ref<EnemyCountChecker>& g : pc.ec)
@@ -114,7 +118,8 @@ void KillFeedback::Update() {
     }
     // Back-out pop: 0.4 to 1.15 and settling at 1.
     float pop = std::min(t / kPopTime, 1.0f);
-    float scale = pop < 1 ? 0.4f + 0.75f * std::sin(pop * 1.5708f) : 1.15f - 0.15f * std::min((t - kPopTime) / 0.1f, 1.0f);
+    float scale = pop < 1 ? 0.4f + 0.75f * std::sin(pop * 1.5708f)
+                          : 1.15f - 0.15f * std::min((t - kPopTime) / 0.1f, 1.0f);
     c->transform().SetLocalScale(glm::vec3(scale, scale, 1));
     if (CanvasGroup* g = c->GetComponent<CanvasGroup>())
         g->alpha = std::clamp((calloutTime - t) / kFadeTime, 0.0f, 1.0f);

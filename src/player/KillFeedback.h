@@ -62,7 +62,8 @@ public:
 
 private:
     void ShowCallout();
-    static void EmitAt(const Ref<ParticleSystem>& fx, const glm::vec3& at, const glm::vec3& normal, int count);
+    static void EmitAt(const Ref<ParticleSystem>& fx, const glm::vec3& at, const glm::vec3& normal,
+                       int count);
 
     float calloutElapsed_ = -1;
     int thrown_ = 0;

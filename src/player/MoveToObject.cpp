@@ -51,7 +51,9 @@ constexpr float kLayDownDelay = 1;
 constexpr float kLayDownOffDelay = 3;
 constexpr float kBombRemoveDelay = 1;
 
-Rigidbody* OwnBody(Collider& c) { return c.gameObject().GetComponent<Rigidbody>(); }
+Rigidbody* OwnBody(Collider& c) {
+    return c.gameObject().GetComponent<Rigidbody>();
+}
 
 bool ParentIs(const Collider& c, const GameObject* parent) {
     Transform* p = c.gameObject().transform().parent();
@@ -114,8 +116,10 @@ void MoveToObject::Update() {
     GameObject* t = target.Get();
     bool lost = !t || !t->activeInHierarchy();
     glm::vec3 here = transform().position();
-    if (!lost) lastTargetPosition = t->transform().position();
-    else if (!hasTargetPosition) lastTargetPosition = here; // never saw it: nowhere to go
+    if (!lost)
+        lastTargetPosition = t->transform().position();
+    else if (!hasTargetPosition)
+        lastTargetPosition = here; // never saw it: nowhere to go
     hasTargetPosition = true;
     flightTime += time().deltaTime;
     float d = glm::distance(here, lastTargetPosition);
@@ -128,8 +132,10 @@ void MoveToObject::Update() {
             return;
         }
     } else if (t->CompareTag("Untagged")) {
-        if (!isbomb) Invoke("LayDownKnife", kLayDownDelay);
-        else if (d < kBombBlastDistance) BombBlast();
+        if (!isbomb)
+            Invoke("LayDownKnife", kLayDownDelay);
+        else if (d < kBombBlastDistance)
+            BombBlast();
     }
     if (!lost && d < kArrivalDistance) {
         Arrive();
@@ -153,8 +159,10 @@ void MoveToObject::Arrive() {
         // The marker goes; the knife stays in the surface the marker was on, if any.
         KillFeedback::instance.Call(&KillFeedback::Missed);
         world().Destroy(&t);
-        if (onto && rb) Stick(*onto, point, direction);
-        else Remove();
+        if (onto && rb)
+            Stick(*onto, point, direction);
+        else
+            Remove();
         return;
     }
     if (!rb) {
@@ -171,12 +179,18 @@ void MoveToObject::Arrive() {
         HitExplosive(t);
         return;
     }
-    if (t.CompareTag("Refugee")) HitRefugee(t);
-    else if (t.CompareTag("Shield")) HitShield(t);
-    else if (t.CompareTag("Box")) HitBox(t);
-    else if (t.CompareTag("lock")) HitLock();
-    else if (!t.CompareTag("ground")) HitEnemy(t);
-    else KillFeedback::instance.Call(&KillFeedback::Missed);
+    if (t.CompareTag("Refugee"))
+        HitRefugee(t);
+    else if (t.CompareTag("Shield"))
+        HitShield(t);
+    else if (t.CompareTag("Box"))
+        HitBox(t);
+    else if (t.CompareTag("lock"))
+        HitLock();
+    else if (!t.CompareTag("ground"))
+        HitEnemy(t);
+    else
+        KillFeedback::instance.Call(&KillFeedback::Missed);
     if (onto) Stick(*onto, point, direction);
 }
 
@@ -249,7 +263,8 @@ void MoveToObject::HitRefugee(GameObject& hit) {
     if (col) col->SetEnabled(false);
     if (RefugeeController* civilian = hit.GetComponentInParent<RefugeeController>()) {
         civilian->ActiveRagdoll(&hit, kImpactCivilian);
-        if (GameManager* gm = GameManager::Instance.Get()) gm->civiliannum = static_cast<int>(civilian->rufugeeType);
+        if (GameManager* gm = GameManager::Instance.Get())
+            gm->civiliannum = static_cast<int>(civilian->rufugeeType);
     }
     PlayNamedSound("hitplatform");
 }
@@ -329,7 +344,8 @@ void MoveToObject::Sweep(float sweepRadius, bool bombBlast) {
         GameObject& o = c->gameObject();
         if (o.CompareTag("Box")) {
             if (Transform* parent = o.transform().parent())
-                if (BoxCollider* box = parent->gameObject().GetComponent<BoxCollider>(); box && box->enabled())
+                if (BoxCollider* box = parent->gameObject().GetComponent<BoxCollider>();
+                    box && box->enabled())
                     box->SetEnabled(false);
             if (Rigidbody* body = OwnBody(*c)) {
                 body->SetIsKinematic(false);
@@ -354,14 +370,19 @@ void MoveToObject::PlayHitClip(bool head) {
     const std::vector<ClipPtr>& clips = head ? audio->headhit : audio->hitsounds;
     // Reseeded from the game's own clock in 100-nanosecond ticks, as the death clips are, so a
     // headless run with the same inputs plays the same clips.
-    Random::InitState(static_cast<uint32_t>(static_cast<uint64_t>(time().realtimeSinceStartup * 1e7) & 0xFFFFFFFFu));
+    Random::InitState(
+        static_cast<uint32_t>(static_cast<uint64_t>(time().realtimeSinceStartup * 1e7) & 0xFFFFFFFFu));
     int i = Random::Range(0, static_cast<int>(clips.size()));
     if (!clips.empty()) audio->PlayOneShotSound(clips[static_cast<size_t>(i)]);
 }
 
-void MoveToObject::ShowBombEffect() { BombEffect.Call(&GameObject::SetActive, true); }
+void MoveToObject::ShowBombEffect() {
+    BombEffect.Call(&GameObject::SetActive, true);
+}
 
-void MoveToObject::Remove() { world().Destroy(&gameObject()); }
+void MoveToObject::Remove() {
+    world().Destroy(&gameObject());
+}
 
 void MoveToObject::OnTriggerEnter(Collider& other) {
     CivilianType* kind = other.gameObject().GetComponent<CivilianType>();
@@ -382,10 +403,16 @@ void MoveToObject::LayDownKnife() {
     Invoke("LayDownKnifee", kLayDownOffDelay);
 }
 
-void MoveToObject::LayDownKnifee() { gameObject().SetActive(false); }
+void MoveToObject::LayDownKnifee() {
+    gameObject().SetActive(false);
+}
 
-void MoveToObject::DeActiveBomb() { Remove(); }
+void MoveToObject::DeActiveBomb() {
+    Remove();
+}
 
-void MoveToObject::DoFalse() { gameObject().SetActive(false); }
+void MoveToObject::DoFalse() {
+    gameObject().SetActive(false);
+}
 
 } // namespace br

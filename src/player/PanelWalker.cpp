@@ -25,12 +25,15 @@ constexpr double kRetapSeconds = 6;
 // The roulette runs 2 s and closes 2.5 s later; still up long after, it wants an advert.
 constexpr double kRoulettePatience = 6;
 
-bool Active(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
+bool Active(const Ref<GameObject>& o) {
+    return o && o->activeInHierarchy();
+}
 
 void CollectButtons(GameObject& o, std::vector<Button*>& out) {
     if (!o.activeInHierarchy()) return;
     if (Button* b = o.GetComponent<Button>()) out.push_back(b);
-    for (Transform* c : o.transform().children()) CollectButtons(c->gameObject(), out);
+    for (Transform* c : o.transform().children())
+        CollectButtons(c->gameObject(), out);
 }
 } // namespace
 
@@ -65,14 +68,17 @@ bool PanelWalker::TapIn(GameObject& root, const std::vector<const char*>& names,
             // A leading '=' asks for the exact name ("Consent" is also part of "DoNotConsent").
             bool match = name[0] == '=' ? o.name() == name + 1 : o.name().find(name) != std::string::npos;
             if (!match) continue;
-            auto done = std::find_if(tapped_.begin(), tapped_.end(), [&](const Tapped& t) { return t.button.Get() == &o; });
+            auto done = std::find_if(tapped_.begin(), tapped_.end(),
+                                     [&](const Tapped& t) { return t.button.Get() == &o; });
             if (done != tapped_.end() && now - done->at < kRetapSeconds) continue;
             WidgetProbe probe = ProbeWidget(world_, o);
             if (!probe.visible || !probe.interactable) continue;
             tap_(probe.centre);
             nextTap_ = now + kTapGap;
-            if (done != tapped_.end()) done->at = now;
-            else tapped_.push_back({Ref<GameObject>(&o), now});
+            if (done != tapped_.end())
+                done->at = now;
+            else
+                tapped_.push_back({Ref<GameObject>(&o), now});
             return true;
         }
     return false;
@@ -103,14 +109,16 @@ bool PanelWalker::GamePanels(double now) {
         any = true;
         if (Up(p, now)) TapIn(*p, names, now);
     };
-    if (CheckInternet* net = CheckInternet::instance.Get()) panel(net->PanelToShow.Get(), {"CheckAgain", "Wifi"});
+    if (CheckInternet* net = CheckInternet::instance.Get())
+        panel(net->PanelToShow.Get(), {"CheckAgain", "Wifi"});
     if (any) return true;
     for (RateusHandler* rate : world_.FindObjectsOfType<RateusHandler>()) {
         panel(rate->Rateus.Get(), {"Later"});
         panel(rate->googlepanel.Get(), {"Rate", "Close", "Later"});
     }
     if (any) return true;
-    if (WinRewardController* reward = WinRewardController::Inst.Get()) panel(reward->RewardPanel.Get(), {"NoThanks"});
+    if (WinRewardController* reward = WinRewardController::Inst.Get())
+        panel(reward->RewardPanel.Get(), {"NoThanks"});
     if (any) return true;
     UIManager* ui = UIManager::Instance.Get();
     if (!ui) return false;

@@ -17,7 +17,9 @@ void PathTriggers::Register(TypeBuilder<PathTriggers>& t) {
     t.Method("ReachCage", &PathTriggers::ReachCage);
 }
 
-PlayerController* PathTriggers::Player() const { return world().FindObjectOfType<PlayerController>(); }
+PlayerController* PathTriggers::Player() const {
+    return world().FindObjectOfType<PlayerController>();
+}
 
 void PathTriggers::PlayerStop(int triggerNum) {
     if (PlayerController* pc = Player()) pc->PlayerStop(triggerNum);

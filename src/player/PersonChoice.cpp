@@ -19,11 +19,13 @@ constexpr double kKnifeOnTheWay = 0.8;
 constexpr double kJustTapped = 0.5;
 } // namespace
 
-PersonChoice::PersonChoice(const PersonTuning& tuning, PersonRhythm& rhythm, std::function<bool(glm::vec2)> blocked)
+PersonChoice::PersonChoice(const PersonTuning& tuning, PersonRhythm& rhythm,
+                           std::function<bool(glm::vec2)> blocked)
     : tuning_(tuning), rhythm_(rhythm), blocked_(std::move(blocked)) {}
 
 bool PersonChoice::TappedLately(const GameObject* o, double now, double within) const {
-    return std::any_of(tapped_.begin(), tapped_.end(), [&](const Moment& m) { return m.object.Get() == o && now - m.at < within; });
+    return std::any_of(tapped_.begin(), tapped_.end(),
+                       [&](const Moment& m) { return m.object.Get() == o && now - m.at < within; });
 }
 
 void PersonChoice::Remember(const Ref<GameObject>& o, double now) {
@@ -42,7 +44,8 @@ double PersonChoice::ReactionAt(const Ref<GameObject>& bullet, double now) {
 
 std::optional<glm::vec2> PersonChoice::Place(const PersonSight& sight, glm::vec2 at, double error) {
     for (int i = 0; i < kPlaceTries; ++i) {
-        glm::vec2 p = at + glm::vec2(static_cast<float>(rhythm_.Normal(error)), static_cast<float>(rhythm_.Normal(error)));
+        glm::vec2 p = at + glm::vec2(static_cast<float>(rhythm_.Normal(error)),
+                                     static_cast<float>(rhythm_.Normal(error)));
         if (blocked_(p)) continue;
         GameObject* first = sight.UnderFinger(p);
         if (first && PersonSight::IsCivilian(*first)) continue;
@@ -53,7 +56,8 @@ std::optional<glm::vec2> PersonChoice::Place(const PersonSight& sight, glm::vec2
 
 bool PersonChoice::BulletWaiting(const PersonSight& sight, double now) {
     for (const SeenThing& b : sight.bullets)
-        if (!TappedLately(b.object.Get(), now, kKnifeOnTheWay) && now >= ReactionAt(b.object, now)) return true;
+        if (!TappedLately(b.object.Get(), now, kKnifeOnTheWay) && now >= ReactionAt(b.object, now))
+            return true;
     return false;
 }
 
@@ -90,7 +94,8 @@ std::optional<PersonAim> PersonChoice::Enemy(const PersonSight& sight, double no
         if (!b.civilian && !b.dead && b.distance <= tuning_.reach) order.push_back(&b);
     auto rank = [&](const SeenBody* b) {
         // Lower first: standing before lying, closing in before still, then not just tapped at.
-        return (b->down ? 4 : 0) + (b->closing ? 0 : 2) + (TappedLately(b->root.Get(), now, kJustTapped) ? 1 : 0);
+        return (b->down ? 4 : 0) + (b->closing ? 0 : 2) +
+               (TappedLately(b->root.Get(), now, kJustTapped) ? 1 : 0);
     };
     std::stable_sort(order.begin(), order.end(), [&](const SeenBody* a, const SeenBody* b) {
         int ra = rank(a), rb = rank(b);
@@ -102,7 +107,8 @@ std::optional<PersonAim> PersonChoice::Enemy(const PersonSight& sight, double no
         // The middle of what shows of the body (a person aims at the trunk, not a hand).
         const SeenThing* pick = &pool.front();
         glm::vec2 centre(0);
-        for (const SeenThing& s : pool) centre += s.screen;
+        for (const SeenThing& s : pool)
+            centre += s.screen;
         centre /= static_cast<float>(pool.size());
         for (const SeenThing& s : pool)
             if (glm::distance(s.screen, centre) < glm::distance(pick->screen, centre)) pick = &s;
@@ -118,7 +124,8 @@ std::optional<PersonAim> PersonChoice::Lock(const PersonSight& sight, double now
     for (const SeenBody& b : sight.bodies)
         if (!b.civilian && !b.dead && b.distance <= tuning_.reach) return std::nullopt;
     for (const SeenThing& lock : sight.locks) {
-        if (lock.distance > tuning_.lockReach || TappedLately(lock.object.Get(), now, kKnifeOnTheWay)) continue;
+        if (lock.distance > tuning_.lockReach || TappedLately(lock.object.Get(), now, kKnifeOnTheWay))
+            continue;
         if (auto p = Place(sight, lock.screen, tuning_.aimError * scale))
             return PersonAim{PersonAim::Kind::Lock, *p, lock.object};
     }
@@ -130,7 +137,8 @@ std::optional<PersonAim> PersonChoice::Choose(const PersonSight& sight, double n
     if (!aim) aim = Barrel(sight, now, viewScale);
     if (!aim) aim = Enemy(sight, now, viewScale);
     if (!aim) aim = Lock(sight, now, viewScale);
-    if (aim && aim->kind != PersonAim::Kind::Head && aim->kind != PersonAim::Kind::Body) Remember(aim->meant, now);
+    if (aim && aim->kind != PersonAim::Kind::Head && aim->kind != PersonAim::Kind::Body)
+        Remember(aim->meant, now);
     return aim;
 }
 

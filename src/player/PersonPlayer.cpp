@@ -21,18 +21,14 @@ PersonTuning LoadTuning(World& world) {
 } // namespace
 
 PersonPlayer::PersonPlayer(World& world, uint32_t seed, TapFn tap, std::function<bool(glm::vec2)> blocked)
-    : world_(world),
-      tuning_(LoadTuning(world)),
-      rhythm_(tuning_, seed),
-      sight_(world),
-      choice_(tuning_, rhythm_, std::move(blocked)),
-      tap_(std::move(tap)) {}
+    : world_(world), tuning_(LoadTuning(world)), rhythm_(tuning_, seed), sight_(world),
+      choice_(tuning_, rhythm_, std::move(blocked)), tap_(std::move(tap)) {}
 
 void PersonPlayer::StartLevel(double now) {
     nextLook_ = now;
     nextTap_ = now + kFirstLook;
-    throws_ = {{"head", 0}, {"body", 0}, {"bullet", 0}, {"barrel", 0}, {"lock", 0}, {"miss", 0},
-               {"aimedHead", 0}, {"aimedBody", 0}};
+    throws_ = {{"head", 0}, {"body", 0}, {"bullet", 0},    {"barrel", 0},
+               {"lock", 0}, {"miss", 0}, {"aimedHead", 0}, {"aimedBody", 0}};
 }
 
 bool PersonPlayer::Step(double now) {
@@ -63,11 +59,16 @@ void PersonPlayer::Count() {
     GameObject* first = sight_.UnderFinger(lastPoint_);
     const char* kind = "miss";
     if (first) {
-        if (first->CompareTag("Head")) kind = "head";
-        else if (first->CompareTag("Enemy") || first->CompareTag("Shield") || first->CompareTag("Box")) kind = "body";
-        else if (first->CompareTag("Bullet")) kind = "bullet";
-        else if (first->CompareTag("Explosive")) kind = "barrel";
-        else if (first->CompareTag("lock")) kind = "lock";
+        if (first->CompareTag("Head"))
+            kind = "head";
+        else if (first->CompareTag("Enemy") || first->CompareTag("Shield") || first->CompareTag("Box"))
+            kind = "body";
+        else if (first->CompareTag("Bullet"))
+            kind = "bullet";
+        else if (first->CompareTag("Explosive"))
+            kind = "barrel";
+        else if (first->CompareTag("lock"))
+            kind = "lock";
     }
     throws_[kind] = throws_[kind].get<int>() + 1;
 }

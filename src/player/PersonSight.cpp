@@ -39,7 +39,8 @@ bool Flashing(GameObject& root) {
 } // namespace
 
 bool PersonSight::IsCivilian(const GameObject& o) {
-    return o.CompareTag("Refugee") || o.GetComponentInParent<RefugeeController>() || o.GetComponent<CivilianType>();
+    return o.CompareTag("Refugee") || o.GetComponentInParent<RefugeeController>() ||
+           o.GetComponent<CivilianType>();
 }
 
 bool PersonSight::OnScreen(const glm::vec3& point, glm::vec2& screen) const {
@@ -58,7 +59,8 @@ GameObject* PersonSight::UnderFinger(glm::vec2 screen) const {
     Ray ray = cam->ScreenPointToRay(screen);
     RaycastHit hit;
     // The finger reaches what a tap reaches.
-    if (!Physics::Raycast(world_, ray.origin, ray.direction, hit, Physics::kInfinity, RayCaster::kTapLayers)) return nullptr;
+    if (!Physics::Raycast(world_, ray.origin, ray.direction, hit, Physics::kInfinity, RayCaster::kTapLayers))
+        return nullptr;
     return hit.object;
 }
 
@@ -133,8 +135,10 @@ void PersonSight::Look() {
     std::vector<Memory> next;
     for (SeenBody& b : bodies) {
         std::vector<const SeenThing*> all;
-        for (const SeenThing& s : b.heads) all.push_back(&s);
-        for (const SeenThing& s : b.parts) all.push_back(&s);
+        for (const SeenThing& s : b.heads)
+            all.push_back(&s);
+        for (const SeenThing& s : b.parts)
+            all.push_back(&s);
         if (all.empty()) continue;
         glm::vec3 sum(0);
         float lowest = 1e9f, highest = -1e9f;
@@ -163,7 +167,9 @@ void PersonSight::Look() {
     bullets = std::move(coming);
     // Beaten enemies out of sight stay remembered as beaten.
     for (const Memory& m : memory_)
-        if (m.dead && m.object && std::none_of(next.begin(), next.end(), [&](const Memory& n) { return n.object.Get() == m.object.Get(); }))
+        if (m.dead && m.object && std::none_of(next.begin(), next.end(), [&](const Memory& n) {
+                return n.object.Get() == m.object.Get();
+            }))
             next.push_back(m);
     memory_ = std::move(next);
 }

@@ -27,9 +27,9 @@ struct SeenBody {
     std::vector<SeenThing> heads, parts;
     glm::vec3 position{0}; // the middle of what shows
     float distance = 0;
-    bool down = false;     // lying: the head no higher than the rest of the body
-    bool dead = false;     // it flashed red (a beaten enemy blinks until it goes)
-    bool closing = false;  // it came nearer since the last look
+    bool down = false;    // lying: the head no higher than the rest of the body
+    bool dead = false;    // it flashed red (a beaten enemy blinks until it goes)
+    bool closing = false; // it came nearer since the last look
 };
 
 // What a person sees of the play view, refreshed at each look. It goes by what is drawn and where

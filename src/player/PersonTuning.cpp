@@ -17,7 +17,8 @@ public:
     template <class T> void Range(const char* key, T& lo, T& hi) {
         if (!doc_.contains(key)) return;
         const nlohmann::json& v = doc_[key];
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number() || v[0].get<T>() > v[1].get<T>())
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number() ||
+            v[0].get<T>() > v[1].get<T>())
             return Fault(key, "[low, high]");
         lo = v[0].get<T>();
         hi = v[1].get<T>();

@@ -51,7 +51,8 @@ void PlayerController::Register(TypeBuilder<PlayerController>& t) {
     t.Method("TapToPlay", &PlayerController::TapToPlay);
     t.Method("PlayerStop", &PlayerController::PlayerStop);
     t.Method("MoveForward", &PlayerController::MoveForward);
-    t.Method("ThrowKnife", static_cast<void (PlayerController::*)(GameObject*)>(&PlayerController::ThrowKnife));
+    t.Method("ThrowKnife",
+             static_cast<void (PlayerController::*)(GameObject*)>(&PlayerController::ThrowKnife));
     t.Method("ResetThrowAnim", &PlayerController::ResetThrowAnim);
     t.Method("TakeDamage", &PlayerController::TakeDamage);
     t.Method("PlayJumAnim", &PlayerController::PlayJumAnim);
@@ -67,12 +68,16 @@ void PlayerController::Start() {
     AC = gameObject().GetComponent<Animator>();
     if (Camera* cam = Camera::main(world())) camAnimator = cam->gameObject().GetComponent<Animator>();
     sf = gameObject().GetComponent<SplineFollower>();
-    for (size_t i = 0; i < 2 && i < ScreenBreakEffect.size(); ++i) ScreenBreakEffect[i].Call(&GameObject::SetActive, false);
+    for (size_t i = 0; i < 2 && i < ScreenBreakEffect.size(); ++i)
+        ScreenBreakEffect[i].Call(&GameObject::SetActive, false);
     ec.clear();
-    for (EnemyCountChecker* g : world().FindObjectsOfType<EnemyCountChecker>()) ec.emplace_back(g);
+    for (EnemyCountChecker* g : world().FindObjectsOfType<EnemyCountChecker>())
+        ec.emplace_back(g);
     if (ec.empty())
-        Log::Warning("PlayerController: no encounter group is active as the ride starts, so no enemy will ever wake; "
-                     "the level content must be active before the player starts (the level manager first in the scene)");
+        Log::Warning(
+            "PlayerController: no encounter group is active as the ride starts, so no enemy will ever wake; "
+            "the level content must be active before the player starts (the level manager first in the "
+            "scene)");
     Cont = world().FindObjectOfType<FinishAnimations>();
     rc = world().FindObjectOfType<RayCaster>();
     istrue = false;
@@ -125,7 +130,8 @@ void PlayerController::PlayerStop(int triggerNum) {
         }
         std::vector<Ref<GameObject>> enemies = g->Enemies;
         for (const Ref<GameObject>& e : enemies)
-            if (EnemyController* enemy = e ? e->GetComponent<EnemyController>() : nullptr) enemy->InitEnemyPos();
+            if (EnemyController* enemy = e ? e->GetComponent<EnemyController>() : nullptr)
+                enemy->InitEnemyPos();
     }
     StopJumAnim();
     if (triggerNum == 2) {
@@ -134,7 +140,9 @@ void PlayerController::PlayerStop(int triggerNum) {
     }
 }
 
-void PlayerController::MoveForward() { StartCoroutine(DelayMovement()); }
+void PlayerController::MoveForward() {
+    StartCoroutine(DelayMovement());
+}
 
 Co PlayerController::DelayMovement() {
     co_await Wait(kMoveOnDelay);
@@ -157,7 +165,8 @@ void PlayerController::ResetThrowAnim() {
     curren_weapon.Call(&PlayerCurrentWeapon::DeActiveCurrentKnife);
     GameObject* knifeTemplate = Knife.Get();
     if (knifeTemplate && DummyKnife) {
-        GameObject* copy = world().Instantiate(knifeTemplate, DummyKnife->transform().position(), glm::quat(1, 0, 0, 0));
+        GameObject* copy =
+            world().Instantiate(knifeTemplate, DummyKnife->transform().position(), glm::quat(1, 0, 0, 0));
         ++knivesReleased;
         KillFeedback::instance.Call(&KillFeedback::Thrown);
         if (MoveToObject* knife = copy->GetComponent<MoveToObject>()) {
@@ -213,17 +222,22 @@ void PlayerController::FinishLine() {
     PlayNamedSound("ReachLine");
     if (SplineFollower* f = sf.Get()) f->SetFollow(false);
     if (FinishAnimations* finish = Cont.Get())
-        for (size_t i = 0; i < 2 && i < finish->PS.size(); ++i) finish->PS[i].Call(&ParticleSystem::Play);
+        for (size_t i = 0; i < 2 && i < finish->PS.size(); ++i)
+            finish->PS[i].Call(&ParticleSystem::Play);
     if (Animator* a = AC.Get()) a->SetBool("Win", true);
 }
 
-void PlayerController::WinFunction() { PlayNamedSound("GameWin"); }
+void PlayerController::WinFunction() {
+    PlayNamedSound("GameWin");
+}
 
 void PlayerController::LoseFunction() {
     PlayNamedSound("GameOver");
     PanelManager::instance.Call(&PanelManager::LoseFunctions);
 }
 
-void PlayerController::doFalse() { istrue = false; }
+void PlayerController::doFalse() {
+    istrue = false;
+}
 
 } // namespace br

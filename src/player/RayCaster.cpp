@@ -15,7 +15,8 @@ namespace br {
 
 namespace {
 // Tested in this order; any of them makes the hit object the target.
-constexpr std::array<const char*, 8> kTargetTags = {"Enemy", "Head", "Shield", "Box", "Explosive", "Refugee", "Bullet", "lock"};
+constexpr std::array<const char*, 8> kTargetTags = {"Enemy",     "Head",    "Shield", "Box",
+                                                    "Explosive", "Refugee", "Bullet", "lock"};
 constexpr float kThrowResetDelay = 1.0f;
 } // namespace
 
@@ -47,7 +48,9 @@ void RayCaster::Update() {
     Invoke("DoActive", kThrowResetDelay);
 }
 
-void RayCaster::OnDisable() { pendingResets = 0; }
+void RayCaster::OnDisable() {
+    pendingResets = 0;
+}
 
 void RayCaster::CheckObjectWithRay() {
     Camera* cam = camera.Get();
@@ -56,7 +59,8 @@ void RayCaster::CheckObjectWithRay() {
     RaycastHit hit;
     if (!Physics::Raycast(world(), ray.origin, ray.direction, hit, Physics::kInfinity, kTapLayers)) return;
     if (PanelManager* panels = PanelManager::instance.Get())
-        if (GameObject* instr = panels->InstrPanel.Get(); instr && instr->activeSelf()) instr->SetActive(false);
+        if (GameObject* instr = panels->InstrPanel.Get(); instr && instr->activeSelf())
+            instr->SetActive(false);
     PlayNamedSound("KnifeThrow");
     GameObject* hitObject = hit.object;
     ClearThrow();

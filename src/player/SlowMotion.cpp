@@ -32,9 +32,12 @@ void SlowMotion::Update() {
     if (!playing_) return;
     elapsed_ += time().unscaledDeltaTime;
     float depth; // 0 = normal speed, 1 = slowScale
-    if (elapsed_ < rampInTime) depth = Smooth(elapsed_ / std::max(rampInTime, 1e-4f));
-    else if (elapsed_ < rampInTime + holdTime) depth = 1;
-    else depth = 1 - Smooth((elapsed_ - rampInTime - holdTime) / std::max(rampOutTime, 1e-4f));
+    if (elapsed_ < rampInTime)
+        depth = Smooth(elapsed_ / std::max(rampInTime, 1e-4f));
+    else if (elapsed_ < rampInTime + holdTime)
+        depth = 1;
+    else
+        depth = 1 - Smooth((elapsed_ - rampInTime - holdTime) / std::max(rampOutTime, 1e-4f));
     if (elapsed_ >= rampInTime + holdTime + rampOutTime) {
         Finish();
         return;

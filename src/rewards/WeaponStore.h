@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "platform/engine/Signal.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Signal.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"

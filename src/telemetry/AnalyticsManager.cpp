@@ -21,12 +21,18 @@ void AnalyticsManager::Register(TypeBuilder<AnalyticsManager>& t) {
     t.Method("GA_CustomOtherEvent", &AnalyticsManager::GA_CustomOtherEvent);
     t.Method("SendSimpleEvent", &AnalyticsManager::SendSimpleEvent);
     // Overloads: the arguments given pick the form.
-    t.Method("SendAdEvent", static_cast<void (AnalyticsManager::*)(const std::string&, const std::string&, const std::string&)>(
-                                &AnalyticsManager::SendAdEvent));
-    t.Method("SendAdEvent", static_cast<void (AnalyticsManager::*)(GAAdAction, GAAdType, const std::string&, const std::string&)>(
-                                &AnalyticsManager::SendAdEvent));
-    t.Method("SentDesignEvent", static_cast<void (*)(const std::string&, const std::string&)>(&AnalyticsManager::SentDesignEvent));
-    t.Method("SentDesignEvent", static_cast<void (AnalyticsManager::*)(const std::string&, int)>(&AnalyticsManager::SentDesignEvent));
+    t.Method(
+        "SendAdEvent",
+        static_cast<void (AnalyticsManager::*)(const std::string&, const std::string&, const std::string&)>(
+            &AnalyticsManager::SendAdEvent));
+    t.Method(
+        "SendAdEvent",
+        static_cast<void (AnalyticsManager::*)(GAAdAction, GAAdType, const std::string&, const std::string&)>(
+            &AnalyticsManager::SendAdEvent));
+    t.Method("SentDesignEvent", static_cast<void (*)(const std::string&, const std::string&)>(
+                                    &AnalyticsManager::SentDesignEvent));
+    t.Method("SentDesignEvent", static_cast<void (AnalyticsManager::*)(const std::string&, int)>(
+                                    &AnalyticsManager::SentDesignEvent));
     t.Method("SentProgressionEvent", &AnalyticsManager::SentProgressionEvent);
     t.Method("SendFirebaseConsentDetail", &AnalyticsManager::SendFirebaseConsentDetail);
     t.Method("AdjustUpdateOption", &AnalyticsManager::AdjustUpdateOption);
@@ -52,7 +58,8 @@ void AnalyticsManager::GA_CustomOtherEvent(const std::string& placement) {
     Log::Info("GA_GD_Other_" + placement);
 }
 
-void AnalyticsManager::SendAdEvent(const std::string& sdkName, const std::string& gAAdType, const std::string& isLoaded) {
+void AnalyticsManager::SendAdEvent(const std::string& sdkName, const std::string& gAAdType,
+                                   const std::string& isLoaded) {
     SendSimpleEvent(sdkName + gAAdType + isLoaded);
 }
 
@@ -76,7 +83,8 @@ void AnalyticsManager::SentDesignEvent(const std::string& name, int levelNum) {
     SentDesignEvent(name, std::to_string(levelNum));
 }
 
-void AnalyticsManager::SentProgressionEvent(GAProgressionStatus status, const std::string& name, int levelNum) {
+void AnalyticsManager::SentProgressionEvent(GAProgressionStatus status, const std::string& name,
+                                            int levelNum) {
     std::string full = name + std::to_string(levelNum);
     Services::Game().NewProgressionEvent(status, full);
     std::string prefixed = NameOf(status) + full;
@@ -96,9 +104,10 @@ void AnalyticsManager::SendFirebaseConsentDetail(bool datastore, bool isAdPerson
 
 void AnalyticsManager::AdjustUpdateOption(const std::string& isEurArea, bool isAdsPersonalized) {
     AdsPersonalized = AdUserData = isAdsPersonalized ? 1 : 0;
-    Services::Tracker().TrackThirdPartySharing({{"google_dma", "eea", isEurArea},
-                                                {"google_dma", "ad_personalization", std::to_string(AdsPersonalized)},
-                                                {"google_dma", "ad_user_data", std::to_string(AdUserData)}});
+    Services::Tracker().TrackThirdPartySharing(
+        {{"google_dma", "eea", isEurArea},
+         {"google_dma", "ad_personalization", std::to_string(AdsPersonalized)},
+         {"google_dma", "ad_user_data", std::to_string(AdUserData)}});
 }
 
 } // namespace br

@@ -31,7 +31,8 @@ public:
     void SendAdEvent(const std::string& sdkName, const std::string& gAAdType, const std::string& isLoaded);
     void SendSimpleEvent(const std::string& str);
     // An advert event of the game analytics SDK, and the cloud event action + sdk + kind + placement.
-    void SendAdEvent(GAAdAction gAAdAction, GAAdType gAAdType, const std::string& sdkName, const std::string& _placement);
+    void SendAdEvent(GAAdAction gAAdAction, GAAdType gAAdType, const std::string& sdkName,
+                     const std::string& _placement);
     // Needs no instance: design event eventname + placement, and the same cloud event.
     static void SentDesignEvent(const std::string& eventname, const std::string& placement);
     void SentDesignEvent(const std::string& name, int levelNum);

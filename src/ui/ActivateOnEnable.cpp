@@ -5,10 +5,13 @@
 
 namespace br {
 
-void ActivateOnEnable::Register(TypeBuilder<ActivateOnEnable>& t) { t.Field("targets", &ActivateOnEnable::targets); }
+void ActivateOnEnable::Register(TypeBuilder<ActivateOnEnable>& t) {
+    t.Field("targets", &ActivateOnEnable::targets);
+}
 
 void ActivateOnEnable::OnEnable() {
-    for (const Ref<GameObject>& o : targets) o.Call(&GameObject::SetActive, true);
+    for (const Ref<GameObject>& o : targets)
+        o.Call(&GameObject::SetActive, true);
 }
 
 } // namespace br

@@ -1,5 +1,5 @@
-#include "platform/engine/TypeRegistry.h"
 #include "ui/ButtonClickHandler.h"
+#include "platform/engine/TypeRegistry.h"
 
 namespace br {
 

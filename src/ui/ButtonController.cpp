@@ -7,11 +7,17 @@
 
 namespace br {
 
-void MyClass::Register(TypeBuilder<MyClass>& t) { t.Method("MyFunction", &MyClass::MyFunction); }
+void MyClass::Register(TypeBuilder<MyClass>& t) {
+    t.Method("MyFunction", &MyClass::MyFunction);
+}
 
-void MyClass::MyFunction() { Log::Info("MyFunction called!"); }
+void MyClass::MyFunction() {
+    Log::Info("MyFunction called!");
+}
 
-void ButtonController::Register(TypeBuilder<ButtonController>& t) { t.Field("myClass", &ButtonController::myClass); }
+void ButtonController::Register(TypeBuilder<ButtonController>& t) {
+    t.Field("myClass", &ButtonController::myClass);
+}
 
 void ButtonController::Start() {
     Ref<ButtonController> self(this);

@@ -24,7 +24,8 @@ void ButtonManager::Start() {
     levelNo = world().activeSceneBuildIndex();
     levelShowNo = PlayerPrefs::GetInt("levelshowno", 1);
     if (levelShowNo == 1)
-        if (PanelManager* pm = PanelManager::instance.Get()) pm->InstrPanel.Call(&GameObject::SetActive, true);
+        if (PanelManager* pm = PanelManager::instance.Get())
+            pm->InstrPanel.Call(&GameObject::SetActive, true);
     if (levelText.size() > 0 && levelText[0]) levelText[0]->text = std::to_string(levelShowNo);
     if (levelText.size() > 1 && levelText[1]) levelText[1]->text = std::to_string(levelShowNo + 1);
 }

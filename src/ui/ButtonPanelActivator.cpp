@@ -15,7 +15,8 @@ void ButtonPanelActivator::Register(TypeBuilder<ButtonPanelActivator>& t) {
 void ButtonPanelActivator::Start() {
     button = gameObject().GetComponent<Button>();
     Ref<ButtonPanelActivator> self(this);
-    if (Button* b = button.Get()) b->onClick.AddListener([self] { self.Call(&ButtonPanelActivator::OnClick); });
+    if (Button* b = button.Get())
+        b->onClick.AddListener([self] { self.Call(&ButtonPanelActivator::OnClick); });
 }
 
 void ButtonPanelActivator::OnClick() {

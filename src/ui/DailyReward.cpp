@@ -17,7 +17,9 @@ void DailyReward::Register(TypeBuilder<DailyReward>& t) {
     t.Method("Close", &DailyReward::Close);
 }
 
-void DailyReward::OnEnable() { Refresh(); }
+void DailyReward::OnEnable() {
+    Refresh();
+}
 
 void DailyReward::ClaimToday() {
     Services::Calendar().Claim();
@@ -29,11 +31,14 @@ void DailyReward::Refresh() {
     bool open = calendar.CanClaim();
     int claimed = calendar.ClaimedDays();
     int next = open ? calendar.NextDay() : 0;
-    for (const Ref<DailyRewardDay>& d : days) d.Call(&DailyRewardDay::Show, claimed, next);
+    for (const Ref<DailyRewardDay>& d : days)
+        d.Call(&DailyRewardDay::Show, claimed, next);
     claimButton.With([&](Button& b) { b.interactable = open; });
     statusText.With([&](Text& t) { t.text = open ? readyText : waitText; });
 }
 
-void DailyReward::Close() { gameObject().SetActive(false); }
+void DailyReward::Close() {
+    gameObject().SetActive(false);
+}
 
 } // namespace br

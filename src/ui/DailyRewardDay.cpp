@@ -15,8 +15,12 @@ void DailyRewardDay::Show(int claimedDays, int nextDay) {
     todayMark.Call(&GameObject::SetActive, day == nextDay);
 }
 
-bool DailyRewardDay::claimedShown() const { return claimedMark && claimedMark->activeSelf(); }
+bool DailyRewardDay::claimedShown() const {
+    return claimedMark && claimedMark->activeSelf();
+}
 
-bool DailyRewardDay::todayShown() const { return todayMark && todayMark->activeSelf(); }
+bool DailyRewardDay::todayShown() const {
+    return todayMark && todayMark->activeSelf();
+}
 
 } // namespace br

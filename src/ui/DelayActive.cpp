@@ -12,8 +12,12 @@ void DelayActive::Register(TypeBuilder<DelayActive>& t) {
     t.Method("ActveBtn", &DelayActive::ActveBtn);
 }
 
-void DelayActive::OnEnable() { Invoke("ActveBtn", 2.0f); }
+void DelayActive::OnEnable() {
+    Invoke("ActveBtn", 2.0f);
+}
 
-void DelayActive::ActveBtn() { ClaimBtn.Call(&GameObject::SetActive, true); }
+void DelayActive::ActveBtn() {
+    ClaimBtn.Call(&GameObject::SetActive, true);
+}
 
 } // namespace br

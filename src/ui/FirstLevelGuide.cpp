@@ -58,7 +58,8 @@ void FirstLevelGuide::Update() {
     if (!player_) {
         // The first frame: the level content is active by now (the level manager starts first).
         player_ = world().FindObjectOfType<PlayerController>();
-        for (RefugeeController* r : world().FindObjectsOfType<RefugeeController>()) civilians_.emplace_back(r);
+        for (RefugeeController* r : world().FindObjectsOfType<RefugeeController>())
+            civilians_.emplace_back(r);
     }
     UpdateHand();
     UpdateHints();
@@ -89,8 +90,8 @@ void FirstLevelGuide::UpdateHand() {
     if (firstLevel && !targeting_) targeting_ = world().FindObjectOfType<RayCaster>();
     RayCaster* targeting = targeting_.Get();
     bool throwing = targeting && targeting->startRayCaster && !targeting->StopThrow;
-    bool show = firstLevel && e && cam && rect && canvas && e->gameObject().activeInHierarchy() && e->useAnim &&
-                e->totalHealth > 0 && throwing;
+    bool show = firstLevel && e && cam && rect && canvas && e->gameObject().activeInHierarchy() &&
+                e->useAnim && e->totalHealth > 0 && throwing;
     glm::vec3 px{0};
     if (show) {
         px = cam->WorldToScreenPoint(e->transform().position() + glm::vec3(0, kChestHeight, 0));
@@ -109,7 +110,8 @@ void FirstLevelGuide::UpdateHand() {
     press = press * press;
     rect->anchorMin = rect->anchorMax = {0, 0};
     rect->anchoredPosition = {px.x / scale + handOffsetX * (1 - 0.3f * press),
-                              (static_cast<float>(world().screenHeight()) - px.y) / scale + handOffsetY * (1 - 0.3f * press)};
+                              (static_cast<float>(world().screenHeight()) - px.y) / scale +
+                                  handOffsetY * (1 - 0.3f * press)};
     float s = 1 - 0.12f * press;
     h->transform().SetLocalScale({s, s, 1});
 }
@@ -156,8 +158,10 @@ void FirstLevelGuide::UpdateHints() {
     pollElapsed_ = 0;
     if (!PlayStarted()) return;
     // One hint at a time; the other waits for its own next appearance.
-    if (bulletDue && BulletFlying()) ShowHint(*bulletHint.Get(), kBulletKey);
-    else if (civilianDue && CivilianInView()) ShowHint(*civilianHint.Get(), kCivilianKey);
+    if (bulletDue && BulletFlying())
+        ShowHint(*bulletHint.Get(), kBulletKey);
+    else if (civilianDue && CivilianInView())
+        ShowHint(*civilianHint.Get(), kCivilianKey);
 }
 
 void FirstLevelGuide::UpdateLossHint() {
@@ -171,9 +175,12 @@ void FirstLevelGuide::UpdateLossHint() {
     // struck civilian is the cause whatever else happened; a bullet reaching the player marks
     // damageCount 2; otherwise an enemy's attack got through.
     PlayerController* pc = player_.Get();
-    if (civilian) label->text = civilianLossText;
-    else if (pc && pc->damageCount >= 2) label->text = bulletLossText;
-    else label->text = attackLossText;
+    if (civilian)
+        label->text = civilianLossText;
+    else if (pc && pc->damageCount >= 2)
+        label->text = bulletLossText;
+    else
+        label->text = attackLossText;
 }
 
 } // namespace br

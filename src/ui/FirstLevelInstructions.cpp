@@ -11,7 +11,8 @@ void FirstLevelInstructions::Register(TypeBuilder<FirstLevelInstructions>&) {}
 
 void FirstLevelInstructions::Start() {
     if (PrefManager::GetLevel() != 0) return;
-    if (PanelManager* panels = PanelManager::instance.Get()) panels->InstrPanel.Call(&GameObject::SetActive, true);
+    if (PanelManager* panels = PanelManager::instance.Get())
+        panels->InstrPanel.Call(&GameObject::SetActive, true);
 }
 
 } // namespace br

@@ -29,7 +29,8 @@ void LevelStars::OnEnable() {
     earned_ = fb ? Earned(fb->thrown(), fb->missed()) : 3;
     if (full_.size() != stars.size()) {
         full_.clear();
-        for (const Ref<Graphic>& s : stars) full_.push_back(s ? s->color : Color{1, 1, 1, 1});
+        for (const Ref<Graphic>& s : stars)
+            full_.push_back(s ? s->color : Color{1, 1, 1, 1});
     }
     for (size_t i = 0; i < stars.size(); ++i) {
         Graphic* s = stars[i].Get();
@@ -49,7 +50,8 @@ void LevelStars::Update() {
     for (int i = 0; i < earned_ && i < static_cast<int>(stars.size()); ++i) {
         Graphic* s = stars[static_cast<size_t>(i)].Get();
         if (!s) continue;
-        float t = std::clamp((elapsed_ - firstDelay - interval * static_cast<float>(i)) / popTime, 0.0f, 1.0f);
+        float t =
+            std::clamp((elapsed_ - firstDelay - interval * static_cast<float>(i)) / popTime, 0.0f, 1.0f);
         if (t < 1) done = false;
         // Grows past full size to 1.3 at two thirds of the pop, then settles.
         float scale = t < 0.66f ? 1.3f * t / 0.66f : 1.3f - 0.3f * (t - 0.66f) / 0.34f;

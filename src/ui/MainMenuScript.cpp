@@ -14,10 +14,13 @@ void MainMenuScript::Register(TypeBuilder<MainMenuScript>& t) {
 
 void MainMenuScript::OnEnable() {
     Ref<MainMenuScript> self(this);
-    subscription_ = DailyRewardCalendar::PrizeClaimed.Add([self](int day) { self.Call(&MainMenuScript::Claim, day); });
+    subscription_ =
+        DailyRewardCalendar::PrizeClaimed.Add([self](int day) { self.Call(&MainMenuScript::Claim, day); });
 }
 
-void MainMenuScript::OnDisable() { DailyRewardCalendar::PrizeClaimed.Remove(subscription_); }
+void MainMenuScript::OnDisable() {
+    DailyRewardCalendar::PrizeClaimed.Remove(subscription_);
+}
 
 void MainMenuScript::Claim(int Day) {
     switch (Day) {
@@ -25,13 +28,26 @@ void MainMenuScript::Claim(int Day) {
         ++unpaidDayOne_;
         Invoke("WaitCall", 2.5f);
         break;
-    case 2: PlayerPrefs::SetInt("currentknife", 1); break;
-    case 3: PrefManager::AddCash(700); break;
-    case 4: PrefManager::AddCash(900); break;
-    case 5: PrefManager::AddCash(1000); break;
-    case 6: PrefManager::AddCash(1200); break;
-    case 7: PrefManager::AddCash(1500); break;
-    default: break;
+    case 2:
+        PlayerPrefs::SetInt("currentknife", 1);
+        break;
+    case 3:
+        PrefManager::AddCash(700);
+        break;
+    case 4:
+        PrefManager::AddCash(900);
+        break;
+    case 5:
+        PrefManager::AddCash(1000);
+        break;
+    case 6:
+        PrefManager::AddCash(1200);
+        break;
+    case 7:
+        PrefManager::AddCash(1500);
+        break;
+    default:
+        break;
     }
 }
 
@@ -42,7 +58,8 @@ void MainMenuScript::WaitCall() {
 
 void MainMenuScript::OnDestroy() {
     // The calendar has recorded the claim: a restart within the delay must not lose the prize.
-    for (; unpaidDayOne_ > 0; --unpaidDayOne_) PrefManager::AddCash(100);
+    for (; unpaidDayOne_ > 0; --unpaidDayOne_)
+        PrefManager::AddCash(100);
 }
 
 } // namespace br

@@ -27,25 +27,30 @@ void PanelActivationEvent::Invoke(const std::string& panelName, bool status) con
             Log::Warning("event binding skipped: \"" + o->name() + "\" has no " + b.component->name);
             continue;
         }
-        if (i < pass.size() && pass[i]) b.method->invoke(*c, MethodArgs{panelName, status});
-        else b.method->invoke(*c, b.args);
+        if (i < pass.size() && pass[i])
+            b.method->invoke(*c, MethodArgs{panelName, status});
+        else
+            b.method->invoke(*c, b.args);
     }
     auto code = code_;
-    for (auto& l : code) l(panelName, status);
+    for (auto& l : code)
+        l(panelName, status);
 }
 
 nlohmann::json FieldCodec<PanelActivationEvent>::Get(const PanelActivationEvent& e) {
     return FieldCodec<EventList>::Get(e.bindings());
 }
 
-std::string FieldCodec<PanelActivationEvent>::Set(PanelActivationEvent& e, const nlohmann::json& j, RefResolver& r) {
+std::string FieldCodec<PanelActivationEvent>::Set(PanelActivationEvent& e, const nlohmann::json& j,
+                                                  RefResolver& r) {
     if (!j.is_array()) return "expected a list of bindings, got " + detail::DescribeJson(j);
     // A (string, bool) method without arguments takes the raised values: read it with stand-ins.
     nlohmann::json filled = j;
     std::vector<bool> pass(j.size(), false);
     for (size_t i = 0; i < filled.size(); ++i) {
         auto& b = filled[i];
-        if (!b.is_object() || b.contains("arg") || b.contains("args") || !b.value("component", nlohmann::json()).is_string() ||
+        if (!b.is_object() || b.contains("arg") || b.contains("args") ||
+            !b.value("component", nlohmann::json()).is_string() ||
             !b.value("method", nlohmann::json()).is_string())
             continue;
         const TypeInfo* type = TypeRegistry::Get().Find(b["component"].get<std::string>());
@@ -65,7 +70,8 @@ std::string FieldCodec<PanelActivationEvent>::Set(PanelActivationEvent& e, const
     return {};
 }
 
-void FieldCodec<PanelActivationEvent>::Copy(PanelActivationEvent& d, const PanelActivationEvent& s, const RefRemap& remap) {
+void FieldCodec<PanelActivationEvent>::Copy(PanelActivationEvent& d, const PanelActivationEvent& s,
+                                            const RefRemap& remap) {
     d = PanelActivationEvent();
     FieldCodec<EventList>::Copy(d.bindingsInternal(), s.bindings(), remap);
     d.passValuesInternal() = s.passValues();

@@ -28,7 +28,9 @@ void PanelEntrance::Register(TypeBuilder<PanelEntrance>& t) {
     t.Method("Close", &PanelEntrance::Close);
 }
 
-void PanelEntrance::Close() { gameObject().SetActive(false); }
+void PanelEntrance::Close() {
+    gameObject().SetActive(false);
+}
 
 void PanelEntrance::Apply(float scale, float alpha, bool blocks) {
     GameObject* o = target ? target.Get() : &gameObject();

@@ -14,7 +14,9 @@ void PanelManager::Register(TypeBuilder<PanelManager>& t) {
     t.Method("LoseFunctions", &PanelManager::LoseFunctions);
 }
 
-void PanelManager::Awake() { ClaimFirst(instance, this); }
+void PanelManager::Awake() {
+    ClaimFirst(instance, this);
+}
 
 void PanelManager::Start() {
     WinPanel.Call(&GameObject::SetActive, false);
@@ -22,7 +24,11 @@ void PanelManager::Start() {
     InstrPanel.Call(&GameObject::SetActive, false);
 }
 
-void PanelManager::WinFunctions() { WinPanel.Call(&GameObject::SetActive, true); }
-void PanelManager::LoseFunctions() { LosePanel.Call(&GameObject::SetActive, true); }
+void PanelManager::WinFunctions() {
+    WinPanel.Call(&GameObject::SetActive, true);
+}
+void PanelManager::LoseFunctions() {
+    LosePanel.Call(&GameObject::SetActive, true);
+}
 
 } // namespace br

@@ -22,9 +22,13 @@ void ScaleDownAnim::Awake() {
     m_initialScale = transform().localScale().x;
 }
 
-void ScaleDownAnim::OnPointerDown(const PointerEventData&) { m_isPressing = true; }
+void ScaleDownAnim::OnPointerDown(const PointerEventData&) {
+    m_isPressing = true;
+}
 
-void ScaleDownAnim::OnPointerUp(const PointerEventData&) { m_isPressing = false; }
+void ScaleDownAnim::OnPointerUp(const PointerEventData&) {
+    m_isPressing = false;
+}
 
 void ScaleDownAnim::Update() {
     float target = m_isPressing ? m_scaleDown : m_initialScale;

@@ -25,11 +25,15 @@ void Setting::Register(TypeBuilder<Setting>& t) {
 }
 
 void Setting::SetUpSettingPopup() {
-    if (UserData::_isMusic == 1) AudioController::Instance.Call(&AudioController::PlayMusic, true);
-    else AudioController::Instance.Call(&AudioController::StopMusic);
+    if (UserData::_isMusic == 1)
+        AudioController::Instance.Call(&AudioController::PlayMusic, true);
+    else
+        AudioController::Instance.Call(&AudioController::StopMusic);
 }
 
-void Setting::CloseSetting() { gameObject().SetActive(false); }
+void Setting::CloseSetting() {
+    gameObject().SetActive(false);
+}
 
 void Setting::OnClickClose() {}
 
@@ -39,8 +43,10 @@ void Setting::OnEnable() {
 }
 
 void Setting::OnClickPrivacyChoices() {
-    if (auto* consent = world().FindObjectOfType<UmpManager>()) consent->ShowPrivacyChoices();
-    else Log::Warning("Privacy choices: no consent manager");
+    if (auto* consent = world().FindObjectOfType<UmpManager>())
+        consent->ShowPrivacyChoices();
+    else
+        Log::Warning("Privacy choices: no consent manager");
 }
 
 void Setting::OnClickPrivacyPolicy() {

@@ -11,15 +11,19 @@ namespace {
 
 const IntPref& FlagOf(SETTING_BTN_TYPE type) {
     switch (type) {
-    case SETTING_BTN_TYPE::SOUND: return UserData::_isSound;
-    case SETTING_BTN_TYPE::VIBRATE: return UserData::_isVibration;
-    case SETTING_BTN_TYPE::MUSIC: break;
+    case SETTING_BTN_TYPE::SOUND:
+        return UserData::_isSound;
+    case SETTING_BTN_TYPE::VIBRATE:
+        return UserData::_isVibration;
+    case SETTING_BTN_TYPE::MUSIC:
+        break;
     }
     return UserData::_isMusic;
 }
 
 bool KnownType(SETTING_BTN_TYPE type) {
-    return type == SETTING_BTN_TYPE::MUSIC || type == SETTING_BTN_TYPE::SOUND || type == SETTING_BTN_TYPE::VIBRATE;
+    return type == SETTING_BTN_TYPE::MUSIC || type == SETTING_BTN_TYPE::SOUND ||
+           type == SETTING_BTN_TYPE::VIBRATE;
 }
 
 } // namespace
@@ -42,8 +46,10 @@ void SettingBtn::OnEnable() {
     Log::Info("Enable");
     if (!KnownType(_btnType)) return;
     int flag = FlagOf(_btnType);
-    if (flag == 1) _iconOn.Call(&Toggle::SetIsOn, true);
-    else if (flag == 0) _iconOn.Call(&Toggle::SetIsOn, false);
+    if (flag == 1)
+        _iconOn.Call(&Toggle::SetIsOn, true);
+    else if (flag == 0)
+        _iconOn.Call(&Toggle::SetIsOn, false);
 }
 
 void SettingBtn::OnClick() {
@@ -58,6 +64,8 @@ void SettingBtn::OnClick() {
     }
 }
 
-void SettingBtn::ChangeState(bool isOn) { AudioController::Instance.Call(&AudioController::PlayMusic, isOn); }
+void SettingBtn::ChangeState(bool isOn) {
+    AudioController::Instance.Call(&AudioController::PlayMusic, isOn);
+}
 
 } // namespace br

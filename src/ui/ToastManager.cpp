@@ -15,7 +15,9 @@ void ToastManager::Register(TypeBuilder<ToastManager>& t) {
     t.Method("HideToast", &ToastManager::HideToast);
 }
 
-void ToastManager::Start() { ClaimNewest(instance, this); }
+void ToastManager::Start() {
+    ClaimNewest(instance, this);
+}
 
 void ToastManager::Update() {
     if (isDisplaying || instance.Get() != this) return;

@@ -29,7 +29,9 @@ void UIManager::Register(TypeBuilder<UIManager>& t) {
     t.Method("HideGameplayMenu", &UIManager::HideGameplayMenu);
 }
 
-void UIManager::Awake() { ClaimNewest(Instance, this); }
+void UIManager::Awake() {
+    ClaimNewest(Instance, this);
+}
 
 GameObject* UIManager::PanelByName(const std::string& name) const {
     if (name == "InstructionPanel") return tapToPlayBtn.Get();
@@ -46,8 +48,14 @@ void UIManager::PanelToActiveDeActive(const std::string& panelName, bool status)
     if (GameObject* panel = PanelByName(panelName)) panel->SetActive(status);
 }
 
-void UIManager::HideBtnNothanks() { NothanksBtnLoading.Call(&GameObject::SetActive, false); }
-void UIManager::OpenSettings() { settingPanel.Call(&GameObject::SetActive, true); }
-void UIManager::HideGameplayMenu() { gamePlayMenuPanel.Call(&GameObject::SetActive, false); }
+void UIManager::HideBtnNothanks() {
+    NothanksBtnLoading.Call(&GameObject::SetActive, false);
+}
+void UIManager::OpenSettings() {
+    settingPanel.Call(&GameObject::SetActive, true);
+}
+void UIManager::HideGameplayMenu() {
+    gamePlayMenuPanel.Call(&GameObject::SetActive, false);
+}
 
 } // namespace br

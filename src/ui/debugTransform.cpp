@@ -4,6 +4,8 @@
 
 namespace br {
 
-void debugTransform::Register(TypeBuilder<debugTransform>& t) { t.Field("zA", &debugTransform::zA); }
+void debugTransform::Register(TypeBuilder<debugTransform>& t) {
+    t.Field("zA", &debugTransform::zA);
+}
 
 } // namespace br

@@ -1,8 +1,8 @@
+#include "ads/UmpManager.h"
 #include "AdsFixture.h"
 #include "CaseName.h"
 #include "ads/GoogleAdMobController.h"
 #include "ads/MaxAdsManager.h"
-#include "ads/UmpManager.h"
 #include "platform/services/ConsentFormView.h"
 #include "platform/store/AppPreferences.h"
 #include "platform/store/PlayerPrefs.h"
@@ -50,7 +50,9 @@ struct Answer {
     bool personalised, datastore;
 };
 
-void PrintTo(const Answer& c, std::ostream* out) { *out << "purposes " << c.purposes; }
+void PrintTo(const Answer& c, std::ostream* out) {
+    *out << "purposes " << c.purposes;
+}
 
 class ConsentAnswer : public Consent, public ::testing::WithParamInterface<Answer> {};
 
@@ -132,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Statuses, ConsentOutcome,
                                            Outcome{"unknown", false, false, nullptr},
                                            Outcome{"required", true, false, nullptr},
                                            Outcome{"required", false, true, nullptr}),
-    [](const ::testing::TestParamInfo<Outcome>& i) {
+                         [](const ::testing::TestParamInfo<Outcome>& i) {
                              return CaseName(i.param.status + (i.param.updateError ? " update error" : "") +
                                              (i.param.formError ? " form error" : ""));
                          });
@@ -179,11 +181,11 @@ TEST_P(ConsentButtons, StoreTheAnswerUnderTheFrameworkKeys) {
     EXPECT_FALSE(form) << "the form is gone";
 }
 
-INSTANTIATE_TEST_SUITE_P(Form, ConsentButtons,
-                         ::testing::Values(std::pair<std::string, std::string>{"Consent", "11111111111"},
-                                           std::pair<std::string, std::string>{"DoNotConsent", "00000000000"},
-                                           std::pair<std::string, std::string>{"ManageOptions",
-                                                                               "11011111111"}),
+INSTANTIATE_TEST_SUITE_P(
+    Form, ConsentButtons,
+    ::testing::Values(std::pair<std::string, std::string>{"Consent", "11111111111"},
+                      std::pair<std::string, std::string>{"DoNotConsent", "00000000000"},
+                      std::pair<std::string, std::string>{"ManageOptions", "11011111111"}),
     [](const ::testing::TestParamInfo<std::pair<std::string, std::string>>& i) { return i.param.first; });
 
 } // namespace

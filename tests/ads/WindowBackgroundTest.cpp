@@ -7,10 +7,10 @@
 #include <filesystem>
 
 #include "AdsFixture.h"
+#include "Display.h"
 #include "ads/MaxAdsManager.h"
 #include "platform/render/WindowBackend.h"
 #include "platform/services/TestAdvertView.h"
-#include "Display.h"
 #include "telemetry/Firebasecall.h"
 
 namespace br::test {

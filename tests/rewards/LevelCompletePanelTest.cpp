@@ -187,14 +187,16 @@ TEST_F(Payout, ATapPaysTheMultiplierOnScreenAtTheTapWhileTheNeedleStandsBehindTh
         Frames(1);
         // What the player sees as the finger lifts: the needle and the amount drawn last.
         int shown = LevelCompletePanel::NeedleMultiplier(NeedleZ());
-        EXPECT_EQ(p.RewardCoins->text, std::to_string(100 * shown)) << "tap " << i << ": amount and needle agree";
+        EXPECT_EQ(p.RewardCoins->text, std::to_string(100 * shown))
+            << "tap " << i << ": amount and needle agree";
         float z = NeedleZ();
         int cash = Cash();
         world.input().Release(at);
         Frames(1);
         Frames(290, 0.1f); // 29 s behind the advert, in longer frames
         stood += NeedleZ() == z;
-        for (int f = 0; f < 60 * 3 && Cash() == cash; ++f) Frames(1);
+        for (int f = 0; f < 60 * 3 && Cash() == cash; ++f)
+            Frames(1);
         int paid = (Cash() - cash) / 100;
         matched += paid == shown;
         fives += shown == 5;
@@ -203,8 +205,8 @@ TEST_F(Payout, ATapPaysTheMultiplierOnScreenAtTheTapWhileTheNeedleStandsBehindTh
         world.Destroy(cashBar);
         Run(1); // the next rewarded advert loads
     }
-    std::printf("payout matched the needle on %d of 40 taps (%d at 5x); the needle stood still on %d\n", matched,
-                fives, stood);
+    std::printf("payout matched the needle on %d of 40 taps (%d at 5x); the needle stood still on %d\n",
+                matched, fives, stood);
     EXPECT_EQ(stood, 40);
     EXPECT_GT(fives, 3);
 }

@@ -219,7 +219,8 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& name, con
             if (!e["args"].is_array()) faults.Add(path + "/args", "expected a list of arguments");
             for (size_t a = 0; e["args"].is_array() && a < e["args"].size(); ++a)
                 if (!ReadEventArg(e["args"][a], ev.args.emplace_back()))
-                    faults.Add(path + "/args/" + std::to_string(a), "expected a number, bool or string argument");
+                    faults.Add(path + "/args/" + std::to_string(a),
+                               "expected a number, bool or string argument");
         }
         for (auto& [key, value] : e.items())
             if (key != "time" && key != "method" && key != "arg" && key != "args")

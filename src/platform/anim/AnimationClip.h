@@ -52,7 +52,7 @@ struct ClipEvent {
 // "length" defaults to the last key; "loop" is the default of the states that play the clip;
 // "humanoid" asks --validate to check that every node is a humanoid body part.
 class AnimationClip {
-  public:
+public:
     // Reads a clip; null with every fault added to `errors` (JSON paths inside `file`).
     static std::shared_ptr<AnimationClip> Parse(const std::string& name, const nlohmann::json& doc,
                                                 const std::string& file, std::vector<DataError>& errors);
@@ -76,7 +76,7 @@ class AnimationClip {
     // once per pass of a loop, in the order they happen.
     template <class F> void ForEachEventBetween(double from, double to, bool loop, F&& f) const;
 
-  private:
+private:
     std::string name_;
     float length_ = 0;
     bool loop_ = false;

@@ -16,7 +16,7 @@ class Animator;
 // The animation step of one world (frame step 7) and its clip and controller assets, read from
 // assets/anim/clips/NAME.json and assets/anim/controllers/NAME.json on first use and kept.
 class AnimationSystem : public EngineSystem {
-  public:
+public:
     explicit AnimationSystem(World& world) : EngineSystem(world) {}
 
     // Steps every enabled animator in scene order; disabled ones keep their pose.
@@ -37,7 +37,7 @@ class AnimationSystem : public EngineSystem {
     void AddInternal(Animator* a);
     void RemoveInternal(Animator* a);
 
-  private:
+private:
     bool ReadFile(const std::string& file, nlohmann::json& out, std::vector<DataError>& errors) const;
 
     std::map<std::string, std::shared_ptr<const AnimationClip>> clips_;

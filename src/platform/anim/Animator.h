@@ -21,7 +21,7 @@ template <class T> class TypeBuilder;
 // The rest pose (the nodes' local placement when the animator first binds) is what clip keys
 // are offsets from.
 class Animator : public Component {
-  public:
+public:
     // Name of the controller asset (assets/anim/controllers/NAME.json).
     std::string controller;
 
@@ -52,7 +52,7 @@ class Animator : public Component {
     // Engine only: one animation step.
     void StepInternal(float dt);
 
-  private:
+private:
     // A node's pose relative to its rest pose: an added position, an applied rotation, or a scale factor.
     struct Offset {
         glm::vec3 vec{0};

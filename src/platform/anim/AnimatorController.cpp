@@ -12,7 +12,7 @@ bool IsComment(const std::string& key) {
 }
 
 class ControllerReader {
-  public:
+public:
     ControllerReader(const std::string& file, const AnimatorController::ClipSource& clips,
                      std::vector<DataError>& errors)
         : file_(file), clips_(clips), errors_(errors), before_(errors.size()) {}
@@ -84,7 +84,7 @@ class ControllerReader {
                               [](const auto& t) { return t.from == AnimatorController::kAnyState; });
     }
 
-  private:
+private:
     void ReadState(const std::string& name, const json& desc, const std::string& path,
                    AnimatorController::Layer& layer) {
         AnimatorController::State s;

@@ -26,7 +26,7 @@ namespace br {
 // the clip (0.5 = half way through the first pass); "duration" is the cross-fade in seconds
 // (default 0.1). Layers after the first override only the nodes their current clips animate.
 class AnimatorController {
-  public:
+public:
     // `from` of a transition that may leave any state.
     static constexpr int kAnyState = -1;
 
@@ -83,7 +83,7 @@ class AnimatorController {
     // Index of a parameter, or -1.
     int FindParameter(const std::string& name) const;
 
-  private:
+private:
     std::string name_;
     std::vector<Parameter> parameters_;
     std::vector<Layer> layers_;

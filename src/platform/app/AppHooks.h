@@ -1,6 +1,6 @@
 #pragma once
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -28,7 +28,8 @@ struct AppHooks {
     std::function<void(World&)> worldCreated;
     // Scenario steps that the game provides (e.g. "bot", "services"), by step key. The handler gets
     // the step's value; it returns a result (or null for none) and sets `error` when it cannot run.
-    using StepHandler = std::function<nlohmann::json(ScenarioRun&, const nlohmann::json& value, std::string& error)>;
+    using StepHandler =
+        std::function<nlohmann::json(ScenarioRun&, const nlohmann::json& value, std::string& error)>;
     std::map<std::string, StepHandler> scenarioSteps;
     // Applies a scenario's "services" block to the stand-ins; sets `error` when it cannot.
     std::function<void(World&, const nlohmann::json& services, std::string& error)> applyServices;

@@ -8,18 +8,18 @@
 
 #include "platform/app/CommandLine.h"
 #include "platform/app/ObjectPath.h"
-#include "platform/physics/Collider.h"
-#include "platform/render/Camera.h"
-#include "platform/ui/WidgetQueries.h"
 #include "platform/app/Runtime.h"
 #include "platform/app/ScenarioRunner.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/Haptics.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneData.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
 #include "platform/render/WindowBackend.h"
 #include "platform/services/Browser.h"
 #include "platform/services/Services.h"
+#include "platform/ui/WidgetQueries.h"
 
 namespace br {
 namespace {
@@ -34,7 +34,8 @@ int Validate(const CommandLine& cl, const AppHooks& hooks) {
     Log::SetEchoToStderr(false);
     std::vector<DataError> errors = world.data().ValidateAll();
     Log::SetEchoToStderr(true);
-    for (const DataError& e : errors) std::cerr << e.ToString() << "\n";
+    for (const DataError& e : errors)
+        std::cerr << e.ToString() << "\n";
     if (!errors.empty()) {
         std::cerr << "validate: " << errors.size() << " fault(s)\n";
         return 1;
@@ -79,7 +80,8 @@ std::optional<glm::vec2> TapPoint(World& world, const std::string& path) {
 }
 
 // Taps the listed paths one after another, every 30 frames from frame `from`; `next` runs every frame.
-std::function<bool()> ClickScript(World& world, std::vector<std::string> clicks, int from, std::function<bool()> next) {
+std::function<bool()> ClickScript(World& world, std::vector<std::string> clicks, int from,
+                                  std::function<bool()> next) {
     auto frame = std::make_shared<int>(0);
     auto held = std::make_shared<std::optional<glm::vec2>>();
     return [&world, clicks = std::move(clicks), from, next = std::move(next), frame, held]() {

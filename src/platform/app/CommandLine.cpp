@@ -48,8 +48,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             }
             return &args[++i];
         };
-        if (a == "--headless") c.headless = true;
-        else if (a == "--bot") c.bot = true;
+        if (a == "--headless")
+            c.headless = true;
+        else if (a == "--bot")
+            c.bot = true;
         else if (a.rfind("--bot=", 0) == 0) {
             c.bot = true;
             c.botStyle = a.substr(6);
@@ -57,9 +59,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 error = "--bot= needs expert or person, got \"" + c.botStyle + "\"";
                 return std::nullopt;
             }
-        } else if (a == "--bot-refuses-consent") c.botConsents = false;
-        else if (a == "--validate") c.validate = true;
-        else if (a == "--help" || a == "-h") c.help = true;
+        } else if (a == "--bot-refuses-consent")
+            c.botConsents = false;
+        else if (a == "--validate")
+            c.validate = true;
+        else if (a == "--help" || a == "-h")
+            c.help = true;
         else if (a == "--scenario") {
             auto v = value("a file");
             if (!v) return std::nullopt;

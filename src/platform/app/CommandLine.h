@@ -10,8 +10,8 @@ namespace br {
 struct CommandLine {
     bool headless = false;
     bool bot = false;
-    std::string botStyle;     // --bot=STYLE; empty: the autoplayer's default style
-    bool botConsents = true;  // --bot-refuses-consent: the autoplayer answers the consent form with no
+    std::string botStyle;    // --bot=STYLE; empty: the autoplayer's default style
+    bool botConsents = true; // --bot-refuses-consent: the autoplayer answers the consent form with no
     bool validate = false;
     bool help = false;
     std::string scenario;
@@ -19,7 +19,7 @@ struct CommandLine {
     int frames = -1; // -1: not given
     std::string dataDir;
     std::string config;
-    std::string scene; // start in this scene instead of build position 0
+    std::string scene;               // start in this scene instead of build position 0
     std::vector<std::string> clicks; // widgets or objects to tap, one every 30 frames from frame clickFrom
     int clickFrom = 30;              // frame of the first click (screenshots of a moment late in a level)
     std::optional<uint32_t> seed;

@@ -30,7 +30,8 @@ Component* ObjectPath::NthComponent(const TypeInfo& type, int n) const {
     std::vector<Component*> active, inactive;
     world_.ForEachLiveObject([&](GameObject& o) {
         for (auto& c : o.componentsInternal())
-            if (c->IsAlive() && type.isInstance(*c)) (o.activeInHierarchy() ? active : inactive).push_back(c.get());
+            if (c->IsAlive() && type.isInstance(*c))
+                (o.activeInHierarchy() ? active : inactive).push_back(c.get());
     });
     active.insert(active.end(), inactive.begin(), inactive.end());
     return n < static_cast<int>(active.size()) ? active[static_cast<size_t>(n)] : nullptr;
@@ -64,7 +65,8 @@ GameObject* ObjectPath::ResolveObject(const std::string& path, std::string& erro
         std::string fieldPart = dot == std::string::npos ? "" : spec.substr(dot + 1);
         std::string typeName, fieldName;
         int typeIndex = 0, fieldIndex = 0;
-        if (!SplitIndex(typePart, typeName, typeIndex) || (!fieldPart.empty() && !SplitIndex(fieldPart, fieldName, fieldIndex))) {
+        if (!SplitIndex(typePart, typeName, typeIndex) ||
+            (!fieldPart.empty() && !SplitIndex(fieldPart, fieldName, fieldIndex))) {
             error = "bad index in \"" + head + "\"";
             return nullptr;
         }

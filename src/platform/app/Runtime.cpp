@@ -9,12 +9,12 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Rotator.h"
 #include "platform/engine/ServiceEventLog.h"
-#include "platform/services/Services.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/motion/RegisterMotion.h"
 #include "platform/physics/RegisterPhysics.h"
 #include "platform/render/RegisterRender.h"
 #include "platform/services/RegisterServices.h"
+#include "platform/services/Services.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/RegisterUi.h"
@@ -37,7 +37,8 @@ void RegisterAllTypes(const AppHooks& hooks) {
     if (hooks.registerTypes) hooks.registerTypes();
 }
 
-std::unique_ptr<Runtime> Runtime::Create(const RuntimeOptions& options, const AppHooks& hooks, std::string& error) {
+std::unique_ptr<Runtime> Runtime::Create(const RuntimeOptions& options, const AppHooks& hooks,
+                                         std::string& error) {
     RegisterAllTypes(hooks);
     std::unique_ptr<Runtime> rt(new Runtime());
     rt->dataDir_ = options.dataDir.empty() ? DefaultDataDir().string() : options.dataDir;
@@ -46,7 +47,8 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeOptions& options, const Ap
     rt->previousStore_ = PlayerPrefs::Use(rt->store_.get());
 
     rt->world_ = std::make_unique<World>(options.assetsDir);
-    std::string config = options.configPath.empty() ? options.assetsDir + "/settings.json" : options.configPath;
+    std::string config =
+        options.configPath.empty() ? options.assetsDir + "/settings.json" : options.configPath;
     std::ifstream in(config);
     if (in) {
         try {
@@ -68,7 +70,8 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeOptions& options, const Ap
     rt->seed_ = options.seed;
     // Fresh service stand-ins for the run; every call they receive also goes to a JSON-lines log.
     Services::InstallStandIns();
-    rt->serviceLog_ = std::make_unique<ServiceLogFile>(std::filesystem::path(rt->dataDir_) / "services.jsonl");
+    rt->serviceLog_ =
+        std::make_unique<ServiceLogFile>(std::filesystem::path(rt->dataDir_) / "services.jsonl");
     ServiceLogFile* log = rt->serviceLog_.get();
     rt->serviceLogSub_ = ServiceEventLog::Recorded().Add([log](const ServiceEvent& e) {
         log->WriteLine(nlohmann::json{{"sink", e.sink}, {"name", e.name}, {"params", e.params}}.dump(

@@ -24,7 +24,8 @@ struct RuntimeOptions {
 class Runtime {
 public:
     // Null with a message for the user when the data folder is in use or cannot be opened.
-    static std::unique_ptr<Runtime> Create(const RuntimeOptions& options, const AppHooks& hooks, std::string& error);
+    static std::unique_ptr<Runtime> Create(const RuntimeOptions& options, const AppHooks& hooks,
+                                           std::string& error);
     ~Runtime();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;

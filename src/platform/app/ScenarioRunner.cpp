@@ -15,9 +15,9 @@
 #include "platform/engine/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/WidgetQueries.h"
 #include "platform/store/AppPreferences.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/ui/WidgetQueries.h"
 
 namespace br {
 
@@ -64,7 +64,8 @@ ScenarioRun::ScenarioRun(Runtime& runtime, const AppHooks& hooks, float dt)
                            {"time", world().time().time}});
     });
     logSink_ = Log::AddSink([this](LogLevel level, const std::string& text) {
-        log_.push_back({{"level", LogLevelName(level)}, {"text", text}, {"frame", world().time().frameCount}});
+        log_.push_back(
+            {{"level", LogLevelName(level)}, {"text", text}, {"frame", world().time().frameCount}});
     });
 }
 
@@ -73,7 +74,9 @@ ScenarioRun::~ScenarioRun() {
     Log::RemoveSink(logSink_);
 }
 
-World& ScenarioRun::world() { return runtime_.world(); }
+World& ScenarioRun::world() {
+    return runtime_.world();
+}
 
 void ScenarioRun::AddStartupLog(const std::vector<std::pair<LogLevel, std::string>>& lines) {
     nlohmann::json early = nlohmann::json::array();
@@ -99,7 +102,8 @@ bool ScenarioRun::RunFor(double seconds, std::string& error) {
             return false;
         }
         if (++guard > kMaxWaitFrames) {
-            error = "game time does not advance (time scale " + std::to_string(world().time().timeScale) + ")";
+            error =
+                "game time does not advance (time scale " + std::to_string(world().time().timeScale) + ")";
             return false;
         }
         RunFrames(1);
@@ -108,7 +112,8 @@ bool ScenarioRun::RunFor(double seconds, std::string& error) {
 }
 
 void ScenarioRun::TapScreen(float x, float y) {
-    glm::vec2 p(x * static_cast<float>(world().screenWidth()), y * static_cast<float>(world().screenHeight()));
+    glm::vec2 p(x * static_cast<float>(world().screenWidth()),
+                y * static_cast<float>(world().screenHeight()));
     world().input().Press(p);
     RunFrames(1);
     world().input().Release(p);
@@ -116,8 +121,13 @@ void ScenarioRun::TapScreen(float x, float y) {
 }
 
 json ScenarioRun::Report() const {
-    return {{"ok", true},      {"error", nullptr}, {"frames", frames_}, {"time", runtime_.world().time().time},
-            {"results", json::array()}, {"events", events_}, {"log", log_}};
+    return {{"ok", true},
+            {"error", nullptr},
+            {"frames", frames_},
+            {"time", runtime_.world().time().time},
+            {"results", json::array()},
+            {"events", events_},
+            {"log", log_}};
 }
 
 Component* ScenarioRun::FindComponent(const json& v, GameObject*& object, std::string& error) {
@@ -207,8 +217,8 @@ json ScenarioRun::Call(const json& v, std::string& error) {
         return nullptr;
     }
     MethodArgs args;
-    const MethodInfo* m = c->type().ResolveCall(v["method"].get<std::string>(), v.value("args", json::array()), paths_,
-                                                args, error);
+    const MethodInfo* m = c->type().ResolveCall(v["method"].get<std::string>(),
+                                                v.value("args", json::array()), paths_, args, error);
     if (!m) return nullptr;
     m->invoke(*c, args);
     return nullptr;
@@ -225,13 +235,17 @@ json PrefsStep(const json& v, std::string& error, bool app) {
     }
     for (auto& [key, val] : v.items()) {
         if (val.is_object() && val.size() == 1 && val.contains("int") && val["int"].is_number_integer()) {
-            app ? AppPreferences::SetInt(key, val["int"].get<int>()) : PlayerPrefs::SetInt(key, val["int"].get<int>());
-        } else if (!app && val.is_object() && val.size() == 1 && val.contains("float") && val["float"].is_number()) {
+            app ? AppPreferences::SetInt(key, val["int"].get<int>())
+                : PlayerPrefs::SetInt(key, val["int"].get<int>());
+        } else if (!app && val.is_object() && val.size() == 1 && val.contains("float") &&
+                   val["float"].is_number()) {
             PlayerPrefs::SetFloat(key, val["float"].get<float>());
-        } else if (app && val.is_object() && val.size() == 1 && val.contains("text") && val["text"].is_string()) {
+        } else if (app && val.is_object() && val.size() == 1 && val.contains("text") &&
+                   val["text"].is_string()) {
             AppPreferences::SetString(key, val["text"].get<std::string>());
         } else {
-            error = "key \"" + key + "\": expected " + (app ? "{\"text\": ...} or {\"int\": n}" : "{\"int\": n} or {\"float\": x}");
+            error = "key \"" + key + "\": expected " +
+                    (app ? "{\"text\": ...} or {\"int\": n}" : "{\"int\": n} or {\"float\": x}");
             return nullptr;
         }
     }
@@ -311,7 +325,8 @@ json TapStep(ScenarioRun& run, const json& v, std::string& error) {
         error = "\"" + o->name() + "\" is behind the camera";
         return nullptr;
     }
-    run.TapScreen(screen.x / static_cast<float>(world.screenWidth()), screen.y / static_cast<float>(world.screenHeight()));
+    run.TapScreen(screen.x / static_cast<float>(world.screenWidth()),
+                  screen.y / static_cast<float>(world.screenHeight()));
     return nullptr;
 }
 
@@ -366,7 +381,9 @@ json ExistsStep(ScenarioRun& run, const json& v, std::string& error) {
     return error.empty() ? json(o != nullptr) : json(nullptr);
 }
 
-json SceneStep(ScenarioRun& run, const json&, std::string&) { return run.world().activeSceneName(); }
+json SceneStep(ScenarioRun& run, const json&, std::string&) {
+    return run.world().activeSceneName();
+}
 
 json PauseStep(ScenarioRun& run, const json& v, std::string& error) {
     World& world = run.world();
@@ -429,7 +446,8 @@ json ScenarioRun::RunStep(const json& step, std::string& error) {
     const std::string& kind = step.begin().key();
     const json& v = step.begin().value();
     // The game's steps come first: a game may give a built-in step its own meaning.
-    if (auto it = hooks_.scenarioSteps.find(kind); it != hooks_.scenarioSteps.end()) return it->second(*this, v, error);
+    if (auto it = hooks_.scenarioSteps.find(kind); it != hooks_.scenarioSteps.end())
+        return it->second(*this, v, error);
     const auto& builtin = BuiltinSteps();
     if (auto it = builtin.find(kind); it != builtin.end()) return it->second(*this, v, error);
     error = "unknown step \"" + kind + "\"";
@@ -438,12 +456,15 @@ json ScenarioRun::RunStep(const json& step, std::string& error) {
 
 json RunScenario(const json& doc, const ScenarioOptions& options, const AppHooks& hooks) {
     auto fail = [](const std::string& message) {
-        return json{{"ok", false},           {"error", message},         {"frames", 0}, {"time", 0},
-                    {"results", json::array()}, {"events", json::array()}, {"log", json::array()}};
+        return json{{"ok", false},         {"error", message},         {"frames", 0},
+                    {"time", 0},           {"results", json::array()}, {"events", json::array()},
+                    {"log", json::array()}};
     };
-    if (!doc.is_object() || !doc.contains("steps") || !doc["steps"].is_array()) return fail("a scenario needs a \"steps\" list");
+    if (!doc.is_object() || !doc.contains("steps") || !doc["steps"].is_array())
+        return fail("a scenario needs a \"steps\" list");
     for (auto& [k, v] : doc.items())
-        if (k != "dt" && k != "seed" && k != "services" && k != "steps" && k[0] != '_') return fail("unknown key \"" + k + "\"");
+        if (k != "dt" && k != "seed" && k != "services" && k != "steps" && k[0] != '_')
+            return fail("unknown key \"" + k + "\"");
     float dt = 1.0f / 60.0f;
     if (doc.contains("dt")) {
         if (!doc["dt"].is_number() || doc["dt"].get<double>() <= 0 || doc["dt"].get<double>() > 1.0 / 3.0)
@@ -466,7 +487,8 @@ json RunScenario(const json& doc, const ScenarioOptions& options, const AppHooks
     std::string error;
     // What the start-up itself logs (the saved data's state, say) belongs in the report too.
     std::vector<std::pair<LogLevel, std::string>> startupLog;
-    int startupSink = Log::AddSink([&](LogLevel level, const std::string& text) { startupLog.emplace_back(level, text); });
+    int startupSink =
+        Log::AddSink([&](LogLevel level, const std::string& text) { startupLog.emplace_back(level, text); });
     auto runtime = Runtime::Create(ro, hooks, error);
     Log::RemoveSink(startupSink);
     if (!runtime) return fail(error);
@@ -478,7 +500,8 @@ json RunScenario(const json& doc, const ScenarioOptions& options, const AppHooks
         json results = json::array();
         std::string stepError;
         if (doc.contains("services") && !doc["services"].empty()) {
-            if (!hooks.applyServices) stepError = "services: this build has no service stand-ins to configure";
+            if (!hooks.applyServices)
+                stepError = "services: this build has no service stand-ins to configure";
             else {
                 hooks.applyServices(runtime->world(), doc["services"], stepError);
                 if (!stepError.empty()) stepError = "services: " + stepError;

@@ -10,7 +10,7 @@ namespace br {
 // fresh file starts, so two files at most are kept. Opened close-on-exec, so programs the game
 // starts (a browser) never inherit it. Main thread only.
 class ServiceLogFile {
-  public:
+public:
     static constexpr std::uintmax_t kDefaultLimit = 4u << 20;
 
     explicit ServiceLogFile(std::filesystem::path path, std::uintmax_t limit = kDefaultLimit);
@@ -21,7 +21,7 @@ class ServiceLogFile {
     // Writes the line and a line break; rotates first when the line would pass the limit.
     void WriteLine(std::string_view line);
 
-  private:
+private:
     void Open();
     void Rotate();
 

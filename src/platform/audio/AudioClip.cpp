@@ -27,7 +27,8 @@ void AudioClip::SetGeneratedDir(const std::string& dir) {
     Found().clear();
 }
 
-std::shared_ptr<const AudioClip> AudioClip::Open(const std::string& name, const std::string& path, std::string* error) {
+std::shared_ptr<const AudioClip> AudioClip::Open(const std::string& name, const std::string& path,
+                                                 std::string* error) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
     clip->path = path;
@@ -66,7 +67,8 @@ std::shared_ptr<const AudioClip> AudioClip::Find(const std::string& name, std::s
     if (auto it = found.find(name); it != found.end()) return it->second;
     namespace fs = std::filesystem;
     std::string own = std::string(BLADERAIL_ASSETS_DIR) + "/sounds/" + name;
-    for (const std::string& candidate : {own, own + ".ogg", own + ".wav", GeneratedDir() + "/" + name + ".wav"}) {
+    for (const std::string& candidate :
+         {own, own + ".ogg", own + ".wav", GeneratedDir() + "/" + name + ".wav"}) {
         std::error_code ec;
         if (!fs::is_regular_file(candidate, ec)) continue;
         ClipPtr clip = Open(name, candidate, error);

@@ -23,7 +23,8 @@ public:
     // Where synthesised clips are looked for (the build's sounds folder unless set).
     static void SetGeneratedDir(const std::string& dir);
     // Reads a file's format and length; null with `error` set when it is not a WAV or OGG file.
-    static std::shared_ptr<const AudioClip> Open(const std::string& name, const std::string& path, std::string* error);
+    static std::shared_ptr<const AudioClip> Open(const std::string& name, const std::string& path,
+                                                 std::string* error);
 };
 
 using ClipPtr = std::shared_ptr<const AudioClip>;

@@ -61,7 +61,8 @@ std::string FieldCodec<AudioMixerGroup>::Set(AudioMixerGroup& g, const nlohmann:
         return {};
     }
     if (!j.is_string()) return "expected a mixer group name, got " + detail::DescribeJson(j);
-    if (!AudioMixer::Get().Find(j.get<std::string>())) return "unknown mixer group \"" + j.get<std::string>() + "\"";
+    if (!AudioMixer::Get().Find(j.get<std::string>()))
+        return "unknown mixer group \"" + j.get<std::string>() + "\"";
     g.name = j.get<std::string>();
     return {};
 }

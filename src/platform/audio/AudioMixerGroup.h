@@ -39,7 +39,9 @@ private:
 template <> struct FieldCodec<AudioMixerGroup> {
     static constexpr bool kReference = false;
     static const char* Name() { return "audio mixer group"; }
-    static nlohmann::json Get(const AudioMixerGroup& g) { return g.name.empty() ? nlohmann::json() : nlohmann::json(g.name); }
+    static nlohmann::json Get(const AudioMixerGroup& g) {
+        return g.name.empty() ? nlohmann::json() : nlohmann::json(g.name);
+    }
     static std::string Set(AudioMixerGroup& g, const nlohmann::json& j, RefResolver&);
     static void Copy(AudioMixerGroup& d, const AudioMixerGroup& s, const RefRemap&) { d = s; }
 };

@@ -35,7 +35,9 @@ void AudioSource::OnEnable() {
     if (playOnAwake && clip_) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::SetClip(ClipPtr clip) {
     if (clip != clip_ && mainVoice_)
@@ -108,8 +110,10 @@ bool AudioSource::isPlaying() const {
 
 void AudioSource::SetPlaying(bool play) {
     if (!isActiveAndEnabled()) return;
-    if (play) Play();
-    else Stop();
+    if (play)
+        Play();
+    else
+        Stop();
 }
 
 float AudioSource::time() const {

@@ -10,7 +10,8 @@
 namespace br {
 
 AudioSystem::AudioSystem(World& world) : EngineSystem(world), output_(std::make_unique<NullAudioOutput>()) {
-    for (auto& [name, def] : AudioMixer::Get().groups()) groupVolumes_[name] = def.volume;
+    for (auto& [name, def] : AudioMixer::Get().groups())
+        groupVolumes_[name] = def.volume;
     appPaused_ = world.applicationPaused();
     pauseSubscription_ = world.applicationPause.Add([this](bool paused) {
         appPaused_ = paused;
@@ -21,7 +22,8 @@ AudioSystem::AudioSystem(World& world) : EngineSystem(world), output_(std::make_
 
 AudioSystem::~AudioSystem() {
     world().applicationPause.Remove(pauseSubscription_);
-    for (const Voice& v : voices_) output_->Stop(v.id);
+    for (const Voice& v : voices_)
+        output_->Stop(v.id);
 }
 
 bool AudioSystem::OpenDevice() {
@@ -32,7 +34,8 @@ bool AudioSystem::OpenDevice() {
 }
 
 void AudioSystem::SetOutput(std::unique_ptr<AudioOutput> output) {
-    for (const Voice& v : voices_) output_->Stop(v.id);
+    for (const Voice& v : voices_)
+        output_->Stop(v.id);
     output_ = output ? std::move(output) : std::make_unique<NullAudioOutput>();
     // Music already playing when the device opens (after the first frame) goes on; one-shots
     // started before are too short to matter.
@@ -61,7 +64,8 @@ void AudioSystem::Render() {
             ended.push_back(v.id);
         }
     }
-    for (int id : ended) StopVoice(id);
+    for (int id : ended)
+        StopVoice(id);
 }
 
 float AudioSystem::GroupVolume(const std::string& group) const {
@@ -71,7 +75,8 @@ float AudioSystem::GroupVolume(const std::string& group) const {
 
 void AudioSystem::SetGroupVolume(const std::string& group, float volume) {
     groupVolumes_[group] = std::clamp(volume, 0.0f, 1.0f);
-    for (const Voice& v : voices_) output_->SetVolume(v.id, VolumeOf(v));
+    for (const Voice& v : voices_)
+        output_->SetVolume(v.id, VolumeOf(v));
 }
 
 float AudioSystem::EffectiveVolume(const AudioMixerGroup& group) const {

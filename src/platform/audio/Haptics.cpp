@@ -19,9 +19,13 @@ void Pulse(const char* name, float strength, Uint32 ms) {
 
 } // namespace
 
-void Haptics::Vibrate() { Pulse("Vibrate", 0.6f, 400); }
+void Haptics::Vibrate() {
+    Pulse("Vibrate", 0.6f, 400);
+}
 
-void Haptics::HeavyImpact() { Pulse("HeavyImpact", 1.0f, 60); }
+void Haptics::HeavyImpact() {
+    Pulse("HeavyImpact", 1.0f, 60);
+}
 
 bool Haptics::OpenDevice() {
     if (Device()) return true;

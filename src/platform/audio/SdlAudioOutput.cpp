@@ -11,7 +11,9 @@
 namespace br {
 namespace {
 constexpr int kChannels = 64;
-int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int MixVolume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 } // namespace
 
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open() {
@@ -68,8 +70,10 @@ void SdlAudioOutput::Stop(int voice) {
 void SdlAudioOutput::SetPaused(int voice, bool paused) {
     auto it = channels_.find(voice);
     if (it == channels_.end()) return;
-    if (paused) Mix_Pause(it->second);
-    else Mix_Resume(it->second);
+    if (paused)
+        Mix_Pause(it->second);
+    else
+        Mix_Resume(it->second);
 }
 
 void SdlAudioOutput::SetVolume(int voice, float volume) {

@@ -7,9 +7,15 @@
 
 namespace br {
 
-Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return *owner_->world(); }
-const Time& Component::time() const { return owner_->world()->time(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+World& Component::world() const {
+    return *owner_->world();
+}
+const Time& Component::time() const {
+    return owner_->world()->time();
+}
 
 void Component::BindInternal(GameObject* owner, const TypeInfo* type, uint32_t index) {
     owner_ = owner;
@@ -17,7 +23,9 @@ void Component::BindInternal(GameObject* owner, const TypeInfo* type, uint32_t i
     index_ = index;
 }
 
-uint64_t Component::orderInternal() const { return (owner_->orderInternal() << 20) | index_; }
+uint64_t Component::orderInternal() const {
+    return (owner_->orderInternal() << 20) | index_;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
@@ -25,7 +33,9 @@ void Component::SetEnabled(bool enabled) {
     if (owner_ && owner_->world() && IsAlive()) owner_->world()->OnComponentEnabledChangedInternal(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy() && IsAlive(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->activeInHierarchy() && IsAlive();
+}
 
 CoroutineHandle Component::StartCoroutine(Co routine) {
     if (!IsAlive() || !owner_->activeInHierarchy() || !owner_->liveInternal()) {
@@ -39,7 +49,9 @@ void Component::StopCoroutine(const CoroutineHandle& handle) {
     if (handle) world().scheduler().Stop(handle.id());
 }
 
-void Component::StopAllCoroutines() { world().scheduler().StopOwnedBy(this); }
+void Component::StopAllCoroutines() {
+    world().scheduler().StopOwnedBy(this);
+}
 
 void Component::Invoke(const std::string& method, float delay) {
     const MethodInfo* m = type_ ? type_->FindMethod(method) : nullptr;

@@ -115,7 +115,8 @@ private:
 template <class T> constexpr uint8_t MomentsOf() {
     uint8_t m = 0;
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= Component::kWantsUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= Component::kWantsLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+        m |= Component::kWantsLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>)
         m |= Component::kWantsTrigger;
     if constexpr (!std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)>)
@@ -131,7 +132,8 @@ struct CppComponentType {
     bool (*isInstance)(const Component&);
 };
 template <class T> CppComponentType CppComponentTypeOf() {
-    return {typeid(T), MomentsOf<T>(), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }};
+    return {typeid(T), MomentsOf<T>(),
+            [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }};
 }
 
 } // namespace br

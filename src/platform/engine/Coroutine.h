@@ -16,9 +16,9 @@ enum class WaitKind : uint8_t { None, GameTime, RealTime, NextFrame, EndOfFrame 
 struct CoroutineState {
     uint64_t id = 0;
     WaitKind wait = WaitKind::None;
-    double wakeAt = 0;          // game or real time, for the timed waits
-    int suspendFrame = 0;       // frame count at suspension, for NextFrame
-    uint64_t order = 0;         // ordering among due waits: when it last suspended
+    double wakeAt = 0;            // game or real time, for the timed waits
+    int suspendFrame = 0;         // frame count at suspension, for NextFrame
+    uint64_t order = 0;           // ordering among due waits: when it last suspended
     std::coroutine_handle<> leaf; // the innermost suspended frame, resumed on wake
     bool stopped = false;
     Scheduler* scheduler = nullptr;
@@ -94,13 +94,21 @@ struct WaitAwaiter {
 } // namespace detail
 
 // Resumes in the first frame whose game time is at least now + seconds (scaled time).
-inline detail::WaitAwaiter Wait(float seconds) { return {WaitKind::GameTime, seconds}; }
+inline detail::WaitAwaiter Wait(float seconds) {
+    return {WaitKind::GameTime, seconds};
+}
 // Resumes once that much real time has passed; the time scale does not matter.
-inline detail::WaitAwaiter WaitRealtime(float seconds) { return {WaitKind::RealTime, seconds}; }
+inline detail::WaitAwaiter WaitRealtime(float seconds) {
+    return {WaitKind::RealTime, seconds};
+}
 // Resumes in the next frame's delayed-call step.
-inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0}; }
+inline detail::WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame, 0};
+}
 // Resumes after this frame has been drawn.
-inline detail::WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0}; }
+inline detail::WaitAwaiter EndOfFrame() {
+    return {WaitKind::EndOfFrame, 0};
+}
 
 // Lets the owner stop a running sequence. Empty once the sequence ends.
 class CoroutineHandle {

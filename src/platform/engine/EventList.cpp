@@ -19,14 +19,16 @@ void EventList::Invoke() const {
         b.method->invoke(*c, b.args);
     }
     auto listeners = listeners_;
-    for (auto& l : listeners) l();
+    for (auto& l : listeners)
+        l();
 }
 
 nlohmann::json FieldCodec<EventList>::Get(const EventList& e) {
     nlohmann::json out = nlohmann::json::array();
     for (const auto& b : e.bindings()) {
         nlohmann::json entry;
-        entry["target"] = b.target ? nlohmann::json(RefResolver::Describe(b.target.Get())) : nlohmann::json(nullptr);
+        entry["target"] =
+            b.target ? nlohmann::json(RefResolver::Describe(b.target.Get())) : nlohmann::json(nullptr);
         entry["component"] = b.component->name;
         entry["method"] = b.method->name;
         if (!b.argData.is_null()) entry[b.argList ? "args" : "arg"] = b.argData;
@@ -60,7 +62,8 @@ std::string FieldCodec<EventList>::Set(EventList& e, const nlohmann::json& j, Re
         if (b.contains("arg")) {
             binding.argData = b["arg"];
             // A single argument given to a method without parameters is ignored, as it always was.
-            if (m->arity() != 0) m = type->ResolveCall(method, nlohmann::json::array({b["arg"]}), r, binding.args, err);
+            if (m->arity() != 0)
+                m = type->ResolveCall(method, nlohmann::json::array({b["arg"]}), r, binding.args, err);
         } else if (b.contains("args")) {
             binding.argData = b["args"];
             binding.argList = true;

@@ -33,8 +33,10 @@ using RefRemap = std::function<Object*(Object*)>;
 
 namespace detail {
 template <class T> T* ComponentOn(GameObject& o) {
-    if constexpr (std::is_same_v<T, GameObject>) return &o;
-    else return o.GetComponent<T>();
+    if constexpr (std::is_same_v<T, GameObject>)
+        return &o;
+    else
+        return o.GetComponent<T>();
 }
 std::string DescribeJson(const nlohmann::json& j);
 } // namespace detail
@@ -43,7 +45,8 @@ std::string DescribeJson(const nlohmann::json& j);
 // Specialise it for new field types.
 template <class V, class Enable = void> struct FieldCodec;
 
-template <class V> struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v<V, bool>>> {
+template <class V>
+struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v<V, bool>>> {
     static constexpr bool kReference = false;
     static const char* Name() { return std::is_integral_v<V> ? "int" : "float"; }
     static nlohmann::json Get(const V& v) { return v; }
@@ -58,7 +61,8 @@ template <class V> struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V>
             } else if (j.is_number_integer()) {
                 long long i = j.get<long long>();
                 inRange = i >= static_cast<long long>(Limits::min()) &&
-                          (i < 0 || static_cast<unsigned long long>(i) <= static_cast<unsigned long long>(Limits::max()));
+                          (i < 0 || static_cast<unsigned long long>(i) <=
+                                        static_cast<unsigned long long>(Limits::max()));
             } else if (j.is_number_float()) {
                 double d = j.get<double>();
                 if (d != std::floor(d)) return "expected an integer, got " + detail::DescribeJson(j);
@@ -159,7 +163,9 @@ template <> struct FieldCodec<Color> {
 // Enums read as their index or, when the enum declares names through an ADL function
 // `std::span<const char* const> EnumNames(E*)`, as one of those names.
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames(static_cast<E*>(nullptr)); };
+concept NamedEnum = std::is_enum_v<E> && requires {
+    EnumNames(static_cast<E*>(nullptr));
+};
 
 template <class V> struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> {
     static constexpr bool kReference = false;
@@ -174,7 +180,8 @@ template <class V> struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> {
     }
     static std::string Set(V& v, const nlohmann::json& j, RefResolver&) {
         if (j.is_number_integer()) {
-            if (j.get<long long>() < std::numeric_limits<int>::min() || j.get<long long>() > std::numeric_limits<int>::max())
+            if (j.get<long long>() < std::numeric_limits<int>::min() ||
+                j.get<long long>() > std::numeric_limits<int>::max())
                 return "expected a value from the list or an int, got " + detail::DescribeJson(j);
             v = static_cast<V>(j.get<int>());
             return {};
@@ -202,8 +209,10 @@ template <class T> struct FieldCodec<Ref<T>> {
     static nlohmann::json Get(const Ref<T>& r) {
         T* t = r.Get();
         if (!t) return nullptr;
-        if constexpr (std::is_same_v<T, GameObject>) return RefResolver::Describe(t);
-        else return RefResolver::Describe(&t->gameObject());
+        if constexpr (std::is_same_v<T, GameObject>)
+            return RefResolver::Describe(t);
+        else
+            return RefResolver::Describe(&t->gameObject());
     }
     static std::string Set(Ref<T>& r, const nlohmann::json& j, RefResolver& resolver) {
         if (j.is_null()) {
@@ -230,7 +239,8 @@ template <class V> struct FieldCodec<std::vector<V>> {
     static const char* Name() { return "list"; }
     static nlohmann::json Get(const std::vector<V>& v) {
         nlohmann::json out = nlohmann::json::array();
-        for (const V& e : v) out.push_back(FieldCodec<V>::Get(e));
+        for (const V& e : v)
+            out.push_back(FieldCodec<V>::Get(e));
         return out;
     }
     static std::string Set(std::vector<V>& v, const nlohmann::json& j, RefResolver& r) {
@@ -245,18 +255,23 @@ template <class V> struct FieldCodec<std::vector<V>> {
     }
     static void Copy(std::vector<V>& d, const std::vector<V>& s, const RefRemap& remap) {
         d.resize(s.size());
-        for (size_t i = 0; i < s.size(); ++i) FieldCodec<V>::Copy(d[i], s[i], remap);
+        for (size_t i = 0; i < s.size(); ++i)
+            FieldCodec<V>::Copy(d[i], s[i], remap);
     }
 };
 
 // The object a reference field (or entry `index` of a list of references) points at; null for
 // other field types. Scenario paths such as "@Type.field[1]" follow it.
-template <class V> GameObject* RefTargetOf(const V&, int) { return nullptr; }
+template <class V> GameObject* RefTargetOf(const V&, int) {
+    return nullptr;
+}
 template <class T> GameObject* RefTargetOf(const Ref<T>& r, int) {
     T* t = r.Get();
     if (!t) return nullptr;
-    if constexpr (std::is_same_v<T, GameObject>) return t;
-    else return &t->gameObject();
+    if constexpr (std::is_same_v<T, GameObject>)
+        return t;
+    else
+        return &t->gameObject();
 }
 template <class T> GameObject* RefTargetOf(const std::vector<Ref<T>>& v, int index) {
     if (index < 0 || index >= static_cast<int>(v.size())) return nullptr;

@@ -8,13 +8,15 @@
 
 namespace br {
 
-GameObject::GameObject(World* world, std::string name) : world_(world), name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(World* world, std::string name)
+    : world_(world), name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() {
     if (world_) world_->HierarchyChangedInternal();
     // Children are owned by the world, not by the parent; only unlink here.
     transform_.DetachInternal();
-    for (Transform* c : transform_.children_) c->parent_ = nullptr;
+    for (Transform* c : transform_.children_)
+        c->parent_ = nullptr;
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -65,6 +67,8 @@ void GameObject::RemoveComponentInternal(Component* c) {
     std::erase_if(components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
 }
 
-bool GameObject::ComponentAliveInternal(const Component* c) { return c->IsAlive(); }
+bool GameObject::ComponentAliveInternal(const Component* c) {
+    return c->IsAlive();
+}
 
 } // namespace br

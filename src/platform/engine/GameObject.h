@@ -108,7 +108,8 @@ public:
 private:
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
-        for (T* c : GetComponents<T>()) out.push_back(c);
+        for (T* c : GetComponents<T>())
+            out.push_back(c);
         for (Transform* ch : transform_.children())
             ch->gameObject().CollectInChildren<T>(out, includeInactive);
     }

@@ -20,7 +20,8 @@ public:
             std::lock_guard lock(mutex_);
             batch.swap(queue_);
         }
-        for (auto& fn : batch) fn();
+        for (auto& fn : batch)
+            fn();
     }
     bool empty() {
         std::lock_guard lock(mutex_);

@@ -15,7 +15,8 @@ uint32_t SplitMix(uint32_t& x) {
 
 void Random::InitState(uint32_t seed) {
     uint32_t x = seed;
-    for (auto& v : s) v = SplitMix(x);
+    for (auto& v : s)
+        v = SplitMix(x);
     if ((s[0] | s[1] | s[2] | s[3]) == 0) s[0] = 1;
 }
 
@@ -37,12 +38,15 @@ int Random::Range(int minInclusive, int maxExclusive) {
     // Rejection sampling keeps every value equally likely.
     uint64_t limit = (uint64_t(1) << 32) - ((uint64_t(1) << 32) % span);
     uint64_t r;
-    do r = Next();
+    do
+        r = Next();
     while (r >= limit);
     return static_cast<int>(minInclusive + static_cast<int64_t>(r % span));
 }
 
-float Random::value() { return static_cast<float>(Next() >> 8) / static_cast<float>(0xFFFFFF); }
+float Random::value() {
+    return static_cast<float>(Next() >> 8) / static_cast<float>(0xFFFFFF);
+}
 
 float Random::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * value();

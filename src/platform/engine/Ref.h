@@ -28,8 +28,10 @@ public:
     T& operator*() const { return *Get(); }
 
     void Reset(T* target = nullptr) {
-        if (target) anchor_ = static_cast<const Object*>(target)->AnchorInternal();
-        else anchor_.reset();
+        if (target)
+            anchor_ = static_cast<const Object*>(target)->AnchorInternal();
+        else
+            anchor_.reset();
     }
     Ref& operator=(T* target) {
         Reset(target);
@@ -65,6 +67,8 @@ template <class T> bool ClaimFirst(Ref<T>& slot, T* self) {
     return slot.Get() == self;
 }
 // The newest instance replaces whatever held the slot.
-template <class T> void ClaimNewest(Ref<T>& slot, T* self) { slot = self; }
+template <class T> void ClaimNewest(Ref<T>& slot, T* self) {
+    slot = self;
+}
 
 } // namespace br

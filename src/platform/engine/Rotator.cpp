@@ -19,6 +19,8 @@ void Rotator::Update() {
     t.SetLocalRotation(t.localRotation() * EulerToQuat(degreesPerSecond * time().deltaTime));
 }
 
-void RegisterEngineTypes(TypeRegistry& registry) { registry.Add<Rotator>("Rotator"); }
+void RegisterEngineTypes(TypeRegistry& registry) {
+    registry.Add<Rotator>("Rotator");
+}
 
 } // namespace br

@@ -14,7 +14,9 @@ namespace {
 
 using nlohmann::json;
 
-bool IsComment(const std::string& key) { return !key.empty() && key[0] == '_'; }
+bool IsComment(const std::string& key) {
+    return !key.empty() && key[0] == '_';
+}
 
 const char* const kObjectKeys[] = {"id",    "name",       "tag",      "active",   "position", "rotation",
                                    "scale", "components", "children", "template", "overrides"};
@@ -28,9 +30,12 @@ bool IsObjectKey(const std::string& k) {
 std::string Escape(const std::string& key) {
     std::string out;
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
@@ -71,15 +76,19 @@ public:
             o = world_.NewObjectInternal("GameObject");
             built_.push_back(o);
         }
-        if (parent) o->transform().SetParent(parent, false);
-        else roots_.push_back(o);
+        if (parent)
+            o->transform().SetParent(parent, false);
+        else
+            roots_.push_back(o);
 
         ApplyObjectKeys(*o, spec, path);
         bool isCopy = spec.contains("template");
-        if (spec.contains("components")) QueueComponents(*o, spec["components"], path + "/components", isCopy);
+        if (spec.contains("components"))
+            QueueComponents(*o, spec["components"], path + "/components", isCopy);
         if (spec.contains("children")) {
             const json& children = spec["children"];
-            if (!children.is_array()) Fail(path + "/children", "expected a list of objects");
+            if (!children.is_array())
+                Fail(path + "/children", "expected a list of objects");
             else
                 for (size_t i = 0; i < children.size(); ++i)
                     BuildObject(children[i], path + "/children/" + std::to_string(i), &o->transform());
@@ -106,7 +115,8 @@ public:
                 if (!err.empty()) Fail(where, err);
             }
         }
-        for (Component* c : touched_) c->OnFieldsLoaded();
+        for (Component* c : touched_)
+            c->OnFieldsLoaded();
     }
 
     GameObject* ResolveObject(const std::string& text, std::string& error) override {
@@ -150,10 +160,12 @@ private:
 
     void CollectBuilt(GameObject& o) {
         built_.push_back(&o);
-        for (Transform* c : o.transform().children()) CollectBuilt(c->gameObject());
+        for (Transform* c : o.transform().children())
+            CollectBuilt(c->gameObject());
     }
 
-    template <class V> void ReadValue(const json& spec, const char* key, const std::string& path, V& out, bool& present) {
+    template <class V>
+    void ReadValue(const json& spec, const char* key, const std::string& path, V& out, bool& present) {
         present = spec.contains(key);
         if (!present) return;
         std::string err = FieldCodec<V>::Set(out, spec[key], *this);
@@ -217,8 +229,10 @@ private:
                 c = o.AddComponentOfType(*type);
             }
             if (spec.contains("enabled")) {
-                if (!spec["enabled"].is_boolean()) Fail(where + "/enabled", "expected true or false");
-                else c->SetEnabled(spec["enabled"].get<bool>());
+                if (!spec["enabled"].is_boolean())
+                    Fail(where + "/enabled", "expected true or false");
+                else
+                    c->SetEnabled(spec["enabled"].get<bool>());
             }
             pending_.push_back({c, &spec, where});
             touched_.push_back(c);
@@ -244,12 +258,15 @@ private:
                 continue;
             }
             for (auto& [k, v] : o.items())
-                if (k != "path" && k != "components" && !IsObjectKey(k)) Fail(where + "/" + Escape(k), "unknown key \"" + k + "\"");
+                if (k != "path" && k != "components" && !IsObjectKey(k))
+                    Fail(where + "/" + Escape(k), "unknown key \"" + k + "\"");
             ApplyObjectKeys(t->gameObject(), o, where);
-            if (o.contains("components")) QueueComponents(t->gameObject(), o["components"], where + "/components", true);
+            if (o.contains("components"))
+                QueueComponents(t->gameObject(), o["components"], where + "/components", true);
             if (o.contains("children")) {
                 const json& children = o["children"];
-                if (!children.is_array()) Fail(where + "/children", "expected a list of objects");
+                if (!children.is_array())
+                    Fail(where + "/children", "expected a list of objects");
                 else
                     for (size_t c = 0; c < children.size(); ++c)
                         BuildObject(children[c], where + "/children/" + std::to_string(c), t);
@@ -269,7 +286,8 @@ private:
     bool failed_ = false;
 };
 
-bool ReadJsonFile(const std::string& fullPath, const std::string& file, json& out, std::vector<DataError>& errors) {
+bool ReadJsonFile(const std::string& fullPath, const std::string& file, json& out,
+                  std::vector<DataError>& errors) {
     std::ifstream in(fullPath);
     if (!in) {
         errors.push_back({file, "", "cannot open the file"});
@@ -287,7 +305,8 @@ bool ReadJsonFile(const std::string& fullPath, const std::string& file, json& ou
 
 } // namespace
 
-bool SceneData::BuildScene(const std::string& file, std::vector<GameObject*>& roots, std::vector<DataError>& errors) {
+bool SceneData::BuildScene(const std::string& file, std::vector<GameObject*>& roots,
+                           std::vector<DataError>& errors) {
     json doc;
     if (!ReadJsonFile(world_.assetsDir() + "/" + file, file, doc, errors)) return false;
     return BuildDocument(doc, file, roots, errors);
@@ -300,11 +319,13 @@ bool SceneData::BuildDocument(const json& doc, const std::string& file, std::vec
         return false;
     }
     for (auto& [k, v] : doc.items())
-        if (k != "objects" && k != "name" && !IsComment(k)) errors.push_back({file, "/" + Escape(k), "unknown key \"" + k + "\""});
+        if (k != "objects" && k != "name" && !IsComment(k))
+            errors.push_back({file, "/" + Escape(k), "unknown key \"" + k + "\""});
     size_t before = errors.size();
     DocumentBuilder b(world_, *this, file, errors);
     const json& objects = doc["objects"];
-    for (size_t i = 0; i < objects.size(); ++i) b.BuildObject(objects[i], "/objects/" + std::to_string(i), nullptr);
+    for (size_t i = 0; i < objects.size(); ++i)
+        b.BuildObject(objects[i], "/objects/" + std::to_string(i), nullptr);
     b.SetFields();
     if (errors.size() != before) {
         auto built = b.roots();
@@ -316,7 +337,8 @@ bool SceneData::BuildDocument(const json& doc, const std::string& file, std::vec
 }
 
 bool SceneData::BuildingTemplate(const std::string& name) const {
-    return std::find(templatesInProgress_.begin(), templatesInProgress_.end(), name) != templatesInProgress_.end();
+    return std::find(templatesInProgress_.begin(), templatesInProgress_.end(), name) !=
+           templatesInProgress_.end();
 }
 
 GameObject* SceneData::BuildTemplate(const std::string& name, std::vector<DataError>& errors) {
@@ -344,7 +366,8 @@ GameObject* SceneData::BuildTemplate(const std::string& name, std::vector<DataEr
     std::vector<GameObject*> all{root};
     for (size_t i = 0; i < all.size(); ++i) {
         all[i]->SetHomeInternal(GameObject::Home::Template);
-        for (Transform* c : all[i]->transform().children()) all.push_back(&c->gameObject());
+        for (Transform* c : all[i]->transform().children())
+            all.push_back(&c->gameObject());
     }
     return root;
 }
@@ -366,7 +389,8 @@ GameObject* SceneData::CopyTree(GameObject& original) {
             if (!c->IsAlive()) continue;
             const TypeInfo& t = c->type();
             if (!t.create) {
-                Log::Error("cannot copy a " + t.name + " on \"" + src.name() + "\": its type is not registered");
+                Log::Error("cannot copy a " + t.name + " on \"" + src.name() +
+                           "\": its type is not registered");
                 continue;
             }
             Component* n = g->AddComponentOfType(t);
@@ -391,12 +415,14 @@ GameObject* SceneData::CopyTree(GameObject& original) {
             if (f.copy) f.copy(*dst, *src, remap);
         });
     }
-    for (auto& [dst, src] : comps) dst->OnFieldsLoaded();
+    for (auto& [dst, src] : comps)
+        dst->OnFieldsLoaded();
     return root;
 }
 
 void SceneData::DiscardRoots(std::vector<GameObject*>& roots) {
-    for (GameObject* r : roots) world_.DiscardDetachedInternal(r);
+    for (GameObject* r : roots)
+        world_.DiscardDetachedInternal(r);
     roots.clear();
 }
 
@@ -407,7 +433,8 @@ std::vector<DataError> SceneData::ValidateAll() {
         std::string file = "scenes/" + scene + ".json";
         if (BuildScene(file, roots, errors)) {
             for (GameObject* r : roots)
-                for (auto& check : TreeChecks()) check(world_, *r, file, errors);
+                for (auto& check : TreeChecks())
+                    check(world_, *r, file, errors);
             DiscardRoots(roots);
         }
     }
@@ -421,11 +448,13 @@ std::vector<DataError> SceneData::ValidateAll() {
         for (const std::string& n : names) {
             GameObject* t = BuildTemplate(n, errors);
             if (!t) continue;
-            for (auto& check : TreeChecks()) check(world_, *t, "templates/" + n + ".json", errors);
+            for (auto& check : TreeChecks())
+                check(world_, *t, "templates/" + n + ".json", errors);
             world_.DiscardDetachedInternal(t);
         }
     }
-    for (auto& v : Validators()) v(world_, errors);
+    for (auto& v : Validators())
+        v(world_, errors);
     return errors;
 }
 

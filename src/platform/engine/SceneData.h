@@ -56,7 +56,8 @@ public:
     static void AddValidator(Validator v) { Validators().push_back(std::move(v)); }
     // Checks of what was built: --validate runs each on every scene and template it builds
     // (`file` names the data file), before the objects are freed.
-    using TreeCheck = std::function<void(World&, GameObject& root, const std::string& file, std::vector<DataError>&)>;
+    using TreeCheck =
+        std::function<void(World&, GameObject& root, const std::string& file, std::vector<DataError>&)>;
     static void AddTreeCheck(TreeCheck check) { TreeChecks().push_back(std::move(check)); }
 
 private:

@@ -46,7 +46,8 @@ uint64_t Scheduler::Start(Component* owner, Co routine) {
     return IsRunning(id) ? id : 0;
 }
 
-void Scheduler::SuspendInternal(CoroutineState& s, WaitKind kind, double seconds, std::coroutine_handle<> leaf) {
+void Scheduler::SuspendInternal(CoroutineState& s, WaitKind kind, double seconds,
+                                std::coroutine_handle<> leaf) {
     s.wait = kind;
     s.leaf = leaf;
     s.order = nextOrder_++;
@@ -87,7 +88,8 @@ void Scheduler::StopOwnedBy(const Component* owner) {
     std::vector<uint64_t> ids;
     for (auto& [id, r] : running_)
         if (r->owner == owner) ids.push_back(id);
-    for (uint64_t id : ids) Stop(id);
+    for (uint64_t id : ids)
+        Stop(id);
 }
 
 void Scheduler::Invoke(Component* owner, const MethodInfo* method, double delay) {
@@ -100,10 +102,14 @@ void Scheduler::DropInvokesOf(const Component* owner) {
 
 bool Scheduler::Due(const CoroutineState& s) const {
     switch (s.wait) {
-    case WaitKind::GameTime: return time_.time >= s.wakeAt;
-    case WaitKind::RealTime: return time_.realtimeSinceStartup >= s.wakeAt;
-    case WaitKind::NextFrame: return time_.frameCount > s.suspendFrame;
-    default: return false;
+    case WaitKind::GameTime:
+        return time_.time >= s.wakeAt;
+    case WaitKind::RealTime:
+        return time_.realtimeSinceStartup >= s.wakeAt;
+    case WaitKind::NextFrame:
+        return time_.frameCount > s.suspendFrame;
+    default:
+        return false;
     }
 }
 
@@ -116,7 +122,8 @@ void Scheduler::RunDue() {
     };
     std::vector<Item> due;
     for (auto& [id, r] : running_)
-        if (!r->state.stopped && Due(r->state) && r->state.order < nextOrder_) due.push_back({r->state.order, id, 0});
+        if (!r->state.stopped && Due(r->state) && r->state.order < nextOrder_)
+            due.push_back({r->state.order, id, 0});
     std::vector<PendingInvoke> calls;
     for (size_t i = 0; i < invokes_.size();) {
         if (time_.time >= invokes_[i].due) {
@@ -133,7 +140,8 @@ void Scheduler::RunDue() {
         if (item.coroutine) {
             auto it = running_.find(item.coroutine);
             // It may have been stopped, or have re-suspended, by an earlier item of this frame.
-            if (it == running_.end() || it->second->state.order >= horizon || !Due(it->second->state)) continue;
+            if (it == running_.end() || it->second->state.order >= horizon || !Due(it->second->state))
+                continue;
             Resume(item.coroutine);
         } else {
             PendingInvoke& call = calls[item.invokeIndex];
@@ -149,7 +157,8 @@ void Scheduler::RunEndOfFrame() {
     std::sort(due.begin(), due.end());
     for (auto& [order, id] : due) {
         auto it = running_.find(id);
-        if (it != running_.end() && it->second->state.wait == WaitKind::EndOfFrame && it->second->state.order == order)
+        if (it != running_.end() && it->second->state.wait == WaitKind::EndOfFrame &&
+            it->second->state.order == order)
             Resume(id);
     }
 }

@@ -10,7 +10,7 @@ namespace br {
 // haptics, ...), as one stream of records. Stand-ins append them to their JSON-lines log; the
 // scenario runner reports them as `events`. Main thread only.
 struct ServiceEvent {
-    std::string sink;   // "cloud", "design", "mediation", "haptic", ...
+    std::string sink; // "cloud", "design", "mediation", "haptic", ...
     std::string name;
     nlohmann::json params = nlohmann::json::object();
 };

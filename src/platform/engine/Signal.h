@@ -26,7 +26,8 @@ public:
     bool empty() const { return handlers_.empty(); }
     void Invoke(Args... args) const {
         auto snapshot = handlers_;
-        for (auto& [id, h] : snapshot) h(args...);
+        for (auto& [id, h] : snapshot)
+            h(args...);
     }
 
 private:

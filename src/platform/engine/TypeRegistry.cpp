@@ -9,12 +9,18 @@ namespace br {
 
 const char* ArgKindName(ArgKind k) {
     switch (k) {
-    case ArgKind::None: return "none";
-    case ArgKind::Int: return "int";
-    case ArgKind::Float: return "float";
-    case ArgKind::Bool: return "bool";
-    case ArgKind::String: return "string";
-    case ArgKind::Object: return "object";
+    case ArgKind::None:
+        return "none";
+    case ArgKind::Int:
+        return "int";
+    case ArgKind::Float:
+        return "float";
+    case ArgKind::Bool:
+        return "bool";
+    case ArgKind::String:
+        return "string";
+    case ArgKind::Object:
+        return "object";
     }
     return "none";
 }
@@ -71,7 +77,8 @@ std::string MethodInfo::DescribeArgs() const {
     if (args.empty()) return "no argument";
     if (args.size() == 1) return std::string("one ") + ArgKindName(args[0]) + " argument";
     std::string s = std::to_string(args.size()) + " arguments (";
-    for (size_t i = 0; i < args.size(); ++i) s += (i ? ", " : "") + std::string(ArgKindName(args[i]));
+    for (size_t i = 0; i < args.size(); ++i)
+        s += (i ? ", " : "") + std::string(ArgKindName(args[i]));
     return s + ")";
 }
 
@@ -108,8 +115,8 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view method, size_t arity) co
     return FindMethod(method);
 }
 
-const MethodInfo* TypeInfo::ResolveCall(std::string_view method, const nlohmann::json& args, RefResolver& refs,
-                                        MethodArgs& out, std::string& error) const {
+const MethodInfo* TypeInfo::ResolveCall(std::string_view method, const nlohmann::json& args,
+                                        RefResolver& refs, MethodArgs& out, std::string& error) const {
     // Reports what is wrong with the form of the right number of arguments, else with the first.
     std::string first, sameArity, forms;
     size_t given = args.is_array() ? args.size() : 0;
@@ -121,12 +128,17 @@ const MethodInfo* TypeInfo::ResolveCall(std::string_view method, const nlohmann:
                 error.clear();
                 return &m;
             }
-            if (first.empty()) first = err;
-            else forms += (forms.empty() ? "" : "; ") + m.DescribeArgs();
+            if (first.empty())
+                first = err;
+            else
+                forms += (forms.empty() ? "" : "; ") + m.DescribeArgs();
             if (sameArity.empty() && args.is_array() && m.arity() == given) sameArity = err;
         }
-    if (first.empty()) error = "unknown method \"" + std::string(method) + "\" on " + name;
-    else error = (sameArity.empty() ? first : sameArity) + (forms.empty() ? "" : " (other forms: " + forms + ")");
+    if (first.empty())
+        error = "unknown method \"" + std::string(method) + "\" on " + name;
+    else
+        error =
+            (sameArity.empty() ? first : sameArity) + (forms.empty() ? "" : " (other forms: " + forms + ")");
     return nullptr;
 }
 
@@ -157,7 +169,9 @@ TypeInfo& TypeRegistry::Slot(std::type_index t) {
     return ref;
 }
 
-void TypeRegistry::Name(TypeInfo& info) { byName_[info.name] = &info; }
+void TypeRegistry::Name(TypeInfo& info) {
+    byName_[info.name] = &info;
+}
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
     auto it = byName_.find(name);
@@ -180,7 +194,8 @@ const TypeInfo* TypeRegistry::FindByCpp(std::type_index t) const {
 
 std::vector<const TypeInfo*> TypeRegistry::All() const {
     std::vector<const TypeInfo*> out;
-    for (auto& [name, t] : byName_) out.push_back(t);
+    for (auto& [name, t] : byName_)
+        out.push_back(t);
     return out;
 }
 
@@ -213,15 +228,19 @@ std::string FieldCodec<glm::quat>::Set(glm::quat& q, const nlohmann::json& j, Re
     return err;
 }
 
-nlohmann::json FieldCodec<Color>::Get(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+nlohmann::json FieldCodec<Color>::Get(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 std::string FieldCodec<Color>::Set(Color& c, const nlohmann::json& j, RefResolver&) {
     if (j.is_string()) {
         std::string s = j.get<std::string>();
         unsigned r = 0, g = 0, b = 0, a = 255;
         bool ok = false;
-        if (s.size() == 7 && s[0] == '#') ok = std::sscanf(s.c_str() + 1, "%02x%02x%02x", &r, &g, &b) == 3;
-        else if (s.size() == 9 && s[0] == '#') ok = std::sscanf(s.c_str() + 1, "%02x%02x%02x%02x", &r, &g, &b, &a) == 4;
+        if (s.size() == 7 && s[0] == '#')
+            ok = std::sscanf(s.c_str() + 1, "%02x%02x%02x", &r, &g, &b) == 3;
+        else if (s.size() == 9 && s[0] == '#')
+            ok = std::sscanf(s.c_str() + 1, "%02x%02x%02x%02x", &r, &g, &b, &a) == 4;
         if (!ok) return "expected a colour \"#rrggbb\" or \"#rrggbbaa\", got " + detail::DescribeJson(j);
         c = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
         return {};
@@ -239,7 +258,8 @@ std::string FieldCodec<Color>::Set(Color& c, const nlohmann::json& j, RefResolve
 std::string RefResolver::Describe(const GameObject* o) {
     if (!o) return {};
     std::string path = o->name();
-    for (const Transform* t = o->transform().parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
+    for (const Transform* t = o->transform().parent(); t; t = t->parent())
+        path = t->gameObject().name() + "/" + path;
     if (o->homeInternal() == GameObject::Home::Template) return "template:" + path;
     return path;
 }

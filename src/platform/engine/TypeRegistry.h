@@ -93,7 +93,9 @@ struct TypeInfo {
 template <class T> class TypeBuilder;
 
 template <class T>
-concept HasRegister = requires(TypeBuilder<T>& b) { T::Register(b); };
+concept HasRegister = requires(TypeBuilder<T>& b) {
+    T::Register(b);
+};
 
 // Every component type by name, with its fields and bindable methods. Filled once at start-up
 // by each subsystem's registration function; read-only afterwards.
@@ -129,14 +131,18 @@ public:
         f.name = std::move(name);
         f.typeName = FieldCodec<V>::Name();
         f.isReference = FieldCodec<V>::kReference;
-        f.get = [member](const Component* c) { return FieldCodec<V>::Get(static_cast<const T*>(c)->*member); };
+        f.get = [member](const Component* c) {
+            return FieldCodec<V>::Get(static_cast<const T*>(c)->*member);
+        };
         f.set = [member](Component* c, const nlohmann::json& j, RefResolver& r) {
             return FieldCodec<V>::Set(static_cast<T*>(c)->*member, j, r);
         };
         f.copy = [member](Component& dst, const Component& src, const RefRemap& remap) {
             FieldCodec<V>::Copy(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member, remap);
         };
-        f.refTarget = [member](const Component* c, int i) { return RefTargetOf(static_cast<const T*>(c)->*member, i); };
+        f.refTarget = [member](const Component* c, int i) {
+            return RefTargetOf(static_cast<const T*>(c)->*member, i);
+        };
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -145,7 +151,9 @@ public:
         FieldInfo f;
         f.name = std::move(name);
         f.typeName = FieldCodec<V>::Name();
-        f.get = [getter](const Component* c) { return FieldCodec<V>::Get((static_cast<const T*>(c)->*getter)()); };
+        f.get = [getter](const Component* c) {
+            return FieldCodec<V>::Get((static_cast<const T*>(c)->*getter)());
+        };
         f.set = [setter](Component* c, const nlohmann::json& j, RefResolver& r) {
             V v{};
             std::string err = FieldCodec<V>::Set(v, j, r);
@@ -179,23 +187,27 @@ public:
     // than once for overloads of different parameters; callers pick the one the arguments fit.
     template <class R, class C, class... A> TypeBuilder& Method(std::string name, R (C::*fn)(A...)) {
         static_assert(std::is_base_of_v<C, T>);
-        return AddMethod<std::remove_cvref_t<A>...>(std::move(name), [fn](Component& c, std::span<const MethodArg> a) {
-            Apply<std::remove_cvref_t<A>...>([&](auto&&... v) { (static_cast<T&>(c).*fn)(v...); }, a,
-                                            std::index_sequence_for<A...>{});
-        });
+        return AddMethod<std::remove_cvref_t<A>...>(
+            std::move(name), [fn](Component& c, std::span<const MethodArg> a) {
+                Apply<std::remove_cvref_t<A>...>([&](auto&&... v) { (static_cast<T&>(c).*fn)(v...); }, a,
+                                                 std::index_sequence_for<A...>{});
+            });
     }
     template <class R, class C, class... A> TypeBuilder& Method(std::string name, R (C::*fn)(A...) const) {
         static_assert(std::is_base_of_v<C, T>);
-        return AddMethod<std::remove_cvref_t<A>...>(std::move(name), [fn](Component& c, std::span<const MethodArg> a) {
-            Apply<std::remove_cvref_t<A>...>([&](auto&&... v) { (static_cast<const T&>(c).*fn)(v...); }, a,
-                                            std::index_sequence_for<A...>{});
-        });
+        return AddMethod<std::remove_cvref_t<A>...>(
+            std::move(name), [fn](Component& c, std::span<const MethodArg> a) {
+                Apply<std::remove_cvref_t<A>...>([&](auto&&... v) { (static_cast<const T&>(c).*fn)(v...); },
+                                                 a, std::index_sequence_for<A...>{});
+            });
     }
     // A class-level operation, callable through any component of the class.
     template <class R, class... A> TypeBuilder& Method(std::string name, R (*fn)(A...)) {
-        return AddMethod<std::remove_cvref_t<A>...>(std::move(name), [fn](Component&, std::span<const MethodArg> a) {
-            Apply<std::remove_cvref_t<A>...>([&](auto&&... v) { fn(v...); }, a, std::index_sequence_for<A...>{});
-        });
+        return AddMethod<std::remove_cvref_t<A>...>(
+            std::move(name), [fn](Component&, std::span<const MethodArg> a) {
+                Apply<std::remove_cvref_t<A>...>([&](auto&&... v) { fn(v...); }, a,
+                                                 std::index_sequence_for<A...>{});
+            });
     }
 
 private:
@@ -228,7 +240,8 @@ private:
         else
             return nullptr;
     }
-    template <class P> static constexpr bool kAssetParam =
+    template <class P>
+    static constexpr bool kAssetParam =
         !std::is_arithmetic_v<P> && !std::is_enum_v<P> && !kObjectParam<P> && !std::is_same_v<P, std::string>;
     template <class P> static auto ArgCheckOf() -> std::string (*)(const nlohmann::json&) {
         if constexpr (kAssetParam<P>)
@@ -240,11 +253,16 @@ private:
             return nullptr;
     }
     template <class P> static constexpr ArgKind ArgKindOf() {
-        if constexpr (std::is_same_v<P, bool>) return ArgKind::Bool;
-        else if constexpr (std::is_integral_v<P> || std::is_enum_v<P>) return ArgKind::Int;
-        else if constexpr (std::is_floating_point_v<P>) return ArgKind::Float;
-        else if constexpr (kObjectParam<P>) return ArgKind::Object;
-        else return ArgKind::String; // a string, or an asset by name
+        if constexpr (std::is_same_v<P, bool>)
+            return ArgKind::Bool;
+        else if constexpr (std::is_integral_v<P> || std::is_enum_v<P>)
+            return ArgKind::Int;
+        else if constexpr (std::is_floating_point_v<P>)
+            return ArgKind::Float;
+        else if constexpr (kObjectParam<P>)
+            return ArgKind::Object;
+        else
+            return ArgKind::String; // a string, or an asset by name
     }
     template <class P> static P ConvertArg(const MethodArg& a) {
         if constexpr (std::is_same_v<P, bool>) {
@@ -274,7 +292,8 @@ private:
         } else {
             // An asset named by the argument; an unknown name passes no asset.
             P v{};
-            if (auto* s = std::get_if<std::string>(&a)) FieldCodec<P>::Set(v, nlohmann::json(*s), NoObjectRefs());
+            if (auto* s = std::get_if<std::string>(&a))
+                FieldCodec<P>::Set(v, nlohmann::json(*s), NoObjectRefs());
             return v;
         }
     }
@@ -301,8 +320,12 @@ template <class T, class Base> TypeInfo& TypeRegistry::Add(std::string name) {
     return info;
 }
 
-template <class T> const TypeInfo& TypeRegistry::Of() { return Of(CppComponentTypeOf<T>()); }
+template <class T> const TypeInfo& TypeRegistry::Of() {
+    return Of(CppComponentTypeOf<T>());
+}
 
-template <class T> const TypeInfo& TypeInfoOf() { return TypeRegistry::Get().Of<T>(); }
+template <class T> const TypeInfo& TypeInfoOf() {
+    return TypeRegistry::Get().Of<T>();
+}
 
 } // namespace br

@@ -17,7 +17,8 @@ constexpr int kMaxFixedSteps = 5;
 template <class F> void DepthFirst(GameObject& o, F&& f) {
     f(o);
     auto children = o.transform().children();
-    for (Transform* c : children) DepthFirst(c->gameObject(), f);
+    for (Transform* c : children)
+        DepthFirst(c->gameObject(), f);
 }
 } // namespace
 
@@ -26,7 +27,8 @@ World::World(std::string assetsDir) : assetsDir_(std::move(assetsDir)), data_(*t
     if (in) {
         try {
             nlohmann::json j = nlohmann::json::parse(in);
-            for (auto& s : j.at("scenes")) buildScenes_.push_back(s.get<std::string>());
+            for (auto& s : j.at("scenes"))
+                buildScenes_.push_back(s.get<std::string>());
         } catch (const std::exception& e) {
             Log::Error(assetsDir_ + "/scenes.json: " + e.what());
         }
@@ -105,7 +107,8 @@ void World::AdvanceWallClock(double seconds) {
 
 template <class F> void World::ForEachSystem(F&& f) {
     // By index: a phase may make the first instance of another system.
-    for (size_t i = 0; i < systems_.size(); ++i) f(*systems_[i]);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        f(*systems_[i]);
 }
 
 void World::RunStartsInternal() {
@@ -115,7 +118,8 @@ void World::RunStartsInternal() {
         for (Component* c : startQueue_)
             if (c->IsAlive() && RunsWhilePaused(*c)) due.push_back(c);
         if (due.empty()) return;
-        std::erase_if(startQueue_, [&](Component* c) { return std::find(due.begin(), due.end(), c) != due.end(); });
+        std::erase_if(startQueue_,
+                      [&](Component* c) { return std::find(due.begin(), due.end(), c) != due.end(); });
     } else {
         due.swap(startQueue_);
     }
@@ -130,7 +134,8 @@ void World::RunStartsInternal() {
     }
 }
 
-void World::RunList(std::vector<Component*>& list, std::vector<Component*>& pending, void (Component::*moment)()) {
+void World::RunList(std::vector<Component*>& list, std::vector<Component*>& pending,
+                    void (Component::*moment)()) {
     int which = &list == &update_ ? kUpdateList : kLateList;
     if (!pending.empty()) {
         auto byOrder = [](Component* a, Component* b) { return a->orderInternal() < b->orderInternal(); };
@@ -203,12 +208,14 @@ void World::Activate(GameObject& o) {
             c->SetAwokenInternal();
             c->Awake();
         }
-        if (c->IsAlive() && c->enabled() && !c->enableDeliveredInternal() && o.activeInHierarchy()) EnableComponent(*c);
+        if (c->IsAlive() && c->enabled() && !c->enableDeliveredInternal() && o.activeInHierarchy())
+            EnableComponent(*c);
     }
     auto children = o.transform().children();
     for (Transform* t : children) {
         GameObject& k = t->gameObject();
-        if (k.activeSelf() && k.IsAlive() && t->parent() == &o.transform() && k.activeInHierarchy()) Activate(k);
+        if (k.activeSelf() && k.IsAlive() && t->parent() == &o.transform() && k.activeInHierarchy())
+            Activate(k);
     }
 }
 
@@ -229,22 +236,27 @@ void World::OnComponentAttachedInternal(Component& c) {
     if (!o.activeInHierarchy()) return;
     c.SetAwokenInternal();
     c.Awake();
-    if (c.IsAlive() && c.enabled() && !c.enableDeliveredInternal() && o.activeInHierarchy()) EnableComponent(c);
+    if (c.IsAlive() && c.enabled() && !c.enableDeliveredInternal() && o.activeInHierarchy())
+        EnableComponent(c);
 }
 
 void World::OnActiveChangedInternal(GameObject& o, bool wasActive) {
     bool now = o.activeInHierarchy();
-    if (wasActive && !now) Deactivate(o);
-    else if (!wasActive && now) Activate(o);
+    if (wasActive && !now)
+        Deactivate(o);
+    else if (!wasActive && now)
+        Activate(o);
 }
 
 void World::OnParentChangedInternal(GameObject& o, bool wasActive) {
-    if (o.homeInternal() == GameObject::Home::Detached || o.homeInternal() == GameObject::Home::Template) return;
+    if (o.homeInternal() == GameObject::Home::Detached || o.homeInternal() == GameObject::Home::Template)
+        return;
     // Roots lists and home follow the new parent.
     Transform* p = o.transform().parent();
     RemoveRoot(&o);
     GameObject::Home home = p ? p->gameObject().homeInternal() : o.homeInternal();
-    if (home != GameObject::Home::Scene && home != GameObject::Home::Persistent) home = GameObject::Home::Scene;
+    if (home != GameObject::Home::Scene && home != GameObject::Home::Persistent)
+        home = GameObject::Home::Scene;
     DepthFirst(o, [home](GameObject& g) { g.SetHomeInternal(home); });
     if (!p) AddRoot(&o);
     if (!o.pendingDestroyInternal()) OnActiveChangedInternal(o, wasActive);
@@ -253,8 +265,10 @@ void World::OnParentChangedInternal(GameObject& o, bool wasActive) {
 void World::OnComponentEnabledChangedInternal(Component& c) {
     GameObject& o = c.gameObject();
     if (!o.liveInternal() || !o.activeInHierarchy() || !c.awokenInternal()) return;
-    if (c.enabled() && !c.enableDeliveredInternal()) EnableComponent(c);
-    else if (!c.enabled() && c.enableDeliveredInternal()) DisableComponent(c);
+    if (c.enabled() && !c.enableDeliveredInternal())
+        EnableComponent(c);
+    else if (!c.enabled() && c.enableDeliveredInternal())
+        DisableComponent(c);
 }
 
 void World::DeliverTriggerInternal(GameObject& o, Collider& other) {
@@ -262,7 +276,8 @@ void World::DeliverTriggerInternal(GameObject& o, Collider& other) {
     auto& comps = o.componentsInternal();
     for (size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i].get();
-        if (c->IsAlive() && c->awokenInternal() && (c->type().moments & Component::kWantsTrigger)) c->OnTriggerEnter(other);
+        if (c->IsAlive() && c->awokenInternal() && (c->type().moments & Component::kWantsTrigger))
+            c->OnTriggerEnter(other);
     }
 }
 
@@ -284,7 +299,8 @@ void World::DiscardDetachedInternal(GameObject* root) {
     std::vector<GameObject*> all;
     DepthFirst(*root, [&](GameObject& g) { all.push_back(&g); });
     root->transform().DetachInternal();
-    for (auto it = all.rbegin(); it != all.rend(); ++it) objects_.erase(*it);
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        objects_.erase(*it);
 }
 
 void World::AssignOrder(GameObject& o) {
@@ -308,8 +324,10 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
     o->SetHomeInternal(parent ? parent->gameObject().homeInternal() : GameObject::Home::Scene);
     if (!o->liveInternal()) o->SetHomeInternal(GameObject::Home::Scene);
     o->SetOrderInternal(++nextOrder_);
-    if (parent) o->transform().SetParent(parent, false);
-    else AddRoot(o);
+    if (parent)
+        o->transform().SetParent(parent, false);
+    else
+        AddRoot(o);
     return o;
 }
 
@@ -401,7 +419,9 @@ void World::DestroyNow(GameObject* o) {
             c->SetStartQueuedInternal(false);
         }
     auto purge = [&](std::vector<Component*>& list) {
-        std::erase_if(list, [](Component* c) { return !c->gameObject().IsAlive() && c->gameObject().pendingDestroyInternal(); });
+        std::erase_if(list, [](Component* c) {
+            return !c->gameObject().IsAlive() && c->gameObject().pendingDestroyInternal();
+        });
     };
     purge(update_);
     purge(updatePending_);
@@ -409,7 +429,8 @@ void World::DestroyNow(GameObject* o) {
     purge(latePending_);
     purge(startQueue_);
     HierarchyChangedInternal();
-    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) objects_.erase(*it);
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
+        objects_.erase(*it);
 }
 
 void World::ProcessDestroys() {
@@ -531,7 +552,8 @@ std::shared_ptr<AsyncSceneLoad> World::BuildScene(const std::string& name, int b
         return op;
     }
     if (!data_.BuildScene("scenes/" + name + ".json", op->stagedRootsInternal, errors)) {
-        for (auto& e : errors) Log::Error(e.ToString());
+        for (auto& e : errors)
+            Log::Error(e.ToString());
         Log::Error("Scene '" + name + "' couldn't be loaded");
         op->failed = true;
         return op;
@@ -554,7 +576,8 @@ void World::LoadScene(const std::string& name) {
 
 void World::LoadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildScenes_.size())) {
-        Log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: not in the build list");
+        Log::Error("Scene with build index " + std::to_string(buildIndex) +
+                   " couldn't be loaded: not in the build list");
         return;
     }
     LoadScene(buildScenes_[static_cast<size_t>(buildIndex)]);
@@ -568,7 +591,8 @@ std::shared_ptr<AsyncSceneLoad> World::LoadSceneAsync(const std::string& name) {
 
 std::shared_ptr<AsyncSceneLoad> World::LoadSceneAsync(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildScenes_.size())) {
-        Log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: not in the build list");
+        Log::Error("Scene with build index " + std::to_string(buildIndex) +
+                   " couldn't be loaded: not in the build list");
         auto op = std::make_shared<AsyncSceneLoad>();
         op->failed = true;
         return op;
@@ -605,7 +629,8 @@ void World::ProcessSceneChange() {
 void World::ReplaceSceneInternal(const std::string& name, int buildIndex, std::vector<GameObject*> roots) {
     ForEachSystem([](EngineSystem& s) { s.BeforeSceneReplace(); });
     auto old = sceneRoots_;
-    for (GameObject* r : old) Destroy(r);
+    for (GameObject* r : old)
+        Destroy(r);
     ProcessDestroys();
     sceneRoots_.clear();
     HierarchyChangedInternal();
@@ -627,7 +652,8 @@ GameObject* World::Template(const std::string& name) {
     if (it != templates_.end()) return it->second;
     std::vector<DataError> errors;
     GameObject* t = data_.BuildTemplate(name, errors);
-    for (auto& e : errors) Log::Error(e.ToString());
+    for (auto& e : errors)
+        Log::Error(e.ToString());
     if (t) templates_[name] = t;
     return t;
 }

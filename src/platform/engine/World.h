@@ -11,8 +11,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/MainThreadQueue.h"
-#include "platform/engine/Scheduler.h"
 #include "platform/engine/SceneData.h"
+#include "platform/engine/Scheduler.h"
 #include "platform/engine/Signal.h"
 #include "platform/engine/Time.h"
 
@@ -184,7 +184,8 @@ private:
     void DisableComponent(Component& c);
     void AddToLists(Component& c);
     void RemoveFromLists(Component& c);
-    void RunList(std::vector<Component*>& list, std::vector<Component*>& pending, void (Component::*moment)());
+    void RunList(std::vector<Component*>& list, std::vector<Component*>& pending,
+                 void (Component::*moment)());
     bool RunsWhilePaused(const Component& c) const;
     void DeliverPause();
     void ProcessDestroys();
@@ -209,7 +210,7 @@ private:
     Scheduler scheduler_;
     double fixedAccumulator_ = 0;
     float lastFrameTime_ = 1.0f / 60.0f; // the last frame time before a pause: the first one after it
-    bool returned_ = false;        // the pause ended since the last frame
+    bool returned_ = false;              // the pause ended since the last frame
     int screenWidth_ = 540, screenHeight_ = 960;
     bool background_ = false;
     int covers_ = 0;

@@ -19,7 +19,7 @@ std::span<const char* const> EnumNames(SplineType*);
 // expected to be unscaled (distances are taken in its own units). Holds the triggers placed
 // along the path; followers call them as they pass.
 class SplineComputer : public Component {
-  public:
+public:
     SplineType splineType = SplineType::CatmullRom; // not "type": data uses that key for the component type
     std::vector<glm::vec3> points;       // change them with SetPoints, which measures the path again
     std::vector<SplineTrigger> triggers; // in any order; called in the order they are passed
@@ -40,7 +40,7 @@ class SplineComputer : public Component {
     // Distance from the start of a fraction of the length.
     float DistanceAtPercent(float percent) const { return percent * length(); }
 
-  private:
+private:
     struct Sample {
         float distance; // arc length up to here
         float param;    // segment index + fraction within it

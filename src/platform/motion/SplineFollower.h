@@ -10,7 +10,7 @@ namespace br {
 // switches `follow` off leaves the object exactly at that trigger. While `follow` is off the
 // follower leaves its object alone. At the end of the path it stops.
 class SplineFollower : public Component {
-  public:
+public:
     Ref<SplineComputer> spline; // change it with SetSpline to start at its beginning
     float followSpeed = 5;      // metres per second of game time
     bool follow = true;         // the ride's switch: off halts it where it is
@@ -35,7 +35,7 @@ class SplineFollower : public Component {
     // At the end of the path (it stays there, following or not).
     bool reachedEnd() const;
 
-  private:
+private:
     void Place();
     void CrossTriggers(SplineComputer& path, float from, float to);
 

@@ -1,5 +1,5 @@
-#include "platform/engine/TypeRegistry.h"
 #include "platform/motion/SplineTrigger.h"
+#include "platform/engine/TypeRegistry.h"
 
 namespace br {
 

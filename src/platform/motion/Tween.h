@@ -26,7 +26,7 @@ struct TweenCore {
 // A handle on a tween. Set its delay, ease and callbacks right after making it; they are read
 // from the first step on (frame step 6, game time). Copies share the tween.
 class Tween {
-  public:
+public:
     Tween() = default;
     explicit Tween(std::shared_ptr<TweenCore> core) : core_(std::move(core)) {}
 
@@ -43,7 +43,7 @@ class Tween {
     bool IsActive() const;
     bool IsComplete() const;
 
-  private:
+private:
     std::shared_ptr<TweenCore> core_;
 };
 

@@ -22,7 +22,7 @@ std::span<const char* const> EnumNames(TweenKind*);
 // Move and Rotate are in world space; rotations take the shortest way to the Euler angles;
 // Color tints the target's renderer material (or its widget); FillAmount fills its image.
 class TweenAnimation : public Component {
-  public:
+public:
     TweenKind kind = TweenKind::LocalRotate;
     Ref<GameObject> target;      // none: this object
     glm::vec3 toVector{0, 0, 0}; // Move, Rotate (Euler degrees), Scale
@@ -46,7 +46,7 @@ class TweenAnimation : public Component {
     // Waiting for its delay or moving.
     bool isPlaying() const { return tween_.IsActive(); }
 
-  private:
+private:
     Tween Make(GameObject& on);
 
     Tween tween_;

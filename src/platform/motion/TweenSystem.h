@@ -14,7 +14,7 @@ class Object;
 // A tween made during the step moves from the next frame on; one whose target is destroyed is
 // dropped without callbacks.
 class TweenSystem : public EngineSystem {
-  public:
+public:
     explicit TweenSystem(World& world) : EngineSystem(world) {}
 
     // Frame step 6: every tween advances by `dt` game seconds.
@@ -28,7 +28,7 @@ class TweenSystem : public EngineSystem {
     // Tweens waiting or moving.
     int activeCount() const;
 
-  private:
+private:
     void Step(TweenCore& t, float dt);
 
     std::vector<std::shared_ptr<TweenCore>> tweens_;

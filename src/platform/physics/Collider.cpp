@@ -48,8 +48,8 @@ bool Collider::Raycast(const glm::vec3& origin, const glm::vec3& direction, Rayc
     glm::dvec3 centre = glm::dvec3(transform().position()) + rotation * glm::dvec3(g.offset);
     glm::dvec3 d = glm::normalize(glm::dvec3(direction));
     ShapeHit h;
-    if (!RayEntersShape(g, glm::conjugate(rotation) * (glm::dvec3(origin) - centre), glm::conjugate(rotation) * d,
-                        maxDistance, h))
+    if (!RayEntersShape(g, glm::conjugate(rotation) * (glm::dvec3(origin) - centre),
+                        glm::conjugate(rotation) * d, maxDistance, h))
         return false;
     hit.collider = const_cast<Collider*>(this);
     hit.object = &gameObject();

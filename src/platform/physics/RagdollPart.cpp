@@ -1,5 +1,5 @@
-#include "platform/engine/TypeRegistry.h"
 #include "platform/physics/RagdollPart.h"
+#include "platform/engine/TypeRegistry.h"
 
 namespace br {
 

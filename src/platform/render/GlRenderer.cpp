@@ -4,9 +4,9 @@
 #include <atomic>
 #include <cctype>
 #include <cmath>
-#include <string>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat4x4.hpp>
+#include <string>
 
 #include "platform/render/ColorSpace.h"
 #include "platform/render/FrameData.h"
@@ -39,16 +39,19 @@ GLuint MakeSampler(GLint minFilter, GLint magFilter, GLint wrap) {
 void HalveImage(const std::vector<uint8_t>& src, int w, int h, std::vector<uint8_t>& dst, int nw, int nh) {
     dst.resize(static_cast<size_t>(nw) * static_cast<size_t>(nh) * 4);
     auto at = [&](int x, int y, int k) {
-        return static_cast<unsigned>(src[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 +
-                                         static_cast<size_t>(k)]);
+        return static_cast<unsigned>(
+            src[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 +
+                static_cast<size_t>(k)]);
     };
     for (int y = 0; y < nh; ++y) {
         int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
         for (int x = 0; x < nw; ++x) {
             int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
-            uint8_t* out = &dst[(static_cast<size_t>(y) * static_cast<size_t>(nw) + static_cast<size_t>(x)) * 4];
+            uint8_t* out =
+                &dst[(static_cast<size_t>(y) * static_cast<size_t>(nw) + static_cast<size_t>(x)) * 4];
             for (int k = 0; k < 4; ++k)
-                out[k] = static_cast<uint8_t>((at(x0, y0, k) + at(x1, y0, k) + at(x0, y1, k) + at(x1, y1, k) + 2) / 4);
+                out[k] = static_cast<uint8_t>(
+                    (at(x0, y0, k) + at(x1, y0, k) + at(x0, y1, k) + at(x1, y1, k) + 2) / 4);
         }
     }
 }
@@ -57,7 +60,8 @@ bool IsSoftwareRasteriser() {
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     if (!name) return false;
     std::string n(name);
-    std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(n.begin(), n.end(), n.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "swiftshader", "software"})
         if (n.find(cpu) != std::string::npos) return true;
     return false;
@@ -190,7 +194,8 @@ GLuint GlRenderer::TextureFor(const Texture& t) {
                   tex.width > 0;
         static const uint8_t kWhite[4] = {255, 255, 255, 255};
         int w = ok ? tex.width : 1, h = ok ? tex.height : 1;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, ok ? tex.rgba.data() : kWhite);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     ok ? tex.rgba.data() : kWhite);
         // Only smooth repeating textures are sampled with mipmaps (see MaterialUniforms). Their chain
         // is made here: the driver's own mipmap generation compiles code on first use on a
         // software rasteriser, which showed as a stall at start.
@@ -203,7 +208,8 @@ GLuint GlRenderer::TextureFor(const Texture& t) {
                 level.swap(next);
                 w = nw;
                 h = nh;
-                glTexImage2D(GL_TEXTURE_2D, ++levels, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+                glTexImage2D(GL_TEXTURE_2D, ++levels, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                             level.data());
             }
         }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);

@@ -36,13 +36,15 @@ void RegisterRenderTypes(TypeRegistry& r) {
     });
     // Every model and material a renderer in the data names must exist (else it shows only when
     // the object is first drawn).
-    SceneData::AddTreeCheck([](World& world, GameObject& root, const std::string& file, std::vector<DataError>& errors) {
+    SceneData::AddTreeCheck([](World& world, GameObject& root, const std::string& file,
+                               std::vector<DataError>& errors) {
         RenderAssets& assets = RenderAssets::For(world.assetsDir());
         std::vector<GameObject*> todo{&root};
         while (!todo.empty()) {
             GameObject* g = todo.back();
             todo.pop_back();
-            for (Transform* c : g->transform().children()) todo.push_back(&c->gameObject());
+            for (Transform* c : g->transform().children())
+                todo.push_back(&c->gameObject());
             for (auto& c : g->componentsInternal()) {
                 auto* r = dynamic_cast<Renderer*>(c.get());
                 if (!r) continue;
@@ -52,8 +54,9 @@ void RegisterRenderTypes(TypeRegistry& r) {
                 auto* m = dynamic_cast<MeshRenderer*>(r);
                 std::string modelError;
                 if (m && !m->model().empty() && !assets.models().Get(m->model(), modelError))
-                    errors.push_back({file, "", where + ": unknown model \"" + m->model() + "\"" +
-                                                    (modelError.empty() ? "" : " (" + modelError + ")")});
+                    errors.push_back({file, "",
+                                      where + ": unknown model \"" + m->model() + "\"" +
+                                          (modelError.empty() ? "" : " (" + modelError + ")")});
             }
         }
     });

@@ -1,6 +1,6 @@
+#include "platform/render/ShapeDesc.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/render/DataReading.h"
-#include "platform/render/ShapeDesc.h"
 
 namespace br {
 

@@ -108,9 +108,11 @@ const std::map<std::string, Painter>& Painters() {
          }},
         {"bricks",
          [](Params& p) -> Texel {
-             float rows = p.Number("rows", 8), cols = p.Number("columns", 4), mortar = p.Number("mortar", 0.08f);
+             float rows = p.Number("rows", 8), cols = p.Number("columns", 4),
+                   mortar = p.Number("mortar", 0.08f);
              float variation = p.Number("variation", 0.08f);
-             Color brick = p.ColorAt(0, {0.7f, 0.38f, 0.3f, 1}), joint = p.ColorAt(1, {0.9f, 0.88f, 0.84f, 1});
+             Color brick = p.ColorAt(0, {0.7f, 0.38f, 0.3f, 1}),
+                   joint = p.ColorAt(1, {0.9f, 0.88f, 0.84f, 1});
              return [=](float u, float v) {
                  float y = v * rows;
                  int row = static_cast<int>(std::floor(y));
@@ -121,14 +123,15 @@ const std::map<std::string, Painter>& Painters() {
                  if (fy < mortar || fx < mx) return joint;
                  float k = 1 - variation +
                            2 * variation *
-                               Hash01(static_cast<uint32_t>(col % static_cast<int>(cols)), static_cast<uint32_t>(row),
-                                      7);
+                               Hash01(static_cast<uint32_t>(col % static_cast<int>(cols)),
+                                      static_cast<uint32_t>(row), 7);
                  return Shade(brick, k);
              };
          }},
         {"planks",
          [](Params& p) -> Texel {
-             float n = p.Number("count", 4), seam = p.Number("seam", 0.06f), variation = p.Number("variation", 0.1f);
+             float n = p.Number("count", 4), seam = p.Number("seam", 0.06f),
+                   variation = p.Number("variation", 0.1f);
              Color wood = p.ColorAt(0, {0.72f, 0.5f, 0.32f, 1}), gap = p.ColorAt(1, {0.35f, 0.22f, 0.14f, 1});
              return [=](float u, float v) {
                  float x = u * n;
@@ -136,8 +139,10 @@ const std::map<std::string, Painter>& Painters() {
                  float fx = x - std::floor(x);
                  if (fx < seam) return gap;
                  float grain =
-                     0.94f + 0.06f * std::sin((v * 9 + Hash01(static_cast<uint32_t>(plank), 0, 3) * 6) * 6.2832f);
-                 float k = (1 - variation + 2 * variation * Hash01(static_cast<uint32_t>(plank), 1, 5)) * grain;
+                     0.94f +
+                     0.06f * std::sin((v * 9 + Hash01(static_cast<uint32_t>(plank), 0, 3) * 6) * 6.2832f);
+                 float k =
+                     (1 - variation + 2 * variation * Hash01(static_cast<uint32_t>(plank), 1, 5)) * grain;
                  return Shade(wood, k);
              };
          }},

@@ -42,16 +42,33 @@ public:
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateSize(); break;
-                case SDL_WINDOWEVENT_MINIMIZED: Away(minimised_, true); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    UpdateSize();
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    Away(minimised_, true);
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED: Away(minimised_, false); break;
-                case SDL_WINDOWEVENT_HIDDEN: Away(hidden_, true); break;
-                case SDL_WINDOWEVENT_SHOWN: Away(hidden_, false); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: Away(unfocused_, true); break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: Away(unfocused_, false); break;
-                case SDL_WINDOWEVENT_CLOSE: open = false; break;
-                default: break;
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    Away(minimised_, false);
+                    break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    Away(hidden_, true);
+                    break;
+                case SDL_WINDOWEVENT_SHOWN:
+                    Away(hidden_, false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    Away(unfocused_, true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    Away(unfocused_, false);
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    open = false;
+                    break;
+                default:
+                    break;
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:

@@ -11,7 +11,7 @@ struct WindowOptions {
     int height = 960;
     std::string title = "Bladerail";
     std::string screenshotPath; // when set: run `frames` frames, write the last one as PNG, stop
-    int frames = 0;             // frames to run before stopping (0: until the window closes; 1 with a screenshot)
+    int frames = 0; // frames to run before stopping (0: until the window closes; 1 with a screenshot)
     float fixedFrameTime = 0; // > 0: every frame advances this much (screenshots are repeatable)
     int samples = 4;          // multisampling of the 3D view and interface (0: none; always none on a
                               // software rasteriser, where it costs more than it shows)

@@ -26,7 +26,8 @@ public:
     virtual bool initialized() const = 0;
     virtual void NewDesignEvent(const std::string& name) = 0;
     virtual void NewProgressionEvent(GAProgressionStatus status, const std::string& name) = 0;
-    virtual void NewAdEvent(GAAdAction action, GAAdType type, const std::string& sdk, const std::string& placement) = 0;
+    virtual void NewAdEvent(GAAdAction action, GAAdType type, const std::string& sdk,
+                            const std::string& placement) = 0;
 };
 
 enum class ConsentType { AnalyticsStorage, AdStorage, AdUserData, AdPersonalization };
@@ -37,7 +38,8 @@ enum class ConsentStatus { Granted, Denied };
 class CloudAnalytics {
 public:
     virtual ~CloudAnalytics() = default;
-    virtual void LogEvent(const std::string& name, const nlohmann::json& parameters = nlohmann::json::object()) = 0;
+    virtual void LogEvent(const std::string& name,
+                          const nlohmann::json& parameters = nlohmann::json::object()) = 0;
     virtual void SetConsent(const std::map<ConsentType, ConsentStatus>& consent) = 0;
     virtual void SetUserProperty(const std::string& name, const std::string& value) = 0;
     virtual void SetAnalyticsCollectionEnabled(bool enabled) = 0;

@@ -51,9 +51,12 @@ std::unique_ptr<Browser>& Slot() {
 
 bool BrowserStandIn::IsWebAddress(const std::string& address) {
     size_t rest;
-    if (StartsWithNoCase(address, "https://")) rest = 8;
-    else if (StartsWithNoCase(address, "http://")) rest = 7;
-    else return false;
+    if (StartsWithNoCase(address, "https://"))
+        rest = 8;
+    else if (StartsWithNoCase(address, "http://"))
+        rest = 7;
+    else
+        return false;
     if (address.size() == rest) return false;
     for (unsigned char c : address)
         if (c <= 0x20 || c == 0x7f) return false;
@@ -66,7 +69,11 @@ void BrowserStandIn::OpenURL(const std::string& address) {
     if (launch_ && IsWebAddress(address)) Launch(address);
 }
 
-Browser& Services::Web() { return *Slot(); }
-void Services::Install(std::unique_ptr<Browser> s) { Slot() = s ? std::move(s) : std::make_unique<BrowserStandIn>(); }
+Browser& Services::Web() {
+    return *Slot();
+}
+void Services::Install(std::unique_ptr<Browser> s) {
+    Slot() = s ? std::move(s) : std::make_unique<BrowserStandIn>();
+}
 
 } // namespace br

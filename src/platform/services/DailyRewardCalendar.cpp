@@ -46,7 +46,9 @@ bool DailyRewardCalendar::CanClaim() const {
     return last == kNever || today_() > last;
 }
 
-int DailyRewardCalendar::NextDay() const { return StoredClaimed() % kDays + 1; }
+int DailyRewardCalendar::NextDay() const {
+    return StoredClaimed() % kDays + 1;
+}
 
 int DailyRewardCalendar::ClaimedDays() const {
     int claimed = StoredClaimed();
@@ -63,7 +65,9 @@ int DailyRewardCalendar::Claim() {
     return day;
 }
 
-DailyRewardCalendar& Services::Calendar() { return *Slot(); }
+DailyRewardCalendar& Services::Calendar() {
+    return *Slot();
+}
 void Services::Install(std::unique_ptr<DailyRewardCalendar> s) {
     Slot() = s ? std::move(s) : std::make_unique<DailyRewardCalendar>();
 }

@@ -171,7 +171,8 @@ Outcome FetchOverHttp(const std::string& address, double timeoutSeconds, InFligh
     deadline.join();
     inFlight.Remove(&client);
 
-    if (tooLarge) return fail("the answer is larger than " + std::to_string(kMaxDocumentBytes / 1024) + " KiB");
+    if (tooLarge)
+        return fail("the answer is larger than " + std::to_string(kMaxDocumentBytes / 1024) + " KiB");
     if (cutOff) return fail("no whole answer within " + std::to_string(timeoutSeconds) + " s");
     if (!res) return fail("no answer (" + httplib::to_string(res.error()) + ")");
     if (res->status != 200) return fail("the server answered " + std::to_string(res->status));
@@ -250,8 +251,9 @@ public:
             auto answer = std::make_shared<std::promise<Outcome>>();
             std::shared_future<Outcome> result = answer->get_future().share();
             context.After(b.latency, [finish, result] { finish(result.get()); });
-            requests_.emplace_back(
-                [this, answer, address, timeout] { answer->set_value(FetchOverHttp(address, timeout, inFlight_)); });
+            requests_.emplace_back([this, answer, address, timeout] {
+                answer->set_value(FetchOverHttp(address, timeout, inFlight_));
+            });
             return;
         }
         double started = context.Now(), latency = b.latency;

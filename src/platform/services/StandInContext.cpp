@@ -103,8 +103,10 @@ void StandInContext::UncoverGame() {
         std::lock_guard lock(mutex_);
         queued = worker_.joinable();
     }
-    if (queued) After(0, uncover);
-    else uncover();
+    if (queued)
+        After(0, uncover);
+    else
+        uncover();
 }
 
 void StandInContext::DropPending() {

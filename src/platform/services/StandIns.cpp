@@ -1,12 +1,12 @@
 // Desktop stand-ins of the analytics and attribution services: they record every call, as the
 // real SDKs would send it on (the cloud service checks its event limits first); and the slots of
 // every service.
+#include "platform/services/StandIns.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ServiceEventLog.h"
 #include "platform/services/Deployment.h"
 #include "platform/services/StandInBehaviour.h"
 #include "platform/services/StandInContext.h"
-#include "platform/services/StandIns.h"
 
 namespace br {
 namespace {
@@ -24,9 +24,11 @@ public:
     void NewProgressionEvent(GAProgressionStatus status, const std::string& name) override {
         ServiceEventLog::Record("progression", name, {{"status", NameOf(status)}});
     }
-    void NewAdEvent(GAAdAction action, GAAdType type, const std::string& sdk, const std::string& placement) override {
-        ServiceEventLog::Record("ad_event", std::string(NameOf(action)) + sdk + NameOf(type) + placement,
-                                {{"action", NameOf(action)}, {"kind", NameOf(type)}, {"sdk", sdk}, {"placement", placement}});
+    void NewAdEvent(GAAdAction action, GAAdType type, const std::string& sdk,
+                    const std::string& placement) override {
+        ServiceEventLog::Record(
+            "ad_event", std::string(NameOf(action)) + sdk + NameOf(type) + placement,
+            {{"action", NameOf(action)}, {"kind", NameOf(type)}, {"sdk", sdk}, {"placement", placement}});
     }
 
 private:
@@ -44,15 +46,20 @@ std::string EventFault(const std::string& name, const json& parameters) {
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
     if (name.empty() || !letter(name[0])) return "the name must start with a letter";
     if (name.size() > kMaxEventName)
-        return "the name has " + std::to_string(name.size()) + " characters, at most " + std::to_string(kMaxEventName);
+        return "the name has " + std::to_string(name.size()) + " characters, at most " +
+               std::to_string(kMaxEventName);
     for (char c : name)
-        if (!letter(c) && !digit(c) && c != '_') return "the name may hold only letters, digits and underscores";
+        if (!letter(c) && !digit(c) && c != '_')
+            return "the name may hold only letters, digits and underscores";
     if (parameters.is_object() && parameters.size() > kMaxEventParameters)
-        return std::to_string(parameters.size()) + " parameters, at most " + std::to_string(kMaxEventParameters);
+        return std::to_string(parameters.size()) + " parameters, at most " +
+               std::to_string(kMaxEventParameters);
     return {};
 }
 
-const char* ConsentName(ConsentStatus s) { return s == ConsentStatus::Granted ? "granted" : "denied"; }
+const char* ConsentName(ConsentStatus s) {
+    return s == ConsentStatus::Granted ? "granted" : "denied";
+}
 
 class CloudAnalyticsStandIn : public CloudAnalytics {
 public:
@@ -101,7 +108,8 @@ public:
     }
     void TrackThirdPartySharing(const std::vector<SharingOption>& options) override {
         json list = json::array();
-        for (auto& o : options) list.push_back({{"partner", o.partner}, {"key", o.key}, {"value", o.value}});
+        for (auto& o : options)
+            list.push_back({{"partner", o.partner}, {"key", o.key}, {"value", o.value}});
         ServiceEventLog::Record("attribution_sharing", "third_party_sharing", {{"options", list}});
     }
 };
@@ -126,26 +134,66 @@ Slots& S() {
 
 } // namespace
 
-GameAnalytics& Services::Game() { return *S().game; }
-CloudAnalytics& Services::Cloud() { return *S().cloud; }
-Attribution& Services::Tracker() { return *S().attribution; }
-AdMediation& Services::Mediation() { return *S().mediation; }
-DirectAds& Services::Direct() { return *S().direct; }
-ConsentForm& Services::Consent() { return *S().consent; }
-RemoteConfig& Services::Remote() { return *S().remote; }
-InAppReview& Services::Review() { return *S().review; }
-Reachability& Services::Network() { return *S().network; }
-AndroidBridge& Services::Android() { return *S().android; }
-void Services::Install(std::unique_ptr<GameAnalytics> s) { S().game = std::move(s); }
-void Services::Install(std::unique_ptr<CloudAnalytics> s) { S().cloud = std::move(s); }
-void Services::Install(std::unique_ptr<Attribution> s) { S().attribution = std::move(s); }
-void Services::Install(std::unique_ptr<AdMediation> s) { S().mediation = std::move(s); }
-void Services::Install(std::unique_ptr<DirectAds> s) { S().direct = std::move(s); }
-void Services::Install(std::unique_ptr<ConsentForm> s) { S().consent = std::move(s); }
-void Services::Install(std::unique_ptr<RemoteConfig> s) { S().remote = std::move(s); }
-void Services::Install(std::unique_ptr<InAppReview> s) { S().review = std::move(s); }
-void Services::Install(std::unique_ptr<Reachability> s) { S().network = std::move(s); }
-void Services::Install(std::unique_ptr<AndroidBridge> s) { S().android = std::move(s); }
+GameAnalytics& Services::Game() {
+    return *S().game;
+}
+CloudAnalytics& Services::Cloud() {
+    return *S().cloud;
+}
+Attribution& Services::Tracker() {
+    return *S().attribution;
+}
+AdMediation& Services::Mediation() {
+    return *S().mediation;
+}
+DirectAds& Services::Direct() {
+    return *S().direct;
+}
+ConsentForm& Services::Consent() {
+    return *S().consent;
+}
+RemoteConfig& Services::Remote() {
+    return *S().remote;
+}
+InAppReview& Services::Review() {
+    return *S().review;
+}
+Reachability& Services::Network() {
+    return *S().network;
+}
+AndroidBridge& Services::Android() {
+    return *S().android;
+}
+void Services::Install(std::unique_ptr<GameAnalytics> s) {
+    S().game = std::move(s);
+}
+void Services::Install(std::unique_ptr<CloudAnalytics> s) {
+    S().cloud = std::move(s);
+}
+void Services::Install(std::unique_ptr<Attribution> s) {
+    S().attribution = std::move(s);
+}
+void Services::Install(std::unique_ptr<AdMediation> s) {
+    S().mediation = std::move(s);
+}
+void Services::Install(std::unique_ptr<DirectAds> s) {
+    S().direct = std::move(s);
+}
+void Services::Install(std::unique_ptr<ConsentForm> s) {
+    S().consent = std::move(s);
+}
+void Services::Install(std::unique_ptr<RemoteConfig> s) {
+    S().remote = std::move(s);
+}
+void Services::Install(std::unique_ptr<InAppReview> s) {
+    S().review = std::move(s);
+}
+void Services::Install(std::unique_ptr<Reachability> s) {
+    S().network = std::move(s);
+}
+void Services::Install(std::unique_ptr<AndroidBridge> s) {
+    S().android = std::move(s);
+}
 
 void Services::InstallStandIns() {
     // Deliveries still pending belong to the old stand-ins.

@@ -31,7 +31,8 @@ enum class StandInMode {
 void ConnectStandIns(World& world, StandInMode mode);
 // Reads a remote-configuration document, {"entries": {"key": "text", ...}}; nullopt with the
 // reason in `why` for anything else.
-std::optional<std::map<std::string, std::string>> ParseRemoteDocument(const std::string& body, std::string& why);
+std::optional<std::map<std::string, std::string>> ParseRemoteDocument(const std::string& body,
+                                                                      std::string& why);
 // Changes the stand-ins' behaviour from now on (a scenario's "services" block or step); sets
 // `error` naming the first faulty key.
 void ApplyStandInSettings(World& world, const nlohmann::json& services, std::string& error);

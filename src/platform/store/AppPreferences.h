@@ -8,7 +8,7 @@ namespace br {
 // a key space of their own, where the consent service keeps its IABTCF_* values (Android's default
 // shared preferences in shape). Without a store, reads return defaults and writes are dropped.
 class AppPreferences {
-  public:
+public:
     AppPreferences() = delete;
 
     // Text under key; the default when absent or holding an int.

@@ -9,7 +9,7 @@ namespace br {
 // to it writes the store (no flush). Holds only its key and default, so it can be a static
 // constexpr member: `UserData::_isSound = 0; if (UserData::_isSound == 1) ...`.
 class IntPref {
-  public:
+public:
     constexpr IntPref(std::string_view key, int defaultValue) : key_(key), defaultValue_(defaultValue) {}
     constexpr IntPref(const IntPref&) = default;
 
@@ -30,7 +30,7 @@ class IntPref {
     // What a read returns when the key is absent.
     constexpr int defaultValue() const { return defaultValue_; }
 
-  private:
+private:
     std::string_view key_;
     int defaultValue_;
 };

@@ -51,7 +51,8 @@ bool IsDamage(int rc) {
 // Less room than a few pages of the database: a full disk often shows as a plain I/O error.
 bool StorageIsFull(const std::filesystem::path& dir) {
     struct statvfs fs {};
-    return statvfs(dir.c_str(), &fs) == 0 && static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < 64 * 1024;
+    return statvfs(dir.c_str(), &fs) == 0 &&
+           static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < 64 * 1024;
 }
 
 // What the player is told when writes fail.
@@ -65,7 +66,7 @@ std::string CommitProblem(sqlite3* db, int rc, const std::filesystem::path& dir 
 // One lookup by key on a cached statement; resets it when done so no read transaction stays open
 // (an open one would keep the log from being checkpointed).
 class Lookup {
-  public:
+public:
     Lookup(sqlite3_stmt* stmt, std::string_view key) : stmt_(stmt) {
         BindText(stmt_, 1, key);
         rc_ = sqlite3_step(stmt_);
@@ -82,7 +83,7 @@ class Lookup {
     int Kind() const { return sqlite3_column_int(stmt_, 0); }
     sqlite3_stmt* Row() const { return stmt_; }
 
-  private:
+private:
     sqlite3_stmt* stmt_;
     int rc_;
 };
@@ -176,8 +177,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
 
     std::unique_ptr<KeyValueStore> store(new KeyValueStore(dataDir / kDatabaseName, fd));
     const std::string dbName = store->dbPath_.string();
-    if (std::filesystem::is_regular_file(store->dbPath_, ec) && std::filesystem::file_size(store->dbPath_, ec) == 0 &&
-        !ec) {
+    if (std::filesystem::is_regular_file(store->dbPath_, ec) &&
+        std::filesystem::file_size(store->dbPath_, ec) == 0 && !ec) {
         Log::Warning("Saved data " + dbName + " is empty (zero bytes); starting from defaults");
     }
 
@@ -187,21 +188,26 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
         // Whatever of a damaged file can still be read goes into the fresh one; another program's
         // data is not ours to take.
         bool complete = false;
-        Tables kept = result == OpenResult::Damaged && store->db_ ? ReadBack(store->db_, &complete) : Tables{};
+        Tables kept =
+            result == OpenResult::Damaged && store->db_ ? ReadBack(store->db_, &complete) : Tables{};
         store->CloseDatabase(true);
         std::filesystem::path aside;
         std::string moveError;
-        const char* what = result == OpenResult::Damaged ? " is damaged (" : " is not Bladerail's saved data (";
+        const char* what =
+            result == OpenResult::Damaged ? " is damaged (" : " is not Bladerail's saved data (";
         if (!store->MoveAside(&aside, &moveError)) {
-            SetError(error, "Saved data " + dbName + what + reason + ") and cannot be moved aside: " + moveError);
+            SetError(error,
+                     "Saved data " + dbName + what + reason + ") and cannot be moved aside: " + moveError);
             return nullptr;
         }
         std::string outcome = "starting from defaults";
         if (result == OpenResult::Damaged) {
-            outcome = kept.Size() == 0 ? "nothing in it could be read; starting from defaults"
-                                       : "kept the " + std::to_string(kept.Size()) + " keys that could still be read";
+            outcome = kept.Size() == 0
+                          ? "nothing in it could be read; starting from defaults"
+                          : "kept the " + std::to_string(kept.Size()) + " keys that could still be read";
         }
-        Log::Error("Saved data " + dbName + what + reason + "); moved it to " + aside.string() + "; " + outcome);
+        Log::Error("Saved data " + dbName + what + reason + "); moved it to " + aside.string() + "; " +
+                   outcome);
         result = store->OpenDatabase(&reason);
         if (result == OpenResult::Ok) store->Restore(kept);
     }
@@ -219,7 +225,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
             if (readable || !std::filesystem::is_regular_file(store->dbPath_, ec)) break;
             sqlite3* reader = nullptr;
             std::string uri = "file:" + dbName + mode;
-            if (sqlite3_open_v2(uri.c_str(), &reader, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+            if (sqlite3_open_v2(uri.c_str(), &reader, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+                SQLITE_OK) {
                 int rc = SQLITE_OK;
                 readable = QueryText(reader, "PRAGMA quick_check", &rc) == "ok" && rc == SQLITE_OK;
                 if (readable) rows = ReadBack(reader, &complete);
@@ -227,10 +234,11 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
             sqlite3_close_v2(reader);
         }
         if (readable && store->OpenInMemory(rows, &reason)) {
-            store->saveProblem_ = StorageIsFull(dataDir) ? "storage is full" : "the saved data cannot be written";
-            Log::Error("Saved data " + dbName + " cannot be written (" + readReason + "); playing on in memory with the " +
-                       std::to_string(rows.Size()) + (rows.Size() == 1 ? " key" : " keys") +
-                       " it holds, nothing will be saved");
+            store->saveProblem_ =
+                StorageIsFull(dataDir) ? "storage is full" : "the saved data cannot be written";
+            Log::Error("Saved data " + dbName + " cannot be written (" + readReason +
+                       "); playing on in memory with the " + std::to_string(rows.Size()) +
+                       (rows.Size() == 1 ? " key" : " keys") + " it holds, nothing will be saved");
             return store;
         }
         SetError(error, "Cannot open saved data " + dbName + ": " + readReason);
@@ -266,9 +274,15 @@ KeyValueStore::Tables KeyValueStore::ReadBack(sqlite3* db, bool* complete) {
             Value v;
             v.kind = sqlite3_column_int(stmt, 1);
             switch (sqlite3_column_type(stmt, 2)) {
-            case SQLITE_INTEGER: v.integer = sqlite3_column_int64(stmt, 2); break;
-            case SQLITE_FLOAT: v.real = sqlite3_column_double(stmt, 2); break;
-            case SQLITE_NULL: v.null = true; break;
+            case SQLITE_INTEGER:
+                v.integer = sqlite3_column_int64(stmt, 2);
+                break;
+            case SQLITE_FLOAT:
+                v.real = sqlite3_column_double(stmt, 2);
+                break;
+            case SQLITE_NULL:
+                v.null = true;
+                break;
             default: {
                 auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
                 v.text.assign(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 2)));
@@ -283,8 +297,8 @@ KeyValueStore::Tables KeyValueStore::ReadBack(sqlite3* db, bool* complete) {
         // page in the middle costs only the keys it holds.
         std::optional<std::string> last;
         sqlite3_stmt* stmt = nullptr;
-        int rc = sqlite3_prepare_v2(db, ("SELECT key, kind, value FROM " + table + " ORDER BY key").c_str(), -1,
-                                    &stmt, nullptr);
+        int rc = sqlite3_prepare_v2(db, ("SELECT key, kind, value FROM " + table + " ORDER BY key").c_str(),
+                                    -1, &stmt, nullptr);
         if (rc == SQLITE_OK) {
             while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
                 last = take(stmt);
@@ -293,8 +307,8 @@ KeyValueStore::Tables KeyValueStore::ReadBack(sqlite3* db, bool* complete) {
         if (rc == SQLITE_DONE) continue;
         *complete = false;
         stmt = nullptr;
-        if (sqlite3_prepare_v2(db, ("SELECT key, kind, value FROM " + table + " ORDER BY key DESC").c_str(), -1,
-                               &stmt, nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, ("SELECT key, kind, value FROM " + table + " ORDER BY key DESC").c_str(),
+                               -1, &stmt, nullptr) == SQLITE_OK) {
             while (sqlite3_step(stmt) == SQLITE_ROW) {
                 auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
                 if (last && key && std::string_view(key) <= *last) break;
@@ -358,7 +372,8 @@ KeyValueStore::OpenResult KeyValueStore::CheckOwnership(std::string* reason) {
     }
     int rcs[3] = {};
     int version = QueryInt(db_, "PRAGMA user_version", &rcs[0]);
-    int ours = QueryInt(db_, "SELECT count(*) FROM sqlite_schema WHERE name IN ('prefs', 'app_prefs')", &rcs[1]);
+    int ours =
+        QueryInt(db_, "SELECT count(*) FROM sqlite_schema WHERE name IN ('prefs', 'app_prefs')", &rcs[1]);
     int all = QueryInt(db_, "SELECT count(*) FROM sqlite_schema WHERE name NOT LIKE 'sqlite_%'", &rcs[2]);
     for (int r : rcs)
         if (r != SQLITE_OK) rc = r;
@@ -406,8 +421,9 @@ KeyValueStore::OpenResult KeyValueStore::PrepareTables(std::string* reason) {
     int rc = SQLITE_OK;
     int version = QueryInt(db_, "PRAGMA user_version", &rc);
     if (rc == SQLITE_OK && version < kSchemaVersion) {
-        if (version > 0) Log::Info("Saved data " + dbPath_.string() + ": format " + std::to_string(version) +
-                                   " brought up to " + std::to_string(kSchemaVersion));
+        if (version > 0)
+            Log::Info("Saved data " + dbPath_.string() + ": format " + std::to_string(version) +
+                      " brought up to " + std::to_string(kSchemaVersion));
         Exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
         Exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
     }
@@ -496,7 +512,8 @@ const KeyValueStore::Value* KeyValueStore::Unsaved(bool app, std::string_view ke
 
 int KeyValueStore::GetInt(std::string_view key, int defaultValue) {
     std::lock_guard lock(mutex_);
-    if (const Value* u = Unsaved(false, key)) return u->kind == kKindInt ? static_cast<int>(u->integer) : defaultValue;
+    if (const Value* u = Unsaved(false, key))
+        return u->kind == kKindInt ? static_cast<int>(u->integer) : defaultValue;
     Lookup row(stmts_->getPref, key);
     if (row.Failed()) ReportError("read", key);
     if (!row.Found() || row.Kind() != kKindInt) return defaultValue;
@@ -543,7 +560,8 @@ void KeyValueStore::SetFloat(std::string_view key, float value) {
 
 std::string KeyValueStore::GetAppString(std::string_view key, std::string_view defaultValue) {
     std::lock_guard lock(mutex_);
-    if (const Value* u = Unsaved(true, key)) return u->kind == kKindText ? u->text : std::string(defaultValue);
+    if (const Value* u = Unsaved(true, key))
+        return u->kind == kKindText ? u->text : std::string(defaultValue);
     Lookup row(stmts_->getApp, key);
     if (row.Failed()) ReportError("read", key);
     if (!row.Found() || row.Kind() != kKindText) return std::string(defaultValue);
@@ -561,7 +579,8 @@ void KeyValueStore::SetAppString(std::string_view key, std::string_view value) {
 
 int KeyValueStore::GetAppInt(std::string_view key, int defaultValue) {
     std::lock_guard lock(mutex_);
-    if (const Value* u = Unsaved(true, key)) return u->kind == kKindInt ? static_cast<int>(u->integer) : defaultValue;
+    if (const Value* u = Unsaved(true, key))
+        return u->kind == kKindInt ? static_cast<int>(u->integer) : defaultValue;
     Lookup row(stmts_->getApp, key);
     if (row.Failed()) ReportError("read", key);
     if (!row.Found() || row.Kind() != kKindInt) return defaultValue;

@@ -24,7 +24,7 @@ namespace br {
 // again, and reads see the kept values meanwhile.
 // Thread-safe, so the platform may call CommitPending() from its own thread when the app is paused.
 class KeyValueStore {
-  public:
+public:
     // Opens or creates the store in dataDir (created with its parents). A damaged database is moved
     // aside with an error line and the store starts with every key that could still be read from
     // it; another program's database is moved aside too. A database that can be read but not
@@ -76,7 +76,7 @@ class KeyValueStore {
     // The database file, for messages and tools.
     const std::filesystem::path& DatabasePath() const { return dbPath_; }
 
-  private:
+private:
     // One stored value: its kind (SQLite's storage-class number) and the value of that kind.
     struct Value {
         int kind = 0;

@@ -10,7 +10,7 @@ class KeyValueStore;
 // With no store installed, reads return their defaults and writes are dropped (one warning).
 // Main thread only, like the game code that calls it.
 class PlayerPrefs {
-  public:
+public:
     PlayerPrefs() = delete;
 
     // Installs the process-wide store (null to empty the slot); returns the previous one. The store

@@ -4,7 +4,9 @@
 
 namespace br {
 
-void Button::Register(TypeBuilder<Button>& t) { t.Field("onClick", &Button::onClick); }
+void Button::Register(TypeBuilder<Button>& t) {
+    t.Field("onClick", &Button::onClick);
+}
 
 void Button::OnPointerClick(const PointerEventData&) {
     if (IsInteractable()) onClick.Invoke();

@@ -22,15 +22,19 @@ void Canvas::Register(TypeBuilder<Canvas>& t) {
 }
 
 // The interface system exists once some canvas does.
-void Canvas::Awake() { world().GetSystem<UiSystem>(); }
+void Canvas::Awake() {
+    world().GetSystem<UiSystem>();
+}
 
 float Canvas::ScaleFor(int screenWidth, int screenHeight) const {
     float sx = static_cast<float>(screenWidth) / std::max(1.0f, referenceResolution.x);
     float sy = static_cast<float>(screenHeight) / std::max(1.0f, referenceResolution.y);
     if (sx <= 0 || sy <= 0) return 1;
     switch (screenMatchMode) {
-    case ScreenMatchMode::Expand: return std::min(sx, sy);
-    case ScreenMatchMode::Shrink: return std::max(sx, sy);
+    case ScreenMatchMode::Expand:
+        return std::min(sx, sy);
+    case ScreenMatchMode::Shrink:
+        return std::max(sx, sy);
     case ScreenMatchMode::MatchWidthOrHeight: {
         float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
         return std::exp2(std::log2(sx) * (1 - m) + std::log2(sy) * m);

@@ -24,9 +24,12 @@ std::map<std::string, std::unique_ptr<Font>>& Loaded() {
 // Printable ASCII, Latin-1 and the few typographic marks game texts use.
 std::vector<int> Codepoints() {
     std::vector<int> cps;
-    for (int c = 32; c < 127; ++c) cps.push_back(c);
-    for (int c = 160; c < 256; ++c) cps.push_back(c);
-    for (int c : {0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2605, 0x2713, 0xFFFD}) cps.push_back(c);
+    for (int c = 32; c < 127; ++c)
+        cps.push_back(c);
+    for (int c = 160; c < 256; ++c)
+        cps.push_back(c);
+    for (int c : {0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2605, 0x2713, 0xFFFD})
+        cps.push_back(c);
     return cps;
 }
 

@@ -9,7 +9,8 @@ void Graphic::Register(TypeBuilder<Graphic>& t) {
 }
 
 Color Graphic::DrawColor(float groupAlpha) const {
-    return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a * tint_.a * fadeAlpha_ * groupAlpha};
+    return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b,
+            color.a * tint_.a * fadeAlpha_ * groupAlpha};
 }
 
 } // namespace br

@@ -32,7 +32,9 @@ void Image::Register(TypeBuilder<Image>& t) {
         .Method("SetNativeSize", &Image::SetNativeSize);
 }
 
-void Image::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f); }
+void Image::SetFillAmount(float amount) {
+    fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
+}
 
 void Image::SetNativeSize() {
     if (!sprite) return;
@@ -51,9 +53,15 @@ void Image::Draw(UiPainter& painter, Color c) {
     TexturePtr tex = sprite ? sprite->texture : nullptr;
     glm::vec2 uv0 = sprite ? sprite->uvMin : glm::vec2(0), uv1 = sprite ? sprite->uvMax : glm::vec2(1);
     switch (type) {
-    case ImageType::Simple: painter.Rect(Fitted(r), uv0, uv1, c, tex); break;
-    case ImageType::Sliced: DrawSliced(painter, r, c); break;
-    case ImageType::Filled: DrawFilled(painter, Fitted(r), c); break;
+    case ImageType::Simple:
+        painter.Rect(Fitted(r), uv0, uv1, c, tex);
+        break;
+    case ImageType::Sliced:
+        DrawSliced(painter, r, c);
+        break;
+    case ImageType::Filled:
+        DrawFilled(painter, Fitted(r), c);
+        break;
     }
 }
 
@@ -132,8 +140,8 @@ void Image::DrawRadial(UiPainter& painter, const UiRect& r, Color c) const {
         return centre + d * t;
     };
     std::vector<float> angles{0};
-    float cornerClock[4] = {std::atan2(half.x, half.y), std::atan2(half.x, -half.y), std::atan2(-half.x, -half.y),
-                            std::atan2(-half.x, half.y)};
+    float cornerClock[4] = {std::atan2(half.x, half.y), std::atan2(half.x, -half.y),
+                            std::atan2(-half.x, -half.y), std::atan2(-half.x, half.y)};
     std::vector<float> offsets;
     for (float cc : cornerClock) {
         float deg = cc * 180 / kPi;

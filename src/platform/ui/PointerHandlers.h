@@ -7,8 +7,8 @@ class GameObject;
 
 // What a widget learns about a pointer event.
 struct PointerEventData {
-    glm::vec2 position{0, 0};             // window pixels from the top left
-    GameObject* pressedObject = nullptr;  // the object that took the press (null before one)
+    glm::vec2 position{0, 0};            // window pixels from the top left
+    GameObject* pressedObject = nullptr; // the object that took the press (null before one)
 };
 
 // Components that want pointer events implement these next to Component. The interface sends an

@@ -9,10 +9,11 @@ namespace br {
 template <class T> class TypeBuilder;
 
 // Placement of a widget inside its parent's rectangle, in canvas units with y up (the
-// interface's convention, unlike screen points, which count from the top): anchors are fractions of the parent rectangle (0,0 bottom left, 1,1 top right),
-// the pivot a fraction of the widget's own rectangle. The object's local scale and Z rotation
-// apply about the pivot; its local x/y position adds to anchoredPosition, so tweens that move an
-// object move a widget too. An object without a RectTransform takes its parent's rectangle.
+// interface's convention, unlike screen points, which count from the top): anchors are fractions of the
+// parent rectangle (0,0 bottom left, 1,1 top right), the pivot a fraction of the widget's own rectangle. The
+// object's local scale and Z rotation apply about the pivot; its local x/y position adds to anchoredPosition,
+// so tweens that move an object move a widget too. An object without a RectTransform takes its parent's
+// rectangle.
 class RectTransform : public Component {
 public:
     static void Register(TypeBuilder<RectTransform>& t);

@@ -29,9 +29,11 @@ void RegisterUiTypes(TypeRegistry& r) {
     static bool validatorAdded = false;
     if (!validatorAdded) {
         validatorAdded = true;
-        SpriteLibrary::Get().AddProvider("model", [](const std::string& model) { return ModelIcons::Request(model); });
+        SpriteLibrary::Get().AddProvider("model",
+                                         [](const std::string& model) { return ModelIcons::Request(model); });
         SceneData::AddValidator([](World&, std::vector<DataError>& errors) {
-            for (const std::string& fault : SpriteLibrary::Get().Validate()) errors.push_back({"ui/sprites.json", "", fault});
+            for (const std::string& fault : SpriteLibrary::Get().Validate())
+                errors.push_back({"ui/sprites.json", "", fault});
         });
     }
 }

@@ -17,7 +17,7 @@ constexpr float kPi = 3.14159265358979f;
 
 struct Layer {
     std::function<float(glm::vec2)> distance; // signed, pixels, negative inside
-    glm::vec2 top{0, 0}, bottom{0, 0};         // vertical extent for gradients
+    glm::vec2 top{0, 0}, bottom{0, 0};        // vertical extent for gradients
     Color topColor, bottomColor;
     float soft = 1;
     float opacity = 1;
@@ -74,7 +74,7 @@ float PolygonDistance(const std::vector<glm::vec2>& v, glm::vec2 p) {
         glm::vec2 e = v[j] - v[i], w = p - v[i];
         glm::vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
         d = std::min(d, glm::dot(b, b));
-        bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -126,7 +126,9 @@ bool ReadLayer(const nlohmann::json& j, size_t index, Layer& layer, std::string&
         if (shape == "circle") {
             layer.distance = [=](glm::vec2 p) { return glm::length(p - c) - radius; };
         } else if (shape == "ring") {
-            layer.distance = [=](glm::vec2 p) { return std::abs(glm::length(p - c) - radius) - width * 0.5f; };
+            layer.distance = [=](glm::vec2 p) {
+                return std::abs(glm::length(p - c) - radius) - width * 0.5f;
+            };
         } else {
             float from = r.Num("from", 0), to = r.Num("to", 360);
             float span = std::fmod(std::fmod(to - from, 360.0f) + 360.0f, 360.0f);
@@ -156,19 +158,22 @@ bool ReadLayer(const nlohmann::json& j, size_t index, Layer& layer, std::string&
                 r.Fail("\"points\" must list at least 3 [x, y]");
                 return false;
             }
-            for (auto& p : j["points"]) pts.push_back(r.Vec(p, "points"));
+            for (auto& p : j["points"])
+                pts.push_back(r.Vec(p, "points"));
         } else {
             glm::vec2 c = r.Vec("center");
             float outer = r.Num("outer", 10), inner = r.Num("inner", 5), rot = r.Num("rotation", 0);
             int n = static_cast<int>(r.Num("points", 5));
             if (n < 2) r.Fail("\"points\" must be 2 or more");
             for (int i = 0; i < 2 * std::max(n, 2); ++i)
-                pts.push_back(Polar(c, i % 2 ? inner : outer, rot + 180.0f * static_cast<float>(i) / std::max(n, 2)));
+                pts.push_back(
+                    Polar(c, i % 2 ? inner : outer, rot + 180.0f * static_cast<float>(i) / std::max(n, 2)));
         }
         float round = r.Num("radius", 0);
         layer.distance = [pts, round](glm::vec2 p) { return PolygonDistance(pts, p) - round; };
         float lo = pts[0].y, hi = pts[0].y;
-        for (auto& p : pts) lo = std::min(lo, p.y), hi = std::max(hi, p.y);
+        for (auto& p : pts)
+            lo = std::min(lo, p.y), hi = std::max(hi, p.y);
         layer.top = {0, lo};
         layer.bottom = {0, hi};
     } else {
@@ -176,8 +181,10 @@ bool ReadLayer(const nlohmann::json& j, size_t index, Layer& layer, std::string&
         return false;
     }
     if (j.contains("gradient")) {
-        if (!j["gradient"].is_array() || j["gradient"].size() != 2) r.Fail("\"gradient\" must be [top, bottom]");
-        else layer.topColor = r.Col(j["gradient"][0]), layer.bottomColor = r.Col(j["gradient"][1]);
+        if (!j["gradient"].is_array() || j["gradient"].size() != 2)
+            r.Fail("\"gradient\" must be [top, bottom]");
+        else
+            layer.topColor = r.Col(j["gradient"][0]), layer.bottomColor = r.Col(j["gradient"][1]);
     } else if (j.contains("color")) {
         layer.topColor = layer.bottomColor = r.Col(j["color"]);
     }
@@ -191,7 +198,8 @@ bool ReadLayer(const nlohmann::json& j, size_t index, Layer& layer, std::string&
 
 std::string DrawRecipe(const std::string& name, const nlohmann::json& recipe, Sprite& out) {
     std::string error;
-    if (!recipe.is_object() || !recipe.contains("size") || !recipe["size"].is_array() || recipe["size"].size() != 2)
+    if (!recipe.is_object() || !recipe.contains("size") || !recipe["size"].is_array() ||
+        recipe["size"].size() != 2)
         return "needs \"size\": [width, height] in pixels";
     int w = recipe["size"][0].get<int>(), h = recipe["size"][1].get<int>();
     if (w <= 0 || h <= 0 || w > 2048 || h > 2048) return "\"size\" must be 1..2048 pixels each way";
@@ -207,9 +215,12 @@ std::string DrawRecipe(const std::string& name, const nlohmann::json& recipe, Sp
     glm::vec4 border(0);
     if (recipe.contains("border")) {
         const auto& b = recipe["border"];
-        if (b.is_number()) border = glm::vec4(b.get<float>());
-        else if (b.is_array() && b.size() == 4) border = {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
-        else return "\"border\" must be a number or [left, bottom, right, top]";
+        if (b.is_number())
+            border = glm::vec4(b.get<float>());
+        else if (b.is_array() && b.size() == 4)
+            border = {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
+        else
+            return "\"border\" must be a number or [left, bottom, right, top]";
     }
 
     auto tex = std::make_shared<Texture>();
@@ -243,7 +254,9 @@ std::string DrawRecipe(const std::string& name, const nlohmann::json& recipe, Sp
                 a = oa;
             }
             uint8_t* px = &tex->rgba[(static_cast<size_t>(y) * w + x) * 4];
-            auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+            auto byte = [](float v) {
+                return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+            };
             px[0] = byte(r), px[1] = byte(g), px[2] = byte(b), px[3] = byte(a);
         }
     out.name = name;

@@ -7,7 +7,9 @@
 
 namespace br {
 
-nlohmann::json FieldCodec<SpritePtr>::Get(const SpritePtr& s) { return s ? nlohmann::json(s->name) : nlohmann::json(); }
+nlohmann::json FieldCodec<SpritePtr>::Get(const SpritePtr& s) {
+    return s ? nlohmann::json(s->name) : nlohmann::json();
+}
 
 std::string FieldCodec<SpritePtr>::Set(SpritePtr& s, const nlohmann::json& j, RefResolver&) {
     if (j.is_null()) {
@@ -47,8 +49,10 @@ void SpriteLibrary::EnsureLoaded() {
     }
     try {
         nlohmann::json doc = nlohmann::json::parse(in);
-        if (!doc.contains("sprites") || !doc["sprites"].is_object()) loadError_ = path_ + ": needs \"sprites\": {name: recipe}";
-        else recipes_ = doc["sprites"];
+        if (!doc.contains("sprites") || !doc["sprites"].is_object())
+            loadError_ = path_ + ": needs \"sprites\": {name: recipe}";
+        else
+            recipes_ = doc["sprites"];
     } catch (const std::exception& e) {
         loadError_ = path_ + ": " + e.what();
     }
@@ -68,7 +72,8 @@ SpritePtr SpriteLibrary::Find(const std::string& name, std::string* error) {
         return made_[name] = s;
     }
     EnsureLoaded();
-    if (!recipes_.contains(name)) return fail(loadError_.empty() ? "unknown sprite \"" + name + "\"" : loadError_);
+    if (!recipes_.contains(name))
+        return fail(loadError_.empty() ? "unknown sprite \"" + name + "\"" : loadError_);
     auto sprite = std::make_shared<Sprite>();
     std::string why = DrawSpriteRecipe(name, recipes_[name], *sprite);
     if (!why.empty()) return fail("sprite \"" + name + "\": " + why);
@@ -83,7 +88,8 @@ void SpriteLibrary::AddProvider(const std::string& prefix, Provider provider) {
 std::vector<std::string> SpriteLibrary::RecipeNames() {
     EnsureLoaded();
     std::vector<std::string> out;
-    for (auto& [name, recipe] : recipes_.items()) out.push_back(name);
+    for (auto& [name, recipe] : recipes_.items())
+        out.push_back(name);
     return out;
 }
 

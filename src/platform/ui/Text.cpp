@@ -10,8 +10,9 @@
 namespace br {
 
 std::span<const char* const> EnumNames(TextAnchor*) {
-    static const char* const names[] = {"UpperLeft",  "UpperCenter",  "UpperRight", "MiddleLeft", "MiddleCenter",
-                                        "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+    static const char* const names[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                        "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                        "LowerLeft",  "LowerCenter",  "LowerRight"};
     return names;
 }
 std::span<const char* const> EnumNames(FontStyle*) {
@@ -31,7 +32,8 @@ void Text::Register(TypeBuilder<Text>& t) {
         .Field("outlineWidth", &Text::outlineWidth);
 }
 
-std::vector<Text::PlacedGlyph> Text::LayOut(const UiRect& rect, float canvasScale, TexturePtr* atlasOut) const {
+std::vector<Text::PlacedGlyph> Text::LayOut(const UiRect& rect, float canvasScale,
+                                            TexturePtr* atlasOut) const {
     std::vector<PlacedGlyph> out;
     Font* f = Font::Get(fontStyle == FontStyle::Bold ? font + "-Bold" : font);
     if (!f || text.empty() || fontSize <= 0) return out;
@@ -56,7 +58,8 @@ std::vector<Text::PlacedGlyph> Text::LayOut(const UiRect& rect, float canvasScal
     size_t start = 0;
     while (start <= cps.size()) {
         size_t stop = start;
-        while (stop < cps.size() && cps[stop] != '\n') ++stop;
+        while (stop < cps.size() && cps[stop] != '\n')
+            ++stop;
         size_t lineBegin = start;
         float width = 0;
         size_t lastSpace = SIZE_MAX;
@@ -69,7 +72,8 @@ std::vector<Text::PlacedGlyph> Text::LayOut(const UiRect& rect, float canvasScal
                 lineBegin = lastSpace + 1;
                 lastSpace = SIZE_MAX;
                 width = 0;
-                for (size_t j = lineBegin; j <= i; ++j) width += advanceOf(cps[j], j + 1 < stop ? cps[j + 1] : 0);
+                for (size_t j = lineBegin; j <= i; ++j)
+                    width += advanceOf(cps[j], j + 1 < stop ? cps[j + 1] : 0);
                 continue;
             }
             width += adv;
@@ -82,10 +86,14 @@ std::vector<Text::PlacedGlyph> Text::LayOut(const UiRect& rect, float canvasScal
     float blockHeight = (atlas.ascent - atlas.descent) + lineHeight * static_cast<float>(lines.size() - 1);
     int a = static_cast<int>(alignment);
     int column = a % 3, row = a / 3;
-    float top = row == 0 ? rect.max().y : row == 1 ? rect.center().y + blockHeight * k * 0.5f : rect.min.y + blockHeight * k;
+    float top = row == 0   ? rect.max().y
+                : row == 1 ? rect.center().y + blockHeight * k * 0.5f
+                           : rect.min.y + blockHeight * k;
     for (size_t li = 0; li < lines.size(); ++li) {
         const Line& line = lines[li];
-        float x = column == 0 ? rect.min.x : column == 1 ? rect.center().x - line.width * k * 0.5f : rect.max().x - line.width * k;
+        float x = column == 0   ? rect.min.x
+                  : column == 1 ? rect.center().x - line.width * k * 0.5f
+                                : rect.max().x - line.width * k;
         float baseline = top - (atlas.ascent + lineHeight * static_cast<float>(li)) * k;
         for (size_t i = line.begin; i < line.end; ++i) {
             const Font::Glyph* g = atlas.Find(cps[i]);
@@ -111,13 +119,20 @@ void Text::Draw(UiPainter& painter, Color c) {
     if (outlineWidth > 0 && outlineColor.a > 0) {
         Color oc = outlineColor;
         oc.a *= c.a;
-        static const glm::vec2 kDirs[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7071f, 0.7071f}, {-0.7071f, 0.7071f},
-                                           {0.7071f, -0.7071f}, {-0.7071f, -0.7071f}};
+        static const glm::vec2 kDirs[8] = {{1, 0},
+                                           {-1, 0},
+                                           {0, 1},
+                                           {0, -1},
+                                           {0.7071f, 0.7071f},
+                                           {-0.7071f, 0.7071f},
+                                           {0.7071f, -0.7071f},
+                                           {-0.7071f, -0.7071f}};
         for (glm::vec2 d : kDirs)
             for (const PlacedGlyph& g : glyphs)
                 painter.Rect({g.rect.min + d * outlineWidth, g.rect.size}, g.uvMin, g.uvMax, oc, atlas);
     }
-    for (const PlacedGlyph& g : glyphs) painter.Rect(g.rect, g.uvMin, g.uvMax, c, atlas);
+    for (const PlacedGlyph& g : glyphs)
+        painter.Rect(g.rect, g.uvMin, g.uvMax, c, atlas);
 }
 
 } // namespace br

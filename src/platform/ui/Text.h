@@ -11,7 +11,17 @@ namespace br {
 template <class T> class TypeBuilder;
 
 // Where a label's lines sit in its rectangle.
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 std::span<const char* const> EnumNames(TextAnchor*);
 enum class FontStyle { Normal, Bold };
 std::span<const char* const> EnumNames(FontStyle*);

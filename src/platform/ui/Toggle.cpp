@@ -18,7 +18,9 @@ void Toggle::Awake() {
     ShowMarks();
 }
 
-void Toggle::OnFieldsLoaded() { ShowMarks(); }
+void Toggle::OnFieldsLoaded() {
+    ShowMarks();
+}
 
 void Toggle::SetIsOn(bool on) {
     if (on == isOn_) return;

@@ -26,10 +26,13 @@ void ToggleEvent::Invoke(bool value) const {
         }
     }
     auto listeners = listeners_;
-    for (auto& l : listeners) l(value);
+    for (auto& l : listeners)
+        l(value);
 }
 
-nlohmann::json FieldCodec<ToggleEvent>::Get(const ToggleEvent& e) { return FieldCodec<EventList>::Get(e.bindings()); }
+nlohmann::json FieldCodec<ToggleEvent>::Get(const ToggleEvent& e) {
+    return FieldCodec<EventList>::Get(e.bindings());
+}
 
 std::string FieldCodec<ToggleEvent>::Set(ToggleEvent& e, const nlohmann::json& j, RefResolver& r) {
     if (!j.is_array()) return "expected a list of bindings, got " + detail::DescribeJson(j);
@@ -38,8 +41,8 @@ std::string FieldCodec<ToggleEvent>::Set(ToggleEvent& e, const nlohmann::json& j
     std::vector<bool> pass(j.size(), false);
     for (size_t i = 0; i < filled.size(); ++i) {
         auto& b = filled[i];
-        if (!b.is_object() || b.contains("arg") || b.contains("args") || !b.contains("component") || !b.contains("method") ||
-            !b["component"].is_string() || !b["method"].is_string())
+        if (!b.is_object() || b.contains("arg") || b.contains("args") || !b.contains("component") ||
+            !b.contains("method") || !b["component"].is_string() || !b["method"].is_string())
             continue;
         const TypeInfo* type = TypeRegistry::Get().Find(b["component"].get<std::string>());
         const MethodInfo* m = type ? type->FindMethod(b["method"].get<std::string>()) : nullptr;

@@ -65,8 +65,8 @@ WidgetLayout OfChild(const WidgetLayout& parent, const GameObject& child) {
     glm::mat3 rot = glm::mat3_cast(t.localRotation());
     glm::vec3 scale = t.localScale();
     // Only the rotation in the screen plane matters for a flat widget.
-    glm::mat3 local(rot[0][0] * scale.x, rot[0][1] * scale.x, 0, rot[1][0] * scale.y, rot[1][1] * scale.y, 0, at.x,
-                    at.y, 1);
+    glm::mat3 local(rot[0][0] * scale.x, rot[0][1] * scale.x, 0, rot[1][0] * scale.y, rot[1][1] * scale.y, 0,
+                    at.x, at.y, 1);
     WidgetLayout l;
     l.canvasScale = parent.canvasScale;
     l.toScreen = parent.toScreen * local;
@@ -89,9 +89,11 @@ std::optional<WidgetLayout> Of(const GameObject& object, int screenWidth, int sc
         if (const Canvas* c = t->gameObject().GetComponent<Canvas>()) root = c;
     }
     if (!root) return std::nullopt;
-    while (!chain.empty() && chain.back() != &root->gameObject()) chain.pop_back();
+    while (!chain.empty() && chain.back() != &root->gameObject())
+        chain.pop_back();
     WidgetLayout l = OfCanvas(*root, screenWidth, screenHeight);
-    for (size_t i = chain.size() - 1; i-- > 0;) l = OfChild(l, *chain[i]);
+    for (size_t i = chain.size() - 1; i-- > 0;)
+        l = OfChild(l, *chain[i]);
     return l;
 }
 

@@ -2,7 +2,8 @@
 
 namespace br {
 
-void UiPainter::Rect(const UiRect& local, glm::vec2 uv0, glm::vec2 uv1, Color color, const TexturePtr& texture) {
+void UiPainter::Rect(const UiRect& local, glm::vec2 uv0, glm::vec2 uv1, Color color,
+                     const TexturePtr& texture) {
     if (local.size.x <= 0 || local.size.y <= 0 || color.a <= 0) return;
     glm::vec2 a = local.min, b = local.max();
     UiBatch::Quad q;
@@ -20,7 +21,8 @@ void UiPainter::Rect(const UiRect& local, glm::vec2 uv0, glm::vec2 uv1, Color co
     batch_.Add(q);
 }
 
-void UiPainter::Triangle(const glm::vec2 local[3], const glm::vec2 uv[3], Color color, const TexturePtr& texture) {
+void UiPainter::Triangle(const glm::vec2 local[3], const glm::vec2 uv[3], Color color,
+                         const TexturePtr& texture) {
     if (color.a <= 0) return;
     UiBatch::Triangle t;
     for (int i = 0; i < 3; ++i) {

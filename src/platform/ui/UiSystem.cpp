@@ -40,7 +40,8 @@ void CollectCanvases(GameObject& o, std::vector<Canvas*>& out) {
         out.push_back(c);
         return;
     }
-    for (Transform* ch : o.transform().children()) CollectCanvases(ch->gameObject(), out);
+    for (Transform* ch : o.transform().children())
+        CollectCanvases(ch->gameObject(), out);
 }
 
 } // namespace
@@ -80,16 +81,18 @@ void UiSystem::Traverse(UiBatch* batch, std::vector<Hit>* hits) {
         if (r->IsAlive()) CollectCanvases(*r, canvases);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* c : canvases) VisitObject(c->gameObject(), {}, true, 1, true, true, batch, hits);
+    for (Canvas* c : canvases)
+        VisitObject(c->gameObject(), {}, true, 1, true, true, batch, hits);
 }
 
-void UiSystem::VisitObject(GameObject& o, const WidgetLayout& parent, bool isRoot, float alpha, bool interactable,
-                           bool blocks, UiBatch* batch, std::vector<Hit>* hits) {
+void UiSystem::VisitObject(GameObject& o, const WidgetLayout& parent, bool isRoot, float alpha,
+                           bool interactable, bool blocks, UiBatch* batch, std::vector<Hit>* hits) {
     if (!o.activeSelf() || !o.IsAlive()) return;
     // Where widgets sit matters only to drawing and to hits.
     WidgetLayout layout;
     if (batch || hits)
-        layout = isRoot ? UiLayout::OfCanvas(*o.GetComponent<Canvas>(), world().screenWidth(), world().screenHeight())
+        layout = isRoot ? UiLayout::OfCanvas(*o.GetComponent<Canvas>(), world().screenWidth(),
+                                             world().screenHeight())
                         : UiLayout::OfChild(parent, o);
     for (CanvasGroup* g : o.GetComponents<CanvasGroup>()) {
         if (!g->enabled()) continue;
@@ -114,7 +117,8 @@ void UiSystem::VisitObject(GameObject& o, const WidgetLayout& parent, bool isRoo
         if (hits && g->raycastTarget && blocks) hits->push_back({g, layout});
     }
     auto children = o.transform().children();
-    for (Transform* ch : children) VisitObject(ch->gameObject(), layout, false, alpha, interactable, blocks, batch, hits);
+    for (Transform* ch : children)
+        VisitObject(ch->gameObject(), layout, false, alpha, interactable, blocks, batch, hits);
 }
 
 std::vector<UiSystem::Hit> UiSystem::RaycastAll(glm::vec2 screen) {

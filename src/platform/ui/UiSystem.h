@@ -16,8 +16,9 @@ class Graphic;
 
 // The interface of one world: every frame, after the every-frame calls and before the animation
 // step, it hands pointer presses and releases to the widgets under the pointer (so a tap acts on
-// what the last frame showed, before anything is animated further), and later draws every canvas into the frame's draw list (the renderer puts it over
-// the 3D view). Made by the first Canvas; renders pending model pictures first. The pointer is only read, never consumed.
+// what the last frame showed, before anything is animated further), and later draws every canvas into the
+// frame's draw list (the renderer puts it over the 3D view). Made by the first Canvas; renders pending model
+// pictures first. The pointer is only read, never consumed.
 class UiSystem : public EngineSystem {
 public:
     // Hands its draw list to the renderer, which puts it over the 3D view.

@@ -40,8 +40,10 @@ WidgetProbe ProbeWidget(World& world, GameObject& widget) {
     const Canvas* canvas = UiLayout::RootCanvas(widget);
     float alpha = GroupAlpha(widget);
     if (const Graphic* g = widget.GetComponent<Graphic>(); g && g->enabled()) alpha = g->DrawColor(alpha).a;
-    UiRect screen{{0, 0}, {static_cast<float>(world.screenWidth()), static_cast<float>(world.screenHeight())}};
-    glm::vec2 lo = glm::max(probe.screenRect.min, screen.min), hi = glm::min(probe.screenRect.max(), screen.max());
+    UiRect screen{{0, 0},
+                  {static_cast<float>(world.screenWidth()), static_cast<float>(world.screenHeight())}};
+    glm::vec2 lo = glm::max(probe.screenRect.min, screen.min),
+              hi = glm::min(probe.screenRect.max(), screen.max());
     bool onScreen = hi.x > lo.x && hi.y > lo.y;
     probe.visible = widget.activeInHierarchy() && canvas && canvas->enabled() && alpha > 0 && onScreen;
 
@@ -51,8 +53,10 @@ WidgetProbe ProbeWidget(World& world, GameObject& widget) {
         GameObject* hit = world.GetSystem<UiSystem>().Raycast(probe.centre);
         bool reaches = false;
         for (Transform* t = hit ? &hit->transform() : nullptr; t && !reaches; t = t->parent()) {
-            if (&t->gameObject() == &widget) reaches = true;
-            else if (t->gameObject().GetComponent<Selectable>()) break; // another button is on top
+            if (&t->gameObject() == &widget)
+                reaches = true;
+            else if (t->gameObject().GetComponent<Selectable>())
+                break; // another button is on top
         }
         probe.interactable = reaches;
     }

@@ -15,7 +15,8 @@ void PrintMeasures(const br::synth::RecipeSet& set) {
     std::printf("| Sound | < 200 Hz | 200 Hz-1 kHz | 1-5 kHz | > 5 kHz | peak dBFS | RMS dBFS |\n");
     std::printf("|---|---|---|---|---|---|---|\n");
     for (const auto& r : set.recipes) {
-        br::synth::SoundMeasure m = br::synth::Measure(br::synth::Render(r, set.phonemes), br::synth::kSampleRate);
+        br::synth::SoundMeasure m =
+            br::synth::Measure(br::synth::Render(r, set.phonemes), br::synth::kSampleRate);
         std::printf("| `%s` | %.0f %% | %.0f %% | %.0f %% | %.0f %% | %.1f%s | %.1f |\n", r.name.c_str(),
                     m.bandShare[0] * 100, m.bandShare[1] * 100, m.bandShare[2] * 100, m.bandShare[3] * 100,
                     m.peakDb, m.clipped ? " (clips)" : "", m.rmsDb);
@@ -31,7 +32,8 @@ int main(int argc, char** argv) {
     }
     const char* soundsDir = measure ? argv[2] : argv[1];
     br::synth::RecipeSet set = br::synth::ReadRecipeFolder(soundsDir);
-    for (const std::string& f : set.faults) std::cerr << "soundgen: " << soundsDir << "/" << f << "\n";
+    for (const std::string& f : set.faults)
+        std::cerr << "soundgen: " << soundsDir << "/" << f << "\n";
     if (!set.faults.empty()) return 1;
     if (measure) {
         PrintMeasures(set);

@@ -30,8 +30,10 @@ RecipeSet ReadRecipeFolder(const std::string& soundsDir) {
     fs::path dir(soundsDir);
     nlohmann::json j;
     std::string error;
-    if (!ReadJson(dir / "phonemes.json", j, error)) set.faults.push_back("phonemes.json: " + error);
-    else if (error = ReadPhonemes(j, set.phonemes); !error.empty()) set.faults.push_back("phonemes.json: " + error);
+    if (!ReadJson(dir / "phonemes.json", j, error))
+        set.faults.push_back("phonemes.json: " + error);
+    else if (error = ReadPhonemes(j, set.phonemes); !error.empty())
+        set.faults.push_back("phonemes.json: " + error);
 
     std::vector<fs::path> files;
     std::error_code ec;
@@ -43,9 +45,12 @@ RecipeSet ReadRecipeFolder(const std::string& soundsDir) {
         std::string name = f.stem().string();
         std::string where = "recipes/" + f.filename().string() + ": ";
         SoundRecipe r;
-        if (!ReadJson(f, j, error)) set.faults.push_back(where + error);
-        else if (error = ReadRecipe(name, j, set.phonemes, r); !error.empty()) set.faults.push_back(where + error);
-        else set.recipes.push_back(std::move(r));
+        if (!ReadJson(f, j, error))
+            set.faults.push_back(where + error);
+        else if (error = ReadRecipe(name, j, set.phonemes, r); !error.empty())
+            set.faults.push_back(where + error);
+        else
+            set.recipes.push_back(std::move(r));
     }
     return set;
 }

@@ -52,7 +52,8 @@ struct Reader {
         if (!j.is_object()) return;
         for (auto& [k, v] : j.items()) {
             bool known = false;
-            for (const char* key : keys) known = known || k == key;
+            for (const char* key : keys)
+                known = known || k == key;
             if (!known) Fail(k, "unknown key");
         }
     }
@@ -81,8 +82,9 @@ Sweep ReadSweep(Reader r, bool own = true) {
 }
 
 void ReadLayer(Reader r, float tempo, const PhonemeTable& phonemes, Rng& rng, Layer& l) {
-    r.Only({"wave", "freq", "note", "pitch", "vibrato", "duty", "fm", "partials", "env", "filter", "drive", "breath",
-            "gain", "at", "dur", "repeat", "notes", "pattern", "phonemes", "pitchContour", "comment"});
+    r.Only({"wave",     "freq",   "note",   "pitch",   "vibrato",  "duty",         "fm",
+            "partials", "env",    "filter", "drive",   "breath",   "gain",         "at",
+            "dur",      "repeat", "notes",  "pattern", "phonemes", "pitchContour", "comment"});
     static const char* const waves[] = {"sine", "triangle", "square", "saw", "noise", "pink", "fm", "voice"};
     std::string wave = r.j.value("wave", std::string("sine"));
     bool found = false;
@@ -107,7 +109,8 @@ void ReadLayer(Reader r, float tempo, const PhonemeTable& phonemes, Rng& rng, La
         l.fmDecay = f.Num("decay", 0, 0, 60);
     }
     if (r.Has("partials")) {
-        if (!r.j["partials"].is_array()) r.Fail("partials", "must be a list of [ratio, level]");
+        if (!r.j["partials"].is_array())
+            r.Fail("partials", "must be a list of [ratio, level]");
         else
             for (auto& p : r.j["partials"]) {
                 if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
@@ -130,8 +133,10 @@ void ReadLayer(Reader r, float tempo, const PhonemeTable& phonemes, Rng& rng, La
         Reader f = r.Sub("filter");
         f.Only({"type", "freq", "to", "time", "curve", "q"});
         std::string type = f.j.value("type", std::string("lowpass"));
-        l.filter.kind = type == "lowpass" ? FilterSpec::Kind::Lowpass : type == "highpass" ? FilterSpec::Kind::Highpass
-                        : type == "bandpass" ? FilterSpec::Kind::Bandpass : FilterSpec::Kind::None;
+        l.filter.kind = type == "lowpass"    ? FilterSpec::Kind::Lowpass
+                        : type == "highpass" ? FilterSpec::Kind::Highpass
+                        : type == "bandpass" ? FilterSpec::Kind::Bandpass
+                                             : FilterSpec::Kind::None;
         if (l.filter.kind == FilterSpec::Kind::None) f.Fail("type", "must be lowpass, highpass or bandpass");
         l.filter.freq = f.Num("freq", 1000, 10, 20000);
         l.filter.q = f.Num("q", 0.707f, 0.1f, 40);
@@ -143,14 +148,16 @@ void ReadLayer(Reader r, float tempo, const PhonemeTable& phonemes, Rng& rng, La
     l.drive = r.Num("drive", 0, 0, 50);
     l.breath = r.Num("breath", 0, 0, 1);
     if (l.wave == Layer::Wave::Voice) {
-        if (!r.Has("phonemes") || !r.j["phonemes"].is_array()) r.Fail("phonemes", "a voice needs a list of [phoneme, seconds]");
+        if (!r.Has("phonemes") || !r.j["phonemes"].is_array())
+            r.Fail("phonemes", "a voice needs a list of [phoneme, seconds]");
         else
             for (auto& p : r.j["phonemes"]) {
                 if (!p.is_array() || p.size() != 2 || !p[0].is_string() || !p[1].is_number()) {
                     r.Fail("phonemes", "each entry must be [phoneme, seconds]");
                     break;
                 }
-                if (!phonemes.count(p[0].get<std::string>())) r.Fail("phonemes", "unknown phoneme \"" + p[0].get<std::string>() + "\"");
+                if (!phonemes.count(p[0].get<std::string>()))
+                    r.Fail("phonemes", "unknown phoneme \"" + p[0].get<std::string>() + "\"");
                 l.phonemes.emplace_back(p[0].get<std::string>(), p[1].get<float>());
             }
         if (r.Has("pitchContour"))
@@ -167,13 +174,15 @@ void ReadLayer(Reader r, float tempo, const PhonemeTable& phonemes, Rng& rng, La
     float at = r.Num("at", 0, 0, 600);
     float percussive = l.env.attack + l.env.hold + l.env.decay;
     float voiceLength = 0;
-    for (auto& p : l.phonemes) voiceLength += p.second;
+    for (auto& p : l.phonemes)
+        voiceLength += p.second;
     float dur = r.Num("dur", l.wave == Layer::Wave::Voice ? voiceLength : percussive, 0, 600);
 
     // The notes: a list, a step pattern, or one note at `at`.
     std::vector<NoteEvent> base;
     if (r.Has("notes")) {
-        if (!r.j["notes"].is_array()) r.Fail("notes", "must be a list of [note, at, dur(, gain)]");
+        if (!r.j["notes"].is_array())
+            r.Fail("notes", "must be a list of [note, at, dur(, gain)]");
         else
             for (auto& n : r.j["notes"]) {
                 if (!n.is_array() || n.size() < 3 || !n[1].is_number() || !n[2].is_number()) {
@@ -203,7 +212,8 @@ void ReadLayer(Reader r, float tempo, const PhonemeTable& phonemes, Rng& rng, La
                 float t0 = at + step * static_cast<float>(rep * tokens.size() + i);
                 const std::string& tok = tokens[i];
                 if (tok == "-") {
-                    for (size_t s : sounding) base[s].gate += step;
+                    for (size_t s : sounding)
+                        base[s].gate += step;
                     continue;
                 }
                 sounding.clear();
@@ -214,9 +224,12 @@ void ReadLayer(Reader r, float tempo, const PhonemeTable& phonemes, Rng& rng, La
                     e.at = t0;
                     e.gate = step;
                     e.gain = gain;
-                    if (n == "x") e.freq = l.freq;
-                    else if (n == "X") e.freq = l.freq, e.gain = gain * 1.4f; // accent
-                    else e.freq = Frequency(p, n, "steps");
+                    if (n == "x")
+                        e.freq = l.freq;
+                    else if (n == "X")
+                        e.freq = l.freq, e.gain = gain * 1.4f; // accent
+                    else
+                        e.freq = Frequency(p, n, "steps");
                     sounding.push_back(base.size());
                     base.push_back(e);
                 }
@@ -224,7 +237,8 @@ void ReadLayer(Reader r, float tempo, const PhonemeTable& phonemes, Rng& rng, La
         }
         // Percussive layers ring out by their envelope, not by the step.
         if (l.env.sustain == 0)
-            for (auto& e : base) e.gate = std::max(e.gate, percussive);
+            for (auto& e : base)
+                e.gate = std::max(e.gate, percussive);
     } else {
         base.push_back({at, l.freq, dur, gain});
     }
@@ -240,7 +254,8 @@ void ReadLayer(Reader r, float tempo, const PhonemeTable& phonemes, Rng& rng, La
             for (int i = 0; i < count; ++i) {
                 NoteEvent e = b;
                 float k = count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) : 0.0f;
-                e.at = std::max(0.0f, b.at + every * static_cast<float>(i) + jitter * 0.5f * (rng.Next() + 1));
+                e.at =
+                    std::max(0.0f, b.at + every * static_cast<float>(i) + jitter * 0.5f * (rng.Next() + 1));
                 e.gain = b.gain * (1 - gainJitter * 0.5f * (rng.Next() + 1)) * (1 + (fade - 1) * k);
                 e.freq = b.freq * std::exp2(pitchJitter * rng.Next() / 12);
                 l.events.push_back(e);
@@ -257,8 +272,10 @@ float NoteFrequency(const std::string& note) {
     if (note.size() < 2 || note[0] < 'A' || note[0] > 'G') return 0;
     int s = semis[note[0] - 'A'];
     size_t i = 1;
-    if (note[i] == '#') ++s, ++i;
-    else if (note[i] == 'b') --s, ++i;
+    if (note[i] == '#')
+        ++s, ++i;
+    else if (note[i] == 'b')
+        --s, ++i;
     if (i >= note.size()) return 0;
     int octave = 0;
     bool neg = note[i] == '-';
@@ -281,13 +298,15 @@ std::string ReadPhonemes(const nlohmann::json& j, PhonemeTable& out) {
         const std::string& name = item.key();
         const nlohmann::json& v = item.value();
         Reader r{v, "/" + name, error};
-        r.Only({"formants", "bandwidths", "levels", "voice", "noise", "noiseFreq", "noiseQ", "closure", "comment"});
+        r.Only({"formants", "bandwidths", "levels", "voice", "noise", "noiseFreq", "noiseQ", "closure",
+                "comment"});
         Phoneme p;
         auto four = [&](const char* key, float* dst) {
             if (!r.Has(key)) return;
             const auto& a = v[key];
             if (!a.is_array() || a.size() != 4) return r.Fail(key, "must list 4 numbers");
-            for (int i = 0; i < 4; ++i) dst[i] = a[i].get<float>();
+            for (int i = 0; i < 4; ++i)
+                dst[i] = a[i].get<float>();
         };
         four("formants", p.formant);
         four("bandwidths", p.bandwidth);
@@ -302,7 +321,8 @@ std::string ReadPhonemes(const nlohmann::json& j, PhonemeTable& out) {
     return error;
 }
 
-std::string ReadRecipe(const std::string& name, const nlohmann::json& j, const PhonemeTable& phonemes, SoundRecipe& out) {
+std::string ReadRecipe(const std::string& name, const nlohmann::json& j, const PhonemeTable& phonemes,
+                       SoundRecipe& out) {
     std::string error;
     try {
         if (!j.is_object()) return "/: a recipe must be an object";
@@ -321,7 +341,8 @@ std::string ReadRecipe(const std::string& name, const nlohmann::json& j, const P
             out.reverbSize = v.Num("size", 0.5f, 0, 1);
             out.reverbDamp = v.Num("damp", 0.5f, 0, 1);
         }
-        if (!j.contains("layers") || !j["layers"].is_array() || j["layers"].empty()) return "/layers: needs at least one layer";
+        if (!j.contains("layers") || !j["layers"].is_array() || j["layers"].empty())
+            return "/layers: needs at least one layer";
         for (size_t i = 0; i < j["layers"].size() && error.empty(); ++i) {
             Rng rng(out.seed * 7919u + static_cast<uint32_t>(i));
             Layer l;

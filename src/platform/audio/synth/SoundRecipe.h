@@ -34,8 +34,8 @@ struct Envelope {
 };
 
 struct Sweep {
-    float to = 1;    // multiplier reached at `time`
-    float time = 0;  // 0: no sweep
+    float to = 1;   // multiplier reached at `time`
+    float time = 0; // 0: no sweep
     bool linear = false;
 };
 
@@ -52,14 +52,14 @@ struct Layer {
     Sweep pitch;
     float vibratoRate = 0, vibratoDepth = 0; // Hz, semitones
     float duty = 0.5f;
-    float fmRatio = 2, fmIndex = 0, fmDecay = 0; // index falls to 0 over fmDecay seconds (0: steady)
+    float fmRatio = 2, fmIndex = 0, fmDecay = 0;   // index falls to 0 over fmDecay seconds (0: steady)
     std::vector<std::pair<float, float>> partials; // extra sine partials: frequency ratio, level
     Envelope env;
     FilterSpec filter;
     float drive = 0;
-    float breath = 0; // voice: aspiration noise mixed into the voicing
+    float breath = 0;                                    // voice: aspiration noise mixed into the voicing
     std::vector<std::pair<std::string, float>> phonemes; // voice: name, seconds
-    std::vector<std::pair<float, float>> pitchContour;    // voice: seconds, Hz (scaled with the note)
+    std::vector<std::pair<float, float>> pitchContour;   // voice: seconds, Hz (scaled with the note)
     std::vector<NoteEvent> events;
 };
 
@@ -79,7 +79,8 @@ using PhonemeTable = std::map<std::string, Phoneme>;
 // Reads a phoneme table ({"eh": {...}, ...}); returns "" or what is wrong.
 std::string ReadPhonemes(const nlohmann::json& j, PhonemeTable& out);
 // Reads a recipe; every fault names its JSON path. Voice layers are checked against `phonemes`.
-std::string ReadRecipe(const std::string& name, const nlohmann::json& j, const PhonemeTable& phonemes, SoundRecipe& out);
+std::string ReadRecipe(const std::string& name, const nlohmann::json& j, const PhonemeTable& phonemes,
+                       SoundRecipe& out);
 // Frequency of a note name ("A4" = 440, "C#3", "Bb2"); 0 when it is not one.
 float NoteFrequency(const std::string& note);
 

@@ -81,7 +81,8 @@ struct EnvelopeRun {
     float End() const { return gate + e.release * 1.3f; }
 };
 
-void RenderVoiceNote(const Layer& l, const NoteEvent& ev, const PhonemeTable& table, Noise& noise, float* out, size_t n) {
+void RenderVoiceNote(const Layer& l, const NoteEvent& ev, const PhonemeTable& table, Noise& noise, float* out,
+                     size_t n) {
     struct Seg {
         const Phoneme* p;
         float start, dur;
@@ -100,7 +101,8 @@ void RenderVoiceNote(const Layer& l, const NoteEvent& ev, const PhonemeTable& ta
     size_t seg = 0;
     for (size_t i = 0; i < n; ++i) {
         float t = static_cast<float>(i) / kFs;
-        while (seg + 1 < segs.size() && t >= segs[seg + 1].start) ++seg;
+        while (seg + 1 < segs.size() && t >= segs[seg + 1].start)
+            ++seg;
         const Seg& s = segs[seg];
         const Phoneme& cur = *s.p;
         const Phoneme& prev = seg > 0 ? *segs[seg - 1].p : cur;
@@ -119,7 +121,8 @@ void RenderVoiceNote(const Layer& l, const NoteEvent& ev, const PhonemeTable& ta
             }
         }
         drift = drift * 0.999f + noise.White() * 0.0004f; // slow natural wobble
-        hz *= pitchScale * (1 + drift) * std::exp2(l.vibratoDepth / 12 * std::sin(kTwoPi * l.vibratoRate * t));
+        hz *=
+            pitchScale * (1 + drift) * std::exp2(l.vibratoDepth / 12 * std::sin(kTwoPi * l.vibratoRate * t));
         float dt = hz / kFs;
         phase += dt;
         if (phase >= 1) phase -= 1;
@@ -153,17 +156,27 @@ void RenderNote(const Layer& l, const NoteEvent& ev, Noise& noise, float* out, s
         float dt = std::min(hz / kFs, 0.49f);
         float v = 0;
         switch (l.wave) {
-        case Layer::Wave::Sine: v = std::sin(kTwoPi * phase); break;
-        case Layer::Wave::Triangle: v = 1 - 4 * std::abs(phase - 0.5f); break;
-        case Layer::Wave::Saw: v = 2 * phase - 1 - PolyBlep(phase, dt); break;
+        case Layer::Wave::Sine:
+            v = std::sin(kTwoPi * phase);
+            break;
+        case Layer::Wave::Triangle:
+            v = 1 - 4 * std::abs(phase - 0.5f);
+            break;
+        case Layer::Wave::Saw:
+            v = 2 * phase - 1 - PolyBlep(phase, dt);
+            break;
         case Layer::Wave::Square: {
             float p2 = phase + 1 - l.duty;
             p2 -= std::floor(p2);
             v = (phase < l.duty ? 1.0f : -1.0f) + PolyBlep(phase, dt) - PolyBlep(p2, dt);
             break;
         }
-        case Layer::Wave::Noise: v = noise.White(); break;
-        case Layer::Wave::Pink: v = noise.Pink(); break;
+        case Layer::Wave::Noise:
+            v = noise.White();
+            break;
+        case Layer::Wave::Pink:
+            v = noise.Pink();
+            break;
         case Layer::Wave::Fm: {
             float index = l.fmIndex * (l.fmDecay > 0 ? std::exp(-3 * t / l.fmDecay) : 1.0f);
             v = std::sin(kTwoPi * phase + index * std::sin(kTwoPi * modPhase));
@@ -171,15 +184,18 @@ void RenderNote(const Layer& l, const NoteEvent& ev, Noise& noise, float* out, s
             modPhase -= std::floor(modPhase);
             break;
         }
-        case Layer::Wave::Voice: break;
+        case Layer::Wave::Voice:
+            break;
         }
-        for (auto [ratio, level] : l.partials) v += level * std::sin(kTwoPi * std::fmod(phase * ratio, 1.0f));
+        for (auto [ratio, level] : l.partials)
+            v += level * std::sin(kTwoPi * std::fmod(phase * ratio, 1.0f));
         phase += dt;
         phase -= std::floor(phase);
         if (l.filter.kind != FilterSpec::Kind::None) {
             filter.Run(v, l.filter.freq * SweepAt(l.filter.sweep, t), l.filter.q);
-            v = l.filter.kind == FilterSpec::Kind::Lowpass ? filter.low
-                : l.filter.kind == FilterSpec::Kind::Highpass ? filter.high : filter.band;
+            v = l.filter.kind == FilterSpec::Kind::Lowpass    ? filter.low
+                : l.filter.kind == FilterSpec::Kind::Highpass ? filter.high
+                                                              : filter.band;
         }
         if (l.drive > 0) v = std::tanh(v * (1 + l.drive)) / std::tanh(1 + l.drive);
         out[i] += v * env.Level(t) * ev.gain;
@@ -202,7 +218,8 @@ struct Reverb {
     float feedback, damp;
     Reverb(float size, float dampAmount) : feedback(0.7f + 0.28f * size), damp(dampAmount * 0.4f) {
         const int lens[6] = {1116, 1188, 1277, 1356, 1422, 1491};
-        for (int c = 0; c < 6; ++c) combs[c].buf.assign(lens[c], 0);
+        for (int c = 0; c < 6; ++c)
+            combs[c].buf.assign(lens[c], 0);
         passes[0].buf.assign(556, 0);
         passes[1].buf.assign(441, 0);
     }
@@ -231,7 +248,8 @@ std::vector<float> Render(const SoundRecipe& recipe, const PhonemeTable& phoneme
     size_t length = static_cast<size_t>(std::lround(recipe.length * kFs));
     float tail = 0;
     for (const Layer& l : recipe.layers)
-        for (const NoteEvent& e : l.events) tail = std::max(tail, e.at + e.gate + l.env.release * 1.3f);
+        for (const NoteEvent& e : l.events)
+            tail = std::max(tail, e.at + e.gate + l.env.release * 1.3f);
     size_t total = std::max(length, static_cast<size_t>(tail * kFs) + 1);
     std::vector<float> buf(total, 0.0f);
     for (size_t li = 0; li < recipe.layers.size(); ++li) {
@@ -240,15 +258,19 @@ std::vector<float> Render(const SoundRecipe& recipe, const PhonemeTable& phoneme
             const NoteEvent& e = l.events[ei];
             size_t start = static_cast<size_t>(e.at * kFs);
             if (start >= total) continue;
-            float end = l.wave == Layer::Wave::Voice ? std::max(e.gate, 0.0f) + l.env.release * 1.3f : EnvelopeRun{l.env, e.gate}.End();
+            float end = l.wave == Layer::Wave::Voice ? std::max(e.gate, 0.0f) + l.env.release * 1.3f
+                                                     : EnvelopeRun{l.env, e.gate}.End();
             size_t n = std::min(total - start, static_cast<size_t>(end * kFs) + 1);
             Noise noise(recipe.seed * 131u + static_cast<uint32_t>(li * 7919 + ei));
-            if (l.wave == Layer::Wave::Voice) RenderVoiceNote(l, e, phonemes, noise, &buf[start], n);
-            else RenderNote(l, e, noise, &buf[start], n);
+            if (l.wave == Layer::Wave::Voice)
+                RenderVoiceNote(l, e, phonemes, noise, &buf[start], n);
+            else
+                RenderNote(l, e, noise, &buf[start], n);
         }
     }
     if (recipe.loop) {
-        for (size_t i = length; i < total; ++i) buf[i % length] += buf[i];
+        for (size_t i = length; i < total; ++i)
+            buf[i % length] += buf[i];
         buf.resize(length);
     } else {
         buf.resize(length);
@@ -257,8 +279,10 @@ std::vector<float> Render(const SoundRecipe& recipe, const PhonemeTable& phoneme
         Reverb rv(recipe.reverbSize, recipe.reverbDamp);
         // A loop runs through twice so the reverb's tail wraps into its start.
         if (recipe.loop)
-            for (float s : buf) rv.Run(s);
-        for (float& s : buf) s = s * (1 - recipe.reverbMix * 0.5f) + rv.Run(s) * recipe.reverbMix;
+            for (float s : buf)
+                rv.Run(s);
+        for (float& s : buf)
+            s = s * (1 - recipe.reverbMix * 0.5f) + rv.Run(s) * recipe.reverbMix;
     }
     // Remove DC (a one-pole high-pass at about 20 Hz); a loop primes it with one pass.
     float prevIn = 0, prevOut = 0;
@@ -269,16 +293,21 @@ std::vector<float> Render(const SoundRecipe& recipe, const PhonemeTable& phoneme
         return y;
     };
     if (recipe.loop)
-        for (float s : buf) highPass(s);
-    for (float& s : buf) s = highPass(s);
+        for (float s : buf)
+            highPass(s);
+    for (float& s : buf)
+        s = highPass(s);
     if (!recipe.loop) {
         size_t fade = std::min(buf.size(), static_cast<size_t>(0.01f * kFs));
-        for (size_t i = 0; i < fade; ++i) buf[buf.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
+        for (size_t i = 0; i < fade; ++i)
+            buf[buf.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
     }
     float peak = 0;
-    for (float s : buf) peak = std::max(peak, std::abs(s));
+    for (float s : buf)
+        peak = std::max(peak, std::abs(s));
     if (peak > 0)
-        for (float& s : buf) s *= recipe.gain / peak;
+        for (float& s : buf)
+            s *= recipe.gain / peak;
     return buf;
 }
 
