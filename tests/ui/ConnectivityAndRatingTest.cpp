@@ -135,7 +135,9 @@ TEST_F(Rating, EventNameCarriesTheLevelAndTheStars) {
         // A fractional remote level puts a point in the name, which the cloud service drops.
         bool taken = c.level == static_cast<int>(c.level);
         EXPECT_EQ(Count("cloud", c.name), taken ? 1 : 0) << c.name;
-        if (!taken) EXPECT_TRUE(Logged(std::string("Cloud analytics: event \"") + c.name + "\" dropped"));
+        if (!taken) {
+            EXPECT_TRUE(Logged(std::string("Cloud analytics: event \"") + c.name + "\" dropped"));
+        }
     }
 }
 
