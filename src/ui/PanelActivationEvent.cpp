@@ -16,22 +16,8 @@ void PanelActivationEvent::AddBinding(EventList::Binding b, bool passValues) {
 }
 
 void PanelActivationEvent::Invoke(const std::string& panelName, bool status) const {
-    auto bindings = bindings_.bindings();
-    auto pass = passValues_;
-    for (size_t i = 0; i < bindings.size(); ++i) {
-        const EventList::Binding& b = bindings[i];
-        GameObject* o = b.target.Get();
-        if (!o) continue;
-        Component* c = o->GetComponentByType(*b.component);
-        if (!c) {
-            Log::Warning("event binding skipped: \"" + o->name() + "\" has no " + b.component->name);
-            continue;
-        }
-        if (i < pass.size() && pass[i])
-            b.method->invoke(*c, MethodArgs{panelName, status});
-        else
-            b.method->invoke(*c, b.args);
-    }
+    MethodArgs raised{panelName, status};
+    bindings_.InvokeBindings(passValues_, raised);
     auto code = code_;
     for (auto& l : code)
         l(panelName, status);

@@ -7,8 +7,18 @@
 namespace br {
 
 void EventList::Invoke() const {
+    InvokeBindings({}, {});
+    auto listeners = listeners_;
+    for (auto& l : listeners)
+        l();
+}
+
+void EventList::InvokeBindings(const std::vector<bool>& passRaised, std::span<const MethodArg> raised) const {
+    // Copies: a binding may change the event it is called from.
     auto bindings = bindings_;
-    for (const Binding& b : bindings) {
+    auto pass = passRaised;
+    for (size_t i = 0; i < bindings.size(); ++i) {
+        const Binding& b = bindings[i];
         GameObject* o = b.target.Get();
         if (!o) continue;
         Component* c = o->GetComponentByType(*b.component);
@@ -16,11 +26,11 @@ void EventList::Invoke() const {
             Log::Warning("event binding skipped: \"" + o->name() + "\" has no " + b.component->name);
             continue;
         }
-        b.method->invoke(*c, b.args);
+        if (i < pass.size() && pass[i])
+            b.method->invoke(*c, raised);
+        else
+            b.method->invoke(*c, b.args);
     }
-    auto listeners = listeners_;
-    for (auto& l : listeners)
-        l();
 }
 
 nlohmann::json FieldCodec<EventList>::Get(const EventList& e) {

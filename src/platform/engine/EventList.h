@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
     void RemoveAllListeners() { listeners_.clear(); }
     void AddBinding(Binding b) { bindings_.push_back(std::move(b)); }
     void Invoke() const;
+    // Runs the bindings only (no listeners): binding i gets `raised` as its arguments where
+    // passRaised[i] is set, its own arguments otherwise. For events that hand out values.
+    void InvokeBindings(const std::vector<bool>& passRaised, std::span<const MethodArg> raised) const;
 
     const std::vector<Binding>& bindings() const { return bindings_; }
     std::vector<Binding>& bindingsInternal() { return bindings_; }

@@ -7,24 +7,8 @@
 namespace br {
 
 void ToggleEvent::Invoke(bool value) const {
-    auto bindings = bindings_.bindings();
-    auto pass = passValue_;
-    for (size_t i = 0; i < bindings.size(); ++i) {
-        const EventList::Binding& b = bindings[i];
-        GameObject* o = b.target.Get();
-        if (!o) continue;
-        Component* c = o->GetComponentByType(*b.component);
-        if (!c) {
-            Log::Warning("event binding skipped: \"" + o->name() + "\" has no " + b.component->name);
-            continue;
-        }
-        if (i < pass.size() && pass[i]) {
-            MethodArg passed(value);
-            b.method->invoke(*c, std::span<const MethodArg>(&passed, 1));
-        } else {
-            b.method->invoke(*c, b.args);
-        }
-    }
+    MethodArg passed(value);
+    bindings_.InvokeBindings(passValue_, std::span<const MethodArg>(&passed, 1));
     auto listeners = listeners_;
     for (auto& l : listeners)
         l(value);
