@@ -199,6 +199,10 @@ void World::DisableComponent(Component& c) {
 }
 
 void World::Activate(GameObject& o) {
+    if (o.contentPending() && o.liveInternal()) {
+        data_.MakePendingContent(o);
+        HierarchyChangedInternal();
+    }
     auto& comps = o.componentsInternal();
     for (size_t i = 0; i < comps.size(); ++i) {
         if (!o.activeInHierarchy() || o.pendingDestroyInternal()) return; // a moment turned it off
@@ -304,7 +308,14 @@ void World::DiscardDetachedInternal(GameObject* root) {
 }
 
 void World::AssignOrder(GameObject& o) {
-    DepthFirst(o, [this](GameObject& g) { g.SetOrderInternal(++nextOrder_); });
+    DepthFirst(o, [this](GameObject& g) {
+        g.SetOrderInternal(++nextOrder_);
+        // Content made later keeps the place in the scene order it would have had if made now.
+        if (GameObject::PendingContent* p = g.pendingContentInternal()) {
+            p->firstOrder = nextOrder_ + 1;
+            nextOrder_ += p->objects;
+        }
+    });
 }
 
 void World::AddRoot(GameObject* o) {
