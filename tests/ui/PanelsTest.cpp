@@ -76,6 +76,35 @@ TEST_F(PanelsTest, ThePanelsEnterAndTakeTapsFromTheirFirstFrame) {
     }
 }
 
+// The settings card holds its rows whether or not the privacy-choices row is offered: no row
+// hangs out of it, and without that row no empty band is left at its bottom.
+TEST_F(PanelsTest, TheSettingsCardHoldsItsRowsWithAndWithoutPrivacyChoices) {
+    GameObject* popup = OnCanvas("settings_popup");
+    ASSERT_TRUE(popup);
+    GameObject* body = Find(*popup, "Body");
+    GameObject* choices = Find(*popup, "PrivacyChoices");
+    ASSERT_TRUE(body && choices);
+    popup->SetActive(true);
+    for (bool offered : {true, false}) {
+        SCOPED_TRACE(offered ? "privacy choices offered" : "not offered");
+        choices->SetActive(offered);
+        Frames(30);
+        UiRect card = body->GetComponent<RectTransform>()->ScreenRect();
+        float lowest = card.min.y; // window pixels count down: the bottom of the lowest row
+        for (const char* row :
+             {"Title", "Close", "Music", "Sound", "Vibration", "PrivacyPolicy", "PrivacyChoices"}) {
+            GameObject* o = Find(*body, row);
+            ASSERT_TRUE(o) << row;
+            if (!o->activeInHierarchy()) continue;
+            UiRect r = o->GetComponent<RectTransform>()->ScreenRect();
+            EXPECT_GE(r.min.y, card.min.y) << row;
+            EXPECT_LE(r.max().y, card.max().y) << row << " hangs out of the card";
+            lowest = std::max(lowest, r.max().y);
+        }
+        EXPECT_LT(card.max().y - lowest, card.size.y * 0.12f) << "an empty band under the rows";
+    }
+}
+
 // The star panel opens with the win panel but waits for the win panel's entrance before it
 // appears and takes taps; the wait is wall-clock time, so slow motion does not stretch it.
 TEST_F(PanelsTest, TheStarPanelWaitsForTheWinPanelsEntranceOnTheWallClock) {
