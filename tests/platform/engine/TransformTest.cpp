@@ -57,17 +57,42 @@ TEST(Transforms, WorldValuesFollowEveryChangeOfANodeOrAnAncestorAtOnce) {
         std::function<void()> change;
     };
     const Step steps[] = {
-        {"parent moved", [&] { r.SetPosition({3, 0, 0}); }},
-        {"parent turned", [&] { r.SetLocalEulerAngles({0, 90, 0}); }},
-        {"middle scaled", [&] { a.SetLocalScale({2, 1, 0.5f}); }},
-        {"middle turned in world terms", [&] { a.SetRotation(EulerToQuat({30, 0, 10})); }},
-        {"child placed in world terms", [&] { h.SetPosition({1, 2, 3}); }},
-        {"child looks at a point", [&] { h.LookAt({5, 5, 5}); }},
-        {"middle moved to another parent, keeping its place", [&] { a.SetParent(&other->transform(), true); }},
-        {"new parent moved", [&] { other->transform().Translate({0, -4, 1}); }},
+        {"parent moved",
+         [&] {
+             r.SetPosition({3, 0, 0});
+         }},
+        {"parent turned",
+         [&] {
+             r.SetLocalEulerAngles({0, 90, 0});
+         }},
+        {"middle scaled",
+         [&] {
+             a.SetLocalScale({2, 1, 0.5f});
+         }},
+        {"middle turned in world terms",
+         [&] {
+             a.SetRotation(EulerToQuat({30, 0, 10}));
+         }},
+        {"child placed in world terms",
+         [&] {
+             h.SetPosition({1, 2, 3});
+         }},
+        {"child looks at a point",
+         [&] {
+             h.LookAt({5, 5, 5});
+         }},
+        {"middle moved to another parent, keeping its place",
+         [&] { a.SetParent(&other->transform(), true); }},
+        {"new parent moved",
+         [&] {
+             other->transform().Translate({0, -4, 1});
+         }},
         {"middle made a root", [&] { a.SetParent(nullptr, false); }},
         {"child moved under the old parent", [&] { h.SetParent(&r, false); }},
-        {"old parent scaled", [&] { r.SetLocalScale({1, 3, 1}); }},
+        {"old parent scaled",
+         [&] {
+             r.SetLocalScale({1, 3, 1});
+         }},
     };
     for (const Step& s : steps) {
         // Read every value first, so each is kept when the change comes.
