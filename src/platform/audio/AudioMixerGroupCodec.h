@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "platform/engine/FieldCodec.h"
 #include "platform/audio/AudioMixerGroup.h"
+#include "platform/engine/FieldCodec.h"
 
 namespace br {
 
