@@ -179,6 +179,14 @@ const GlRenderer::GpuMesh& GlRenderer::MeshFor(const Mesh& mesh) {
     return meshes_.emplace(mesh.id, g).first->second;
 }
 
+void GlRenderer::ForgetMesh(uint64_t id) {
+    auto it = meshes_.find(id);
+    if (it == meshes_.end()) return;
+    glDeleteVertexArrays(1, &it->second.vao);
+    glDeleteBuffers(1, &it->second.vbo);
+    meshes_.erase(it);
+}
+
 GLuint GlRenderer::TextureFor(const Texture& t) {
     auto& tex = const_cast<Texture&>(t); // only the GPU bookkeeping fields change
     bool fresh = tex.glContextInternal != serial_ || !tex.glIdInternal;

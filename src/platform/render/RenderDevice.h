@@ -18,6 +18,8 @@ public:
     virtual void DrawOverlay(const UiBatch& batch, int width, int height) = 0;
     // Draws a frame into an offscreen picture and reads it back (rows from the top, straight alpha).
     virtual bool DrawToPixels(const FrameData& frame, int width, int height, std::vector<uint8_t>& rgba) = 0;
+    // A mesh built at run time is gone for good (a merged batch rebuilt): its GPU copy may go.
+    virtual void ForgetMesh(uint64_t /*id*/) {}
 };
 
 } // namespace br
