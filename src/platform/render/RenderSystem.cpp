@@ -82,7 +82,7 @@ RenderAssets& RenderSystem::assets() const {
 
 void RenderSystem::SetDeviceInternal(std::unique_ptr<RenderDevice> device) {
     device_ = std::move(device);
-    SetStaticBatchingInternal(device_ != nullptr);
+    SetStaticBatchingInternal(device_ != nullptr && !getenv("BRX_NOBATCH"));
 }
 
 void RenderSystem::SetStaticBatchingInternal(bool on) {
@@ -262,6 +262,10 @@ void RenderSystem::RenderOverlay() {
                 device_->DrawOverlay(*b, world().screenWidth(), world().screenHeight());
     }
     uiBatch_.Clear();
+}
+
+void RenderSystem::PrepareTexture(const TexturePtr& texture) {
+    if (device_ && texture) device_->PrepareTexture(*texture);
 }
 
 TexturePtr RenderSystem::RenderToTexture(GameObject* root, glm::ivec2 size, const IconView& icon) {

@@ -64,6 +64,8 @@ public:
     // A picture of `root` and its children (active or not, live or a template) on a transparent
     // background. Headless: a plain grey picture of that size.
     TexturePtr RenderToTexture(GameObject* root, glm::ivec2 size, const IconView& view = {});
+    // Hands a texture to the GPU now, so its first draw costs nothing extra (no-op headless).
+    void PrepareTexture(const TexturePtr& texture);
 
     // Measures of the last frame.
     struct Stats {

@@ -54,7 +54,8 @@ bool StaticBatches::Offer(const void* owner, uint64_t order, const MeshPtr& mesh
     Member& m = it->second;
     m.seen = frame_;
     m.order = order;
-    if (!fresh && m.mesh == mesh && m.material == material && m.castShadows == castShadows && m.world == world) {
+    if (!fresh && m.mesh == mesh && m.material == material && m.castShadows == castShadows &&
+        m.world == world) {
         ++m.still;
         return m.batched;
     }
@@ -64,7 +65,8 @@ bool StaticBatches::Offer(const void* owner, uint64_t order, const MeshPtr& mesh
     m.world = world;
     m.castShadows = castShadows;
     m.still = 0;
-    glm::vec3 center = mesh->bounds.empty() ? glm::vec3(world[3]) : glm::vec3(world * glm::vec4(mesh->bounds.center(), 1));
+    glm::vec3 center =
+        mesh->bounds.empty() ? glm::vec3(world[3]) : glm::vec3(world * glm::vec4(mesh->bounds.center(), 1));
     m.key = {material.get(), castShadows, static_cast<int>(std::floor(center.x / kAreaMetres)),
              static_cast<int>(std::floor(center.z / kAreaMetres))};
     return false;
@@ -96,7 +98,8 @@ void StaticBatches::Rebuild() {
             batches_.erase(key);
             continue;
         }
-        std::sort(list.begin(), list.end(), [](const Member* a, const Member* c) { return a->order < c->order; });
+        std::sort(list.begin(), list.end(),
+                  [](const Member* a, const Member* c) { return a->order < c->order; });
         auto mesh = std::make_shared<Mesh>();
         size_t count = 0;
         for (const Member* m : list)

@@ -55,8 +55,9 @@ TEST_F(Batching, StillModelsOfOneMaterialBecomeOneDrawInWorldSpace) {
     EXPECT_EQ(merged.boneCount, 1u);
     EXPECT_EQ(f.bones[merged.boneOffset], glm::mat4(1));
     glm::vec3 firstCorner = a->mesh()->vertices[0].position + glm::vec3(1, 0, 0);
-    bool found = std::any_of(merged.mesh->vertices.begin(), merged.mesh->vertices.end(),
-                             [&](const MeshVertex& v) { return glm::length(v.position - firstCorner) < 1e-5f; });
+    bool found =
+        std::any_of(merged.mesh->vertices.begin(), merged.mesh->vertices.end(),
+                    [&](const MeshVertex& v) { return glm::length(v.position - firstCorner) < 1e-5f; });
     EXPECT_TRUE(found);
 }
 
@@ -90,7 +91,11 @@ TEST_F(Batching, RemovedOrChangedModelsAreNotDrawnFromTheBatch) {
     const Case cases[] = {
         {"deactivated", [](MeshRenderer& r) { r.gameObject().SetActive(false); }, 1},
         {"disabled", [](MeshRenderer& r) { r.SetEnabled(false); }, 1},
-        {"own material copy", [](MeshRenderer& r) { r.material()->color = Color{1, 0, 0, 1}; }, 2},
+        {"own material copy",
+         [](MeshRenderer& r) {
+             r.material()->color = Color{1, 0, 0, 1};
+         },
+         2},
         {"other shape", [](MeshRenderer& r) { r.SetModel(""), r.SetShapes({}); }, 1},
     };
     for (const Case& c : cases) {
