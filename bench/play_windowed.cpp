@@ -130,7 +130,7 @@ void BM_PlayWindowed(benchmark::State& state) {
         state.counters["casters"] = casters / n;
     }
 }
-BENCHMARK(BM_PlayWindowed)->DenseRange(0, 4)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_PlayWindowed)->DenseRange(0, 19)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 } // namespace br

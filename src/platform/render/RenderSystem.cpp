@@ -82,7 +82,7 @@ RenderAssets& RenderSystem::assets() const {
 
 void RenderSystem::SetDeviceInternal(std::unique_ptr<RenderDevice> device) {
     device_ = std::move(device);
-    SetStaticBatchingInternal(device_ != nullptr && !getenv("BRX_NOBATCH"));
+    SetStaticBatchingInternal(device_ != nullptr);
 }
 
 void RenderSystem::SetStaticBatchingInternal(bool on) {
