@@ -15,7 +15,8 @@ Font& Sans() {
 
 TEST(FontAtlas, HoldsTheAskedGlyphsWithTheDigitsInOneChannel) {
     const Font::Atlas& a = Sans().AtlasFor(97, DecodeUtf8("Level"));
-    for (uint32_t cp : DecodeUtf8("Levl0123456789?")) EXPECT_TRUE(a.glyphs.count(cp)) << cp;
+    for (uint32_t cp : DecodeUtf8("Levl0123456789?"))
+        EXPECT_TRUE(a.glyphs.count(cp)) << cp;
     EXPECT_FALSE(a.glyphs.count('W'));
     ASSERT_TRUE(a.texture);
     EXPECT_TRUE(a.texture->alphaOnly);
