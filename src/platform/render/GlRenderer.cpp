@@ -432,7 +432,7 @@ void GlRenderer::DrawFrame(const FrameData& frame) {
     scene_.Ensure(std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * renderScale_))),
                   std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * renderScale_))), samples_);
     Draw(frame, scene_);
-    main_.Ensure(w, h, 0);
+    main_.Ensure(w, h, 0, /*depth=*/false); // only stretched into and drawn over in 2D
     scene_.CopyTo(main_);
 }
 
