@@ -6,6 +6,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/RenderAssets.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 
 namespace br::test {
 namespace {
@@ -116,14 +117,17 @@ TEST_F(Batching, RemovedOrChangedModelsAreNotDrawnFromTheBatch) {
     }
 }
 
-TEST_F(Batching, SeeThroughAndCameraFacingModelsAreNeverMerged) {
+TEST_F(Batching, SeeThroughCameraFacingAndSkinnedModelsAreNeverMerged) {
     MeshRenderer* glass = Shape("Glass", "box", {1, 0, 0});
     glass->SetMaterialName("Particle");
     MeshRenderer* marker = Shape("Marker", "box", {3, 0, 0});
     marker->billboard = true;
+    // A body standing still while its bones move.
+    auto* body = w.CreateObject("Body")->AddComponent<SkinnedMeshRenderer>();
+    body->SetShapes(marker->shapes());
     const FrameData& f = Step(kStill + 2);
     EXPECT_EQ(render().staticBatchesInternal().batchedCount(), 0u);
-    EXPECT_EQ(f.opaque.size() + f.transparent.size(), 2u);
+    EXPECT_EQ(f.opaque.size() + f.transparent.size(), 3u);
 }
 
 } // namespace
