@@ -17,9 +17,11 @@ class LevelStars : public Component {
 public:
     // The stars, left to right.
     std::vector<Ref<Graphic>> stars;
-    // Wall seconds before the first pop, between pops, and of one pop.
+    // Wall seconds before the first pop.
     float firstDelay = 0.35f;
+    // Wall seconds between pops.
     float interval = 0.28f;
+    // Wall seconds one pop takes.
     float popTime = 0.22f;
     // Colour of a star that was not earned.
     Color emptyColor{1, 1, 1, 0.28f};
@@ -28,6 +30,7 @@ public:
     static void Register(TypeBuilder<LevelStars>& t);
     // Counts the stars and starts the pops.
     void OnEnable() override;
+    // Pops the earned stars in, one after another, on wall-clock time.
     void Update() override;
 
     // Stars for a level with `thrown` knives of which `missed` struck no target: 3 with no miss,

@@ -6,7 +6,8 @@
 namespace br::test {
 
 TempDir::TempDir(const std::string& label) {
-    std::string pattern = (std::filesystem::temp_directory_path() / ("bladerail-" + label + "-XXXXXX")).string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / ("bladerail-" + label + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
 }

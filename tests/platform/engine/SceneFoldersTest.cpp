@@ -54,7 +54,8 @@ TEST_F(SceneFolders, TheGamesOwnSceneComesFirstThenTheFoldersInTheOrderAdded) {
 
 TEST_F(SceneFolders, ValidationChecksEverySceneOfTheFoldersUnderItsOwnPath) {
     Scene(first.path(), "Good", "fine");
-    std::ofstream(second.path() / "Bad.json") << R"({"objects": [{"name": "B", "components": [{"type": "NoSuchType"}]}]})";
+    std::ofstream(second.path() / "Bad.json")
+        << R"({"objects": [{"name": "B", "components": [{"type": "NoSuchType"}]}]})";
     std::ofstream(second.path() / "notes.txt") << "not a scene";
     world.AddSceneFolder((assets.path() / "missing").string());
     std::vector<DataError> errors = world.data().ValidateAll();
