@@ -172,16 +172,16 @@ TEST_F(Rating, AFailedRequestEndsSilentlyAndClosingStillMarksThePrompt) {
 TEST_F(Rating, EveryAnswerMarksThePromptDoneOnlyAfterItsDelay) {
     struct Case {
         const char* answer;
-        void (RateusHandler::*call)();
+        void (*answer_with)(RateusHandler&);
         double delay;
     };
-    const Case cases[] = {{"hiderate", &RateusHandler::hiderate, 1.0},
-                          {"showwin", &RateusHandler::showwin, 1.0},
-                          {"Senderatevent", &RateusHandler::Senderatevent, 1.5},
-                          {"Senderateventt", &RateusHandler::Senderateventt, 1.5}};
+    const Case cases[] = {{"hiderate", [](RateusHandler& h) { h.hiderate(); }, 1.0},
+                          {"showwin", [](RateusHandler& h) { h.showwin(); }, 1.0},
+                          {"Senderatevent", [](RateusHandler& h) { h.Senderatevent(); }, 1.5},
+                          {"Senderateventt", [](RateusHandler& h) { h.Senderateventt(); }, 1.5}};
     for (const Case& c : cases) {
         PlayerPrefs::SetInt("RateUs", 0);
-        (handler->*c.call)();
+        c.answer_with(*handler);
         Run(c.delay - 0.1);
         EXPECT_EQ(PlayerPrefs::GetInt("RateUs", 0), 0) << c.answer << ": too early";
         Run(0.2);
