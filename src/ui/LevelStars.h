@@ -13,8 +13,11 @@ class Graphic;
 // How a level went, as its stars weigh it: knives thrown, knives that struck no target, and
 // head hits that did damage.
 struct LevelRecord {
+    // Knives thrown in the level.
     int thrown = 0;
+    // Knives that struck no target.
     int missed = 0;
+    // Head hits that did damage.
     int headHits = 0;
 };
 
@@ -36,10 +39,12 @@ public:
     // Three stars with no miss; two with at most this share of the knives missed (and never
     // fewer than twoStarMisses allowed); else one.
     float twoStarMissShare = 0.25f;
+    // The misses two stars always allow, whatever the share.
     int twoStarMisses = 1;
     // A sharp shooter's star: at least headShotsAtLeast head hits, making at least this share of
     // the knives thrown, earn one star more (three at most), so head shots make up for a miss.
     float headShotShare = 0.5f;
+    // The fewest head hits that earn the sharp shooter's star.
     int headShotsAtLeast = 2;
 
     // Data: the fields above.
