@@ -20,6 +20,12 @@ template <class F> void DepthFirst(GameObject& o, F&& f) {
     for (Transform* c : children)
         DepthFirst(c->gameObject(), f);
 }
+// The same order for walks that change nothing (no copies of the child lists).
+template <class F> void DepthFirstReading(GameObject& o, F&& f) {
+    f(o);
+    for (Transform* c : o.transform().children())
+        DepthFirstReading(c->gameObject(), f);
+}
 } // namespace
 
 World::World(std::string assetsDir) : assetsDir_(std::move(assetsDir)), data_(*this), scheduler_(time_) {
@@ -522,6 +528,36 @@ bool World::RunsWhilePaused(const Component& c) const {
         for (const Ref<GameObject>& r : keepRunning_)
             if (r.Get() == &t->gameObject()) return true;
     return false;
+}
+
+const World::ComponentWalk& World::CurrentWalk() const {
+    if (walk_.version == hierarchyVersion_) return walk_;
+    walk_.version = hierarchyVersion_;
+    walk_.groups.clear();
+    // Exact types by the group they fill. Two type_info objects for one type (possible across
+    // shared libraries) only make two groups: each is still matched by a cast.
+    std::unordered_map<const std::type_info*, size_t> groupOf;
+    uint32_t position = 0;
+    const std::type_info* lastType = nullptr;
+    size_t lastGroup = 0;
+    auto visit = [&](GameObject& o) {
+        if (!o.IsAlive()) return;
+        for (auto& c : o.componentsInternal()) {
+            const std::type_info* t = &typeid(*c);
+            if (t != lastType) {
+                auto [it, added] = groupOf.try_emplace(t, walk_.groups.size());
+                if (added) walk_.groups.emplace_back();
+                lastType = t;
+                lastGroup = it->second;
+            }
+            walk_.groups[lastGroup].emplace_back(position++, c.get());
+        }
+    };
+    // The walk of ForEachLiveObject.
+    for (const std::vector<GameObject*>* roots : {&sceneRoots_, &persistentRoots_})
+        for (GameObject* r : *roots)
+            if (r->IsAlive()) DepthFirstReading(*r, visit);
+    return walk_;
 }
 
 void World::ForEachLiveObject(const std::function<void(GameObject&)>& f) const {
