@@ -53,8 +53,13 @@ void Rope::Start() {
             joint->SetYMotion(JointMotion::Limited);
             joint->SetZMotion(JointMotion::Limited);
         }
-        // Segment 0 has no joint and so no body: segment 1 hangs from a fixed point instead.
+        // Segment 0 has no joint and so no body, which leaves segment 1 jointed to the world's
+        // origin: a simulated chain would hang from there, far from the rope. The bodies are
+        // kinematic instead and ride on the drawn line (see Update), so the chain lies where the
+        // rope is seen and costs the solver nothing.
         previous = segment->GetComponent<Rigidbody>();
+        if (previous) previous->SetIsKinematic(true);
+        segments.emplace_back(segment);
     }
 }
 
@@ -67,6 +72,9 @@ void Rope::Update() {
     glm::vec3 to = b->transform().position();
     for (int k = 0; k < lr->positionCount(); ++k)
         lr->SetPosition(k, PointAt(k, from, to));
+    for (size_t i = 0; i < segments.size(); ++i)
+        if (GameObject* s = segments[i].Get())
+            s->transform().SetPosition(PointAt(static_cast<int>(i), from, to));
 }
 
 } // namespace br

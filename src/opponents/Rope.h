@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/engine/Component.h"
 #include "platform/render/LineRenderer.h"
 
@@ -8,7 +10,8 @@ template <class T> class TypeBuilder;
 
 // A rope drawn as a straight line between two nodes, in segmentCount equal pieces, following
 // both ends every frame. When it starts it also lays out a chain of jointed segment bodies
-// ("Segment_0".."Segment_N") between the ends; the drawn line does not follow them.
+// ("Segment_0".."Segment_N") between the ends. The segments' bodies are kinematic and are kept on
+// the drawn line, so nothing of the rope hangs anywhere else.
 class Rope : public Component {
 public:
     // The two ends, read every frame.
@@ -33,6 +36,8 @@ private:
     glm::vec3 PointAt(int i, const glm::vec3& from, const glm::vec3& to) const;
 
     Ref<LineRenderer> lineRenderer;
+    // The segment objects made at start, in order.
+    std::vector<Ref<GameObject>> segments;
 };
 
 } // namespace br

@@ -156,6 +156,19 @@ TEST_F(SetPiecesTest, ARopeDrawsAStraightLineAndChainsItsSegments) {
     EXPECT_LT(glm::distance(line->GetPosition(10), glm::vec3(5, 4, 2)), 1e-5f);
     EXPECT_LT(glm::distance(line->GetPosition(5), glm::vec3(2.5f, 3.5f, 1)), 1e-5f);
 
+    // Nothing of the chain hangs away from the rope: after half a second of physics every segment
+    // still lies on the drawn line, where its piece begins (segment 1's joint alone would pull it
+    // to the world's origin and let the rest dangle below).
+    Frames(30);
+    for (size_t i = 0; i <= 10; ++i) {
+        SCOPED_TRACE(i);
+        if (i > 0) {
+            EXPECT_TRUE(segments[i]->GetComponent<Rigidbody>()->isKinematic());
+        }
+        EXPECT_LT(glm::distance(segments[i]->transform().position(), line->GetPosition(static_cast<int>(i))),
+                  1e-4f);
+    }
+
     // A rope of no segments is a single point at its start, never a division by zero.
     GameObject* dot = Spawn("rope", {0, 0, 0});
     auto* none = dot->GetComponent<Rope>();
