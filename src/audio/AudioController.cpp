@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/UserData.h"
+#include "platform/audio/AudioClipCodec.h"
 #include "platform/audio/Haptics.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TypeRegistry.h"

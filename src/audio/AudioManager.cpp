@@ -1,6 +1,9 @@
 #include "audio/AudioManager.h"
 
+#include "audio/SoundCodec.h"
 #include "core/UserData.h"
+#include "platform/audio/AudioClipCodec.h"
+#include "platform/audio/AudioMixerGroupCodec.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"

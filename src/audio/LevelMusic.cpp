@@ -4,6 +4,7 @@
 #include "audio/AudioManager.h"
 #include "core/LevelTables.h"
 #include "core/PrefManager.h"
+#include "platform/audio/AudioClipCodec.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/TypeRegistry.h"
 

@@ -1,4 +1,7 @@
 #include "audio/Sound.h"
+#include "audio/SoundCodec.h"
+#include "platform/audio/AudioClipCodec.h"
+#include "platform/audio/AudioMixerGroupCodec.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace br {

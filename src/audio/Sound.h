@@ -4,7 +4,6 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixerGroup.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/engine/FieldCodec.h"
 #include "platform/engine/Ref.h"
 
 namespace br {
@@ -23,17 +22,6 @@ struct Sound {
     AudioMixerGroup mixerGroup;
     // Made by the catalogue when it is created; never read from data.
     Ref<AudioSource> source;
-};
-
-// In data an entry is an object with the fields above except `source`, each optional:
-// {"name": "Button", "clip": "Button", "loop": false}.
-template <> struct FieldCodec<Sound> {
-    static constexpr bool kReference = false;
-    static const char* Name() { return "sound"; }
-    static nlohmann::json Get(const Sound& s);
-    static std::string Set(Sound& s, const nlohmann::json& j, RefResolver& r);
-    // The copy makes its own source when it is created.
-    static void Copy(Sound& d, const Sound& s, const RefRemap& remap);
 };
 
 } // namespace br

@@ -1,5 +1,6 @@
 #include "audio/SoundManager.h"
 
+#include "platform/audio/AudioClipCodec.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 

@@ -15,6 +15,7 @@
 #include "platform/engine/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/TextureCodec.h"
 #include "player/PlayerController.h"
 #include "player/RayCaster.h"
 

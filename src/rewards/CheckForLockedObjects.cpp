@@ -2,6 +2,8 @@
 
 #include "platform/engine/TypeRegistry.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/ui/SpriteCodec.h"
+#include "rewards/CheckForLockedObjectsCodec.h"
 
 namespace br {
 

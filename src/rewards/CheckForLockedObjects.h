@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/FieldCodec.h"
 #include "platform/ui/Sprite.h"
 
 namespace br {
@@ -34,15 +33,6 @@ struct CheckForLockedObjects {
     float FillPerCent() const;
     // Stores the bar progress (no flush).
     void SetFillPerCent(float value) const;
-};
-
-// In data: { "Statement": "...", "RewardItems": ["model/knife_0", "model/knife_1", ...] }.
-template <> struct FieldCodec<CheckForLockedObjects> {
-    static constexpr bool kReference = false;
-    static const char* Name() { return "reward items"; }
-    static nlohmann::json Get(const CheckForLockedObjects& r);
-    static std::string Set(CheckForLockedObjects& r, const nlohmann::json& j, RefResolver& refs);
-    static void Copy(CheckForLockedObjects& d, const CheckForLockedObjects& s, const RefRemap&) { d = s; }
 };
 
 } // namespace br

@@ -7,6 +7,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/TypeRegistry.h"
+#include "platform/ui/SpriteCodec.h"
 #include "platform/ui/UiPainter.h"
 
 namespace br {

@@ -9,6 +9,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/ui/SpriteCodec.h"
 #include "rewards/RewardedAdvert.h"
 #include "ui/ToastManager.h"
 

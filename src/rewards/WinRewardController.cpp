@@ -6,6 +6,7 @@
 #include "platform/engine/World.h"
 #include "platform/motion/Tweens.h"
 #include "platform/store/PlayerPrefs.h"
+#include "rewards/CheckForLockedObjectsCodec.h"
 #include "rewards/RewardedAdvert.h"
 
 namespace br {

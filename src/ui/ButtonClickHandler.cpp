@@ -1,5 +1,6 @@
 #include "ui/ButtonClickHandler.h"
 #include "platform/engine/TypeRegistry.h"
+#include "ui/PanelActivationEventCodec.h"
 
 namespace br {
 

@@ -1,8 +1,10 @@
 #include "ui/PanelActivationEvent.h"
 
+#include "platform/engine/EventListCodec.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TypeRegistry.h"
+#include "ui/PanelActivationEventCodec.h"
 
 namespace br {
 

@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "platform/engine/TypeRegistry.h"
+#include "platform/ui/SpriteCodec.h"
 
 namespace br {
 

@@ -23,6 +23,7 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/motion/SplineComputer.h"
 #include "platform/motion/SplineFollower.h"
+#include "platform/motion/SplineTriggerCodec.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/services/StandIns.h"

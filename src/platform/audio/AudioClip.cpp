@@ -1,4 +1,5 @@
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioClipCodec.h"
 #include "platform/engine/TypeRegistry.h"
 
 #include <SDL.h>

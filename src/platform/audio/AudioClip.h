@@ -2,8 +2,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/FieldCodec.h"
-
 namespace br {
 
 // A sound file (WAV or OGG) as the game knows it: its name, where it is and how long it plays.
@@ -28,14 +26,5 @@ public:
 };
 
 using ClipPtr = std::shared_ptr<const AudioClip>;
-
-// In data a clip is its name ("KnifeThrow", "music/theme.ogg"), or null for none.
-template <> struct FieldCodec<ClipPtr> {
-    static constexpr bool kReference = false;
-    static const char* Name() { return "audio clip"; }
-    static nlohmann::json Get(const ClipPtr& c) { return c ? nlohmann::json(c->name) : nlohmann::json(); }
-    static std::string Set(ClipPtr& c, const nlohmann::json& j, RefResolver&);
-    static void Copy(ClipPtr& d, const ClipPtr& s, const RefRemap&) { d = s; }
-};
 
 } // namespace br

@@ -1,4 +1,5 @@
 #include "platform/audio/AudioMixerGroup.h"
+#include "platform/audio/AudioMixerGroupCodec.h"
 #include "platform/engine/TypeRegistry.h"
 
 #include <fstream>

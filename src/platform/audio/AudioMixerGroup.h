@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/FieldCodec.h"
-
 namespace br {
 
 // A named output of the mixer (assets/sounds/mixer.json): sources routed to it are scaled by
@@ -33,17 +31,6 @@ public:
 private:
     std::map<std::string, GroupDef> groups_;
     std::vector<std::string> faults_;
-};
-
-// In data a group is its name ("Music"), or null for none.
-template <> struct FieldCodec<AudioMixerGroup> {
-    static constexpr bool kReference = false;
-    static const char* Name() { return "audio mixer group"; }
-    static nlohmann::json Get(const AudioMixerGroup& g) {
-        return g.name.empty() ? nlohmann::json() : nlohmann::json(g.name);
-    }
-    static std::string Set(AudioMixerGroup& g, const nlohmann::json& j, RefResolver&);
-    static void Copy(AudioMixerGroup& d, const AudioMixerGroup& s, const RefRemap&) { d = s; }
 };
 
 } // namespace br

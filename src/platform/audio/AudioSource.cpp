@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/audio/AudioClipCodec.h"
+#include "platform/audio/AudioMixerGroupCodec.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TypeRegistry.h"

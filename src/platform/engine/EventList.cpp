@@ -1,5 +1,6 @@
 #include "platform/engine/EventList.h"
 
+#include "platform/engine/EventListCodec.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TypeRegistry.h"
@@ -41,7 +42,7 @@ nlohmann::json FieldCodec<EventList>::Get(const EventList& e) {
             b.target ? nlohmann::json(RefResolver::Describe(b.target.Get())) : nlohmann::json(nullptr);
         entry["component"] = b.component->name;
         entry["method"] = b.method->name;
-        if (!b.argData.is_null()) entry[b.argList ? "args" : "arg"] = b.argData;
+        if (b.argData && !b.argData->is_null()) entry[b.argList ? "args" : "arg"] = *b.argData;
         out.push_back(entry);
     }
     return out;
@@ -70,12 +71,12 @@ std::string FieldCodec<EventList>::Set(EventList& e, const nlohmann::json& j, Re
         binding.component = type;
         if (b.contains("arg") && b.contains("args")) return at + "give \"arg\" or \"args\", not both";
         if (b.contains("arg")) {
-            binding.argData = b["arg"];
+            binding.argData = std::make_shared<const nlohmann::json>(b["arg"]);
             // A single argument given to a method without parameters is ignored, as it always was.
             if (m->arity() != 0)
                 m = type->ResolveCall(method, nlohmann::json::array({b["arg"]}), r, binding.args, err);
         } else if (b.contains("args")) {
-            binding.argData = b["args"];
+            binding.argData = std::make_shared<const nlohmann::json>(b["args"]);
             binding.argList = true;
             m = type->ResolveCall(method, b["args"], r, binding.args, err);
         } else {

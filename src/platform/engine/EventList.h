@@ -1,12 +1,19 @@
 #pragma once
 #include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/MethodArg.h"
+#include "platform/engine/Ref.h"
 
 namespace br {
+
+class GameObject;
+struct MethodInfo;
+struct TypeInfo;
 
 // A scene-configurable event: bindings from data (target object, component type, method and
 // argument) plus listeners added in code. Invoke runs the bindings in binding order, then the
@@ -18,8 +25,8 @@ public:
         const TypeInfo* component = nullptr;
         const MethodInfo* method = nullptr;
         MethodArgs args;
-        nlohmann::json argData; // as written, for writing back out
-        bool argList = false;   // written as "args": [...] rather than "arg"
+        std::shared_ptr<const nlohmann::json> argData; // as written, for writing back out; null: none
+        bool argList = false;                          // written as "args": [...] rather than "arg"
     };
 
     void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
@@ -37,17 +44,6 @@ public:
 private:
     std::vector<Binding> bindings_;
     std::vector<std::function<void()>> listeners_;
-};
-
-// In data: [{"target": "#id", "component": "Type", "method": "Name", "arg": 1}, ...]; a method of
-// any other number of parameters takes them as a list: "args": ["Shot", true].
-// Listeners added in code are not copied with a template.
-template <> struct FieldCodec<EventList> {
-    static constexpr bool kReference = true;
-    static const char* Name() { return "event"; }
-    static nlohmann::json Get(const EventList& e);
-    static std::string Set(EventList& e, const nlohmann::json& j, RefResolver& r);
-    static void Copy(EventList& d, const EventList& s, const RefRemap& remap);
 };
 
 } // namespace br

@@ -15,6 +15,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/FieldCodec.h"
+#include "platform/engine/MethodArg.h"
 
 namespace br {
 
@@ -24,10 +25,6 @@ struct TypeInfo;
 // The argument kinds a bindable method may take.
 enum class ArgKind { None, Int, Float, Bool, String, Object };
 const char* ArgKindName(ArgKind k);
-
-// An argument for a method called by name (delayed calls, bindings, clip events, scenarios).
-using MethodArg = std::variant<std::monostate, int, float, bool, std::string, GameObject*>;
-using MethodArgs = std::vector<MethodArg>;
 
 // Reads a method argument from data; returns "" or what is wrong.
 std::string ReadMethodArg(ArgKind kind, const nlohmann::json& value, RefResolver& refs, MethodArg& out);

@@ -6,6 +6,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/TypeRegistry.h"
+#include "platform/motion/SplineTriggerCodec.h"
 
 namespace br {
 namespace {

@@ -8,6 +8,8 @@
 
 namespace br {
 
+template <class T> class TypeBuilder;
+
 // How a path runs through its points. CatmullRom passes through every point (centripetal, so
 // uneven spacing makes no loops or cusps); Bezier takes them as p0, c0, c1, p1, c2, c3, p2, ...
 // (3n + 1 points), passing through every third one with the two between as handles.

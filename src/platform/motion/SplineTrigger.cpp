@@ -1,5 +1,7 @@
 #include "platform/motion/SplineTrigger.h"
+#include "platform/engine/EventListCodec.h"
 #include "platform/engine/TypeRegistry.h"
+#include "platform/motion/SplineTriggerCodec.h"
 
 namespace br {
 

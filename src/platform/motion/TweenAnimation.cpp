@@ -1,5 +1,6 @@
 #include "platform/motion/TweenAnimation.h"
 
+#include "platform/engine/EventListCodec.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/motion/Tweens.h"

@@ -10,6 +10,8 @@
 
 namespace br {
 
+template <class T> class TypeBuilder;
+
 // What a prepared tween animation drives on its target.
 enum class TweenKind { Move, LocalMove, Rotate, LocalRotate, Scale, Color, FillAmount };
 std::span<const char* const> EnumNames(TweenKind*);

@@ -1,5 +1,6 @@
 #include "platform/physics/RagdollPart.h"
 #include "platform/engine/TypeRegistry.h"
+#include "platform/physics/RagdollPartCodec.h"
 
 namespace br {
 

@@ -1,9 +1,7 @@
 #pragma once
 #include <glm/vec3.hpp>
-#include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/engine/FieldCodec.h"
 #include "platform/physics/ColliderGeometry.h"
 
 namespace br {
@@ -24,15 +22,6 @@ struct RagdollPart {
     glm::vec3 secondaryAxis{0, 0, 1};
     float twistLow = -20, twistHigh = 20; // degrees about the axis
     float swingY = 30, swingZ = 30;       // +- degrees about the secondary axis and the third
-};
-
-// Data form: an object whose keys are the field names above; missing keys keep their defaults.
-template <> struct FieldCodec<RagdollPart> {
-    static constexpr bool kReference = false;
-    static const char* Name() { return "ragdoll part"; }
-    static nlohmann::json Get(const RagdollPart& p);
-    static std::string Set(RagdollPart& p, const nlohmann::json& j, RefResolver& refs);
-    static void Copy(RagdollPart& d, const RagdollPart& s, const RefRemap&) { d = s; }
 };
 
 } // namespace br

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/engine/Color.h"
-#include "platform/engine/FieldCodec.h"
 #include "platform/render/Texture.h"
 
 namespace br {
@@ -55,17 +54,5 @@ public:
 };
 
 using MaterialPtr = std::shared_ptr<Material>;
-
-// Material fields of components (a snow sky kept by the level) name a material of the game's
-// assets folder; the field holds that shared material.
-template <> struct FieldCodec<MaterialPtr> {
-    static constexpr bool kReference = false;
-    static const char* Name() { return "material"; }
-    static nlohmann::json Get(const MaterialPtr& m) {
-        return m ? nlohmann::json(m->name) : nlohmann::json(nullptr);
-    }
-    static std::string Set(MaterialPtr& m, const nlohmann::json& j, RefResolver&);
-    static void Copy(MaterialPtr& d, const MaterialPtr& s, const RefRemap&) { d = s; }
-};
 
 } // namespace br

@@ -8,6 +8,7 @@
 
 #include "platform/engine/FieldCodec.h"
 #include "platform/engine/Log.h"
+#include "platform/render/MaterialCodec.h"
 #include "platform/render/TextureLibrary.h"
 
 namespace br {

@@ -7,6 +7,7 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/render/FrameBuilder.h"
 #include "platform/render/RenderAssets.h"
+#include "platform/render/ShapeDescCodec.h"
 
 namespace br {
 

@@ -9,7 +9,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/render/FrameBuilder.h"
+#include "platform/render/ParticleSystemCodec.h"
 #include "platform/render/RenderAssets.h"
+#include "platform/render/TextureCodec.h"
 
 namespace br {
 

@@ -11,6 +11,8 @@
 
 namespace br {
 
+template <class T> class TypeBuilder;
+
 enum class ParticleShape { Point, Sphere, Hemisphere, Cone, Box };
 std::span<const char* const> EnumNames(ParticleShape*);
 enum class SimulationSpace { World, Local };
@@ -98,14 +100,6 @@ private:
     uint32_t rng_ = 1;
     TexturePtr softSprite_; // the default sprite, from the assets folder
     bool seeded_ = false;
-};
-
-template <> struct FieldCodec<ParticleBurst> {
-    static constexpr bool kReference = false;
-    static const char* Name() { return "burst"; }
-    static nlohmann::json Get(const ParticleBurst& b) { return {{"time", b.time}, {"count", b.count}}; }
-    static std::string Set(ParticleBurst& b, const nlohmann::json& j, RefResolver&);
-    static void Copy(ParticleBurst& d, const ParticleBurst& s, const RefRemap&) { d = s; }
 };
 
 } // namespace br

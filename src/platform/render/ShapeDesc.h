@@ -3,12 +3,11 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <span>
 #include <string>
 
 #include "platform/engine/Color.h"
-#include "platform/engine/FieldCodec.h"
 
 namespace br {
 
@@ -39,13 +38,5 @@ struct ShapeDesc {
 // Reads one shape; returns "" or what is wrong, naming the key.
 std::string ReadShape(const nlohmann::json& j, ShapeDesc& out);
 nlohmann::json WriteShape(const ShapeDesc& s);
-
-template <> struct FieldCodec<ShapeDesc> {
-    static constexpr bool kReference = false;
-    static const char* Name() { return "shape"; }
-    static nlohmann::json Get(const ShapeDesc& s) { return WriteShape(s); }
-    static std::string Set(ShapeDesc& s, const nlohmann::json& j, RefResolver&) { return ReadShape(j, s); }
-    static void Copy(ShapeDesc& d, const ShapeDesc& s, const RefRemap&) { d = s; }
-};
 
 } // namespace br

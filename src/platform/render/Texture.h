@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/FieldCodec.h"
-
 namespace br {
 
 // An RGBA8 picture kept on the CPU; the GL backend uploads it on first use and again whenever
@@ -24,15 +22,5 @@ struct Texture {
 };
 
 using TexturePtr = std::shared_ptr<Texture>;
-
-// Texture fields of components (an enemy's hit texture) are written like material textures (a PNG
-// path under assets/ or a pattern object, see TextureLibrary) and load from the game's assets folder.
-template <> struct FieldCodec<TexturePtr> {
-    static constexpr bool kReference = false;
-    static const char* Name() { return "texture"; }
-    static nlohmann::json Get(const TexturePtr& t);
-    static std::string Set(TexturePtr& t, const nlohmann::json& j, RefResolver&);
-    static void Copy(TexturePtr& d, const TexturePtr& s, const RefRemap&) { d = s; }
-};
 
 } // namespace br

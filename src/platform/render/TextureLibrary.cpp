@@ -3,6 +3,7 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/render/ImageFile.h"
 #include "platform/render/RenderAssets.h"
+#include "platform/render/TextureCodec.h"
 #include "platform/render/TexturePatterns.h"
 
 namespace br {

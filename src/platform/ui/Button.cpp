@@ -1,5 +1,6 @@
 #include "platform/ui/Button.h"
 
+#include "platform/engine/EventListCodec.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace br {

@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SpriteCodec.h"
 #include "platform/ui/UiPainter.h"
 
 namespace br {

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/FieldCodec.h"
 #include "platform/render/Texture.h"
 
 namespace br {
@@ -20,14 +19,5 @@ struct Sprite {
 };
 
 using SpritePtr = std::shared_ptr<const Sprite>;
-
-// In data a sprite is its name in the sprite library ("panel", "knife/3"), or null for none.
-template <> struct FieldCodec<SpritePtr> {
-    static constexpr bool kReference = false;
-    static const char* Name() { return "sprite"; }
-    static nlohmann::json Get(const SpritePtr& s);
-    static std::string Set(SpritePtr& s, const nlohmann::json& j, RefResolver&);
-    static void Copy(SpritePtr& d, const SpritePtr& s, const RefRemap&) { d = s; }
-};
 
 } // namespace br

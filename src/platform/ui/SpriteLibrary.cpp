@@ -4,6 +4,7 @@
 
 #include "platform/engine/TypeRegistry.h"
 #include "platform/ui/ShapeRaster.h"
+#include "platform/ui/SpriteCodec.h"
 
 namespace br {
 

@@ -2,6 +2,7 @@
 
 #include "platform/engine/TypeRegistry.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/ToggleEventCodec.h"
 
 namespace br {
 

@@ -1,8 +1,10 @@
 #include "platform/ui/ToggleEvent.h"
 
+#include "platform/engine/EventListCodec.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TypeRegistry.h"
+#include "platform/ui/ToggleEventCodec.h"
 
 namespace br {
 

@@ -26,12 +26,4 @@ private:
     std::vector<std::function<void(bool)>> listeners_;
 };
 
-template <> struct FieldCodec<ToggleEvent> {
-    static constexpr bool kReference = true;
-    static const char* Name() { return "toggle event"; }
-    static nlohmann::json Get(const ToggleEvent& e);
-    static std::string Set(ToggleEvent& e, const nlohmann::json& j, RefResolver& r);
-    static void Copy(ToggleEvent& d, const ToggleEvent& s, const RefRemap& remap);
-};
-
 } // namespace br

@@ -3,6 +3,7 @@
 #include "Recorder.h"
 #include "platform/app/ObjectPath.h"
 #include "platform/engine/EventList.h"
+#include "platform/engine/EventListCodec.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace br::test {
