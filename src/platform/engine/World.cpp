@@ -1,6 +1,7 @@
 #include "platform/engine/World.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 
 #include "platform/engine/Log.h"
@@ -533,24 +534,28 @@ bool World::RunsWhilePaused(const Component& c) const {
 const World::ComponentWalk& World::CurrentWalk() const {
     if (walk_.version == hierarchyVersion_) return walk_;
     walk_.version = hierarchyVersion_;
-    walk_.groups.clear();
+    for (ComponentWalk::Group& g : walk_.groups)
+        g.clear();
     // Exact types by the group they fill. Two type_info objects for one type (possible across
-    // shared libraries) only make two groups: each is still matched by a cast.
-    std::unordered_map<const std::type_info*, size_t> groupOf;
+    // shared libraries) only make two groups: each is still matched by a cast. A small table
+    // in front of the map answers most look-ups (objects mix a handful of types).
+    struct Recent {
+        const std::type_info* type = nullptr;
+        size_t group = 0;
+    };
+    std::array<Recent, 64> recent{};
     uint32_t position = 0;
-    const std::type_info* lastType = nullptr;
-    size_t lastGroup = 0;
     auto visit = [&](GameObject& o) {
         if (!o.IsAlive()) return;
         for (auto& c : o.componentsInternal()) {
             const std::type_info* t = &typeid(*c);
-            if (t != lastType) {
-                auto [it, added] = groupOf.try_emplace(t, walk_.groups.size());
+            Recent& r = recent[(reinterpret_cast<uintptr_t>(t) >> 4) % recent.size()];
+            if (r.type != t) {
+                auto [it, added] = walk_.groupOf.try_emplace(t, walk_.groups.size());
                 if (added) walk_.groups.emplace_back();
-                lastType = t;
-                lastGroup = it->second;
+                r = {t, it->second};
             }
-            walk_.groups[lastGroup].emplace_back(position++, c.get());
+            walk_.groups[r.group].emplace_back(position++, c.get());
         }
     };
     // The walk of ForEachLiveObject.

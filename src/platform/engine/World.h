@@ -171,7 +171,7 @@ public:
             const ComponentWalk::Group* only = nullptr;
             std::vector<const ComponentWalk::Group*> matched;
             for (const ComponentWalk::Group& g : walk.groups)
-                if (dynamic_cast<T*>(g.front().second)) matched.push_back(&g);
+                if (!g.empty() && dynamic_cast<T*>(g.front().second)) matched.push_back(&g);
             if (matched.size() == 1) only = matched.front();
             if (only) {
                 for (const auto& entry : *only)
@@ -264,7 +264,10 @@ private:
     struct ComponentWalk {
         using Group = std::vector<std::pair<uint32_t, Component*>>;
         uint64_t version = ~uint64_t{0};
+        // One per exact type met so far (kept between walks, so their storage is reused; a type
+        // no longer in the scene leaves an empty group).
         std::vector<Group> groups;
+        std::unordered_map<const std::type_info*, size_t> groupOf;
     };
     const ComponentWalk& CurrentWalk() const;
     uint64_t hierarchyVersion_ = 0;
