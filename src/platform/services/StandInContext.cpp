@@ -119,11 +119,21 @@ void StandInContext::DropPending() {
 void StandInContext::PublishInternal() {
     std::unique_lock lock(mutex_);
     published_ = clock_ == StandInClock::Real ? RealSeconds() : world_->time().realtimeSinceStartup;
+    if (clock_ == StandInClock::Game) {
+        publishing_ = true;
+        wake_.notify_all();
+        idle_.wait(lock, [this] { return !running_ && !DueLocked(); });
+        publishing_ = false;
+        return;
+    }
     wake_.notify_all();
-    if (clock_ == StandInClock::Game) idle_.wait(lock, [this] { return !running_ && !DueLocked(); });
 }
 
 bool StandInContext::DueLocked() const {
+    // With the game clock deliveries happen only while the main thread waits for them here: a task
+    // scheduled later in the frame (a tap on an overlay) waits for the next frame's publish instead
+    // of racing the rest of this frame.
+    if (clock_ == StandInClock::Game && !publishing_) return false;
     double now = clock_ == StandInClock::Real ? RealSeconds() : published_;
     return std::any_of(tasks_.begin(), tasks_.end(), [now](const Task& t) { return t.due <= now + 1e-9; });
 }

@@ -23,8 +23,9 @@ enum class StandInClock {
 // the worker thread on which they deliver notifications, as the vendors' SDKs do.
 //
 // With the game clock the main thread publishes the time once per frame and waits until the
-// worker has delivered everything due by then, so a run with the same inputs delivers the same
-// notifications in the same frames. Process-wide, like the services themselves.
+// worker has delivered everything due by then; the worker delivers nothing at any other moment, so
+// a run with the same inputs delivers the same notifications in the same frames. Process-wide, like the
+// services themselves.
 class StandInContext {
 public:
     // The process's one context.
@@ -98,7 +99,8 @@ private:
     std::vector<Task> tasks_;
     uint64_t nextOrder_ = 0;
     double published_ = 0;
-    bool running_ = false; // a task is being delivered
+    bool running_ = false;    // a task is being delivered
+    bool publishing_ = false; // game clock: the main thread waits in PublishInternal for deliveries
     bool stop_ = false;
     std::thread worker_;
     std::atomic<uint64_t> generation_{0};
