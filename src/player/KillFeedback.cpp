@@ -86,7 +86,9 @@ void KillFeedback::Hit(const glm::vec3& from, GameObject& struck, bool head, boo
     EmitAt(flash, at, normal, flashCount);
     EmitAt(sparks, at, normal, sparkCount);
     if (killed) EmitAt(splat, at, normal, splatCount);
-    if (head) ShowCallout();
+    if (!head) return;
+    ++headHits_;
+    ShowCallout();
 }
 
 void KillFeedback::Kill() {

@@ -49,11 +49,12 @@ public:
     // An enemy was taken out of its group by any kill path: the camera punch.
     void Kill();
     // A knife left the hand; a knife struck nothing it could act on (the ground, a marker, an
-    // untagged point). The win panel's stars read the counts.
+    // untagged point). The win panel's stars read the counts, and the head hits that did damage.
     void Thrown() { ++thrown_; }
     void Missed() { ++missed_; }
     int thrown() const { return thrown_; }
     int missed() const { return missed_; }
+    int headHits() const { return headHits_; }
     // A stop was cleared: the finisher's slow motion when no enemy of the level is left.
     void StopCleared(const PlayerController& pc);
     // Where a knife coming from `from` meets the surface of `struck` (its centre when the
@@ -68,6 +69,7 @@ private:
     float calloutElapsed_ = -1;
     int thrown_ = 0;
     int missed_ = 0;
+    int headHits_ = 0;
 };
 
 } // namespace br

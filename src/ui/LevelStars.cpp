@@ -16,17 +16,23 @@ void LevelStars::Register(TypeBuilder<LevelStars>& t) {
     t.Field("interval", &LevelStars::interval);
     t.Field("popTime", &LevelStars::popTime);
     t.Field("emptyColor", &LevelStars::emptyColor);
+    t.Field("twoStarMissShare", &LevelStars::twoStarMissShare);
+    t.Field("twoStarMisses", &LevelStars::twoStarMisses);
+    t.Field("headShotShare", &LevelStars::headShotShare);
+    t.Field("headShotsAtLeast", &LevelStars::headShotsAtLeast);
 }
 
-int LevelStars::Earned(int thrown, int missed) {
-    if (missed <= 0) return 3;
-    if (missed <= std::max(1, thrown / 4)) return 2;
-    return 1;
+int LevelStars::Earned(const LevelRecord& r) const {
+    int allowed = std::max(twoStarMisses, static_cast<int>(std::floor(twoStarMissShare * r.thrown)));
+    int stars = r.missed <= 0 ? 3 : r.missed <= allowed ? 2 : 1;
+    bool sharp = r.headHits >= std::max(1, headShotsAtLeast) &&
+                 static_cast<float>(r.headHits) >= headShotShare * static_cast<float>(r.thrown);
+    return sharp ? std::min(3, stars + 1) : stars;
 }
 
 void LevelStars::OnEnable() {
     KillFeedback* fb = KillFeedback::instance.Get();
-    earned_ = fb ? Earned(fb->thrown(), fb->missed()) : 3;
+    earned_ = fb ? Earned({fb->thrown(), fb->missed(), fb->headHits()}) : 3;
     if (full_.size() != stars.size()) {
         full_.clear();
         for (const Ref<Graphic>& s : stars)

@@ -10,9 +10,17 @@ template <class T> class TypeBuilder;
 
 class Graphic;
 
+// How a level went, as its stars weigh it: knives thrown, knives that struck no target, and
+// head hits that did damage.
+struct LevelRecord {
+    int thrown = 0;
+    int missed = 0;
+    int headHits = 0;
+};
+
 // The win panel's stars: how many are earned follows how the level went (knives that missed
-// every target), and the earned ones pop in one by one on wall-clock time while the others stay
-// as dim outlines. Presentation only: no reward depends on the count.
+// every target, head shots), and the earned ones pop in one by one on wall-clock time while the
+// others stay as dim outlines. Presentation only: no reward depends on the count.
 class LevelStars : public Component {
 public:
     // The stars, left to right.
@@ -23,6 +31,14 @@ public:
     float popTime = 0.22f;
     // Colour of a star that was not earned.
     Color emptyColor{1, 1, 1, 0.28f};
+    // Three stars with no miss; two with at most this share of the knives missed (and never
+    // fewer than twoStarMisses allowed); else one.
+    float twoStarMissShare = 0.25f;
+    int twoStarMisses = 1;
+    // A sharp shooter's star: at least headShotsAtLeast head hits, making at least this share of
+    // the knives thrown, earn one star more (three at most), so head shots make up for a miss.
+    float headShotShare = 0.5f;
+    int headShotsAtLeast = 2;
 
     // Data: the fields above.
     static void Register(TypeBuilder<LevelStars>& t);
@@ -30,9 +46,8 @@ public:
     void OnEnable() override;
     void Update() override;
 
-    // Stars for a level with `thrown` knives of which `missed` struck no target: 3 with no miss,
-    // 2 with at most a quarter missed (at least one allowed), else 1.
-    static int Earned(int thrown, int missed);
+    // Stars for a level that went as `r` says, by the thresholds above.
+    int Earned(const LevelRecord& r) const;
     // Stars earned by the level being shown.
     int earned() const { return earned_; }
 

@@ -17,6 +17,8 @@ float OutBack(float t) {
     float u = t - 1;
     return 1 + c3 * u * u * u + c1 * u * u;
 }
+// The opacity a panel shows with as its entrance begins; it is whole a little before mid-way.
+constexpr float kFirstAlpha = 0.15f;
 } // namespace
 
 void PanelEntrance::Register(TypeBuilder<PanelEntrance>& t) {
@@ -44,7 +46,10 @@ void PanelEntrance::Apply(float scale, float alpha, bool blocks) {
 void PanelEntrance::OnEnable() {
     running_ = true;
     elapsed_ = 0;
-    Apply(fromScale, 0, false);
+    // Without a wait the panel shows, faint and small, and takes taps from the moment it opens:
+    // a player who opens it and taps at once reaches its buttons.
+    bool atOnce = delay <= 0 && !waitForOverlays;
+    Apply(fromScale, atOnce ? kFirstAlpha : 0, atOnce);
 }
 
 void PanelEntrance::Update() {
@@ -59,7 +64,7 @@ void PanelEntrance::Update() {
         return;
     }
     // Once it shows it takes taps: a player who sees a button can press it.
-    Apply(fromScale + (1 - fromScale) * OutBack(t), std::min(1.0f, 0.15f + t * 2), true);
+    Apply(fromScale + (1 - fromScale) * OutBack(t), std::min(1.0f, kFirstAlpha + t * 2), true);
 }
 
 void PanelEntrance::OnDisable() {

@@ -11,7 +11,7 @@ class CanvasGroup;
 // fromScale to full size with a small overshoot while its opacity group fades in. It runs on
 // wall-clock time (a panel opened in slow motion enters at normal speed). While it waits out its
 // delay the panel is invisible and lets taps through to what lies below; once it shows it takes
-// taps.
+// taps (without a delay, from the frame it opens).
 // With waitForOverlays it also holds back while an outside service's overlay is open (the
 // store's review dialogue), as the paused application holds it on a phone.
 class PanelEntrance : public Component {

@@ -20,6 +20,7 @@
 #include "ui/Popup.h"
 #include "ui/RandomImageOnShow.h"
 #include "ui/RateusHandler.h"
+#include "ui/RoomWhileShown.h"
 #include "ui/ScaleDownAnim.h"
 #include "ui/Setting.h"
 #include "ui/SettingBtn.h"
@@ -56,6 +57,7 @@ void RegisterShellTypes() {
     r.Add<PanelEntrance>("PanelEntrance");
     r.Add<LevelStars>("LevelStars");
     r.Add<AffordableLook>("AffordableLook");
+    r.Add<RoomWhileShown>("RoomWhileShown");
     r.Add<CheckInternet>("CheckInternet");
     r.Add<RateusHandler>("RateusHandler");
     r.Add<rmanger>("rmanger");

@@ -87,6 +87,7 @@ TEST_F(FeedbackTest, AKillingHeadHitFlashesOnTheSurfaceSplatsCallsOutAndPunches)
     EXPECT_LT(at.z, headCentre.z - 0.05f);
     EXPECT_LT(glm::distance(at, headCentre), 0.5f);
     EXPECT_TRUE(callout->activeSelf()) << "HEADSHOT";
+    EXPECT_EQ(fb->headHits(), 1) << "the stars weigh it";
     EXPECT_LT(camera->fieldOfView, restFov - 1) << "the kill kicks the camera";
     EXPECT_FALSE(slow->playing()) << "an enemy is still standing";
     EXPECT_FLOAT_EQ(world->time().timeScale, 1);
@@ -106,6 +107,7 @@ TEST_F(FeedbackTest, ABodyHitThatLeavesHealthOnlyFlashesAndSparks) {
     EXPECT_GT(sparks->particleCount(), 0);
     EXPECT_EQ(splat->particleCount(), 0);
     EXPECT_FALSE(callout->activeSelf());
+    EXPECT_EQ(fb->headHits(), 0);
     EXPECT_FLOAT_EQ(camera->fieldOfView, restFov) << "no kill, no punch";
     EXPECT_FALSE(slow->playing());
 }
