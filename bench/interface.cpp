@@ -33,6 +33,7 @@ struct Showcase {
     Showcase() {
         br::RegisterUiTypes(br::TypeRegistry::Get());
         world.SetScreenSize(720, 1600);
+        world.AddSceneFolder(BLADERAIL_SAMPLE_SCENES);
         if (!world.LoadSceneImmediate("UiShowcase")) std::abort();
         world.GetSystem<br::UiSystem>().BuildBatch();
     }

@@ -6,11 +6,16 @@
 //   worst_frame_ms the slowest single frame after the first frame of play (that one starts the
 //                  scene's components and is reported as first_frame_ms)
 //   start_ms       process start of the window to the first loading-screen frame on screen
+//   process_cpu_ms processor time of every thread per frame of play (the software rasteriser's
+//                  included): what a frame costs apart from waiting on a busy machine
+//   main_cpu_ms    the same for the game's own thread
+//   draws          mean draws per frame of play (shadow casters counted apart, as casters)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <unistd.h>
@@ -19,6 +24,7 @@
 #include "core/RegisterGame.h"
 #include "platform/app/AppHooks.h"
 #include "platform/app/Runtime.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/WindowBackend.h"
 #include "platform/services/StandIns.h"
 #include "platform/store/PlayerPrefs.h"
@@ -30,6 +36,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double CpuMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 void BM_PlayWindowed(benchmark::State& state) {
@@ -62,6 +74,8 @@ void BM_PlayWindowed(benchmark::State& state) {
         double startMs = 0, firstPlayMs = 0;
         bool playing = false, skippedFirst = false;
         Clock::time_point last{};
+        double processStart = 0, mainStart = 0, processEnd = 0, mainEnd = 0;
+        double draws = 0, casters = 0;
         WindowOptions o;
         o.width = 720;
         o.height = 1280;
@@ -75,11 +89,17 @@ void BM_PlayWindowed(benchmark::State& state) {
             }
             if (playing) {
                 double ms = Ms(now - last);
+                processEnd = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+                mainEnd = CpuMs(CLOCK_THREAD_CPUTIME_ID);
                 if (!skippedFirst) {
                     firstPlayMs = ms;
                     skippedFirst = true;
+                    processStart = processEnd;
+                    mainStart = mainEnd;
                 } else {
                     frames.push_back(ms);
+                    draws += w.GetSystem<RenderSystem>().stats().drawCalls;
+                    casters += w.GetSystem<RenderSystem>().stats().shadowCasters;
                 }
             }
             last = now;
@@ -103,9 +123,14 @@ void BM_PlayWindowed(benchmark::State& state) {
         state.counters["worst_frame_ms"] = sorted.empty() ? 0 : sorted.back();
         state.counters["first_frame_ms"] = firstPlayMs;
         state.counters["start_ms"] = startMs;
+        double n = std::max<double>(1, static_cast<double>(frames.size()));
+        state.counters["process_cpu_ms"] = (processEnd - processStart) / n;
+        state.counters["main_cpu_ms"] = (mainEnd - mainStart) / n;
+        state.counters["draws"] = draws / n;
+        state.counters["casters"] = casters / n;
     }
 }
-BENCHMARK(BM_PlayWindowed)->DenseRange(0, 4)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_PlayWindowed)->DenseRange(0, 19)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 } // namespace br

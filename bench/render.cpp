@@ -14,6 +14,7 @@
 
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
+#include "platform/physics/RegisterPhysics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleSystem.h"
@@ -46,6 +47,7 @@ GameObject* Copy(World& w, const std::string& name, glm::vec3 at, float yaw = 0)
 // The street of the showcase, crowded: characters in ranks down the lane, props along both sides.
 void BuildLevel(World& w) {
     RegisterRenderTypes(TypeRegistry::Get());
+    RegisterPhysicsTypes(TypeRegistry::Get()); // props carry their colliders
     w.SetScreenSize(720, 1280);
     GameObject* cam = w.CreateObject("Main Camera");
     cam->SetTag("MainCamera");
@@ -148,6 +150,7 @@ void BM_RenderWindowed(benchmark::State& state) {
         state.counters["renderer_cpu_ms"] = cpuMs / measured;
         state.counters["process_cpu_ms"] = processMs;
         state.counters["main_thread_cpu_ms"] = mainThreadMs;
+        state.counters["draws"] = render.stats().drawCalls; // of the last frame
     }
 }
 BENCHMARK(BM_RenderWindowed)

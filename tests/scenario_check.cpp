@@ -35,8 +35,8 @@ bool Matches(const json& want, const json& got) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: scenario_check BINARY SCENARIO\n";
+    if (argc < 3) {
+        std::cerr << "usage: scenario_check BINARY SCENARIO [BINARY OPTIONS...]\n";
         return 2;
     }
     std::ifstream in(argv[2]);
@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
     json expect = doc.value("_expect", json::object());
 
     std::string cmd = std::string("'") + argv[1] + "' --scenario '" + argv[2] + "'";
+    for (int i = 3; i < argc; ++i)
+        cmd += std::string(" '") + argv[i] + "'";
     auto run = [&](int& status) {
         std::string text;
         FILE* p = popen(cmd.c_str(), "r");

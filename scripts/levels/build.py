@@ -73,6 +73,12 @@ def C(kind, x, z, y=0.0):
     return (kind, x, z, y)
 
 
+def Runner(kind, points, speed=2.6):
+    """A civilian of `kind` running a round through local (x, z) points, back to the first and on
+    again (across the street behind or between the enemies); it starts at the first point."""
+    return ("runner", kind, points, speed)
+
+
 def Crate(x, z, turn=0, y=0.0):
     return ("crate", x, z, y, turn)
 
@@ -232,6 +238,7 @@ class Builder:
         self.props = []
         self.names = {}
         self.shooters = {}  # group number -> its shooters' copies
+        self.rounds = []  # the runners' rounds, sampled
 
     def name(self, base):
         n = self.names.get(base, 0)
@@ -246,6 +253,9 @@ class Builder:
     def group(self, number, frame, entities):
         children = []
         for e in entities:
+            if e[0] == "runner":
+                children.append(self.runner(number, frame, e))
+                continue
             if e[0] not in KIND_TEMPLATE:
                 self.prop(frame, e)
                 continue
@@ -263,6 +273,23 @@ class Builder:
             self.blocked.append((pos[0], pos[2], 1.5))
         return {"name": f"Group{number}", "components": [{"type": "EnemyCountChecker", "SetNum": number}],
                 "children": children}
+
+    def runner(self, number, frame, e):
+        """The runner's round (a closed path of its own among the props) and the civilian on it."""
+        _, kind, points, speed = e
+        world = [frame.world(x, z) for x, z in points]
+        world.append(world[0])
+        rid = f"round{self.level.index}_{len(self.rounds)}"
+        self.props.append({"name": self.name("Round"), "id": rid, "components": [
+            {"type": "SplineComputer", "points": [v3(p) for p in world]}]})
+        round_path = Path([v3(p) for p in world])
+        self.rounds.append([p for _, p in round_path.samples(0.5)])
+        for p in self.rounds[-1][::3]:
+            self.blocked.append((p[0], p[2], 1.0))
+        return {"template": KIND_TEMPLATE[kind], "name": self.name("Civilian" + str(number)),
+                "position": v3(world[0]), "components": [
+                    {"type": "Animator", "controller": "civilian_run"},
+                    {"type": "SplineFollower", "spline": "#" + rid, "followSpeed": speed, "loop": True}]}
 
     def place(self, template, name, frame, x, z, y=0.0, turn=0.0, extra=None, r=1.0):
         pos = frame.world(x, z, y)
@@ -463,6 +490,7 @@ class Builder:
         items = [(o["template"], o["position"]) for o in self.props if o.get("template") in self.CLEARANCE]
         for g in groups:
             items += [("civilian", c["position"]) for c in g["children"] if c["template"].startswith("civilian")]
+        items += [("civilian", p) for r in self.rounds for p in r]
         for kind, p in items:
             gap = min(math.hypot(p[0] - q[0], p[2] - q[2]) for _, q in self.path_samples)
             if gap < self.CLEARANCE[kind] + 0.45:

@@ -46,8 +46,9 @@ public:
     Ref<Text> cashBarText;
     // The label "Level N" (N counts from 1).
     Ref<Text> currentLevelText;
-    // The progress bar's labels: this level's number and the next one's (from 1).
+    // The progress bar's label of this level's number (from 1).
     Ref<Text> progressioncurrentLevelText;
+    // The progress bar's label of the next level's number.
     Ref<Text> progressionNextLevelText;
     // The sky of snow levels.
     MaterialPtr snowSkyBox;
@@ -66,6 +67,7 @@ public:
     // On while the roulette's bomb knife is the held knife of this level.
     bool isbomnlevel = false;
 
+    // Lists the fields scene data sets and the methods bindings call.
     static void Register(TypeBuilder<GameManager>& t);
     // Publishes the manager as Instance (the newest one wins).
     void Awake() override;

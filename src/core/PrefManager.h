@@ -6,6 +6,7 @@ namespace br {
 // The setters flush, so a level or cash change is on disk when they return.
 class PrefManager {
 public:
+    // Never made: the operations are static.
     PrefManager() = delete;
 
     // Index of the current level, from 0 ("level", default 0); the level shown is this + 1.

@@ -8,6 +8,7 @@
 #include "opponents/KnockDown.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
+#include "platform/motion/SplineFollower.h"
 #include "platform/motion/Tweens.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
@@ -64,7 +65,15 @@ void RefugeeController::DisabelRagdoll() {
         b.Call(&Rigidbody::SetIsKinematic, true);
 }
 
+bool RefugeeController::Halt() {
+    SplineFollower* runner = gameObject().GetComponent<SplineFollower>();
+    if (!runner || !runner->follow) return false;
+    runner->follow = false;
+    return true;
+}
+
 void RefugeeController::ActiveRagdoll(GameObject* t, float impact) {
+    Halt(); // the body falls where it was struck
     AC.Call(&Component::SetEnabled, false);
     // A cheering civilian has a second animator running; it would hold the body up.
     anim.Call(&Component::SetEnabled, false);
@@ -92,6 +101,14 @@ void RefugeeController::WaitAndCall() {
 }
 
 void RefugeeController::SwitchPanel() {
+    if (Halt()) {
+        // The run's animator would fight the cheering one.
+        if (anim.Get() != AC.Get()) AC.Call(&Component::SetEnabled, false);
+        if (GameObject* cam = PlayerPos.Get()) {
+            glm::vec3 here = transform().position(), at = cam->transform().position();
+            transform().LookAt({at.x, here.y, at.z});
+        }
+    }
     DialoguePanel.Call(&GameObject::SetActive, false);
     HappyParticleSystem.Call(&ParticleSystem::Play);
     anim.Call(&Component::SetEnabled, true);

@@ -14,9 +14,11 @@ template <class T> class TypeBuilder;
 
 class PlayerController;
 
-// A civilian standing beside the enemies of a stop, facing the player with a speech bubble.
-// A knife on it makes it a greying ragdoll and fails the level 2 s later; when its group is
-// cleared while the player stands there it cheers and calls "letsgo" 2 s later.
+// A civilian standing beside the enemies of a stop, facing the player with a speech bubble, or
+// running its round behind or between them (a SplineFollower on its own object). A knife on it
+// makes it a greying ragdoll and fails the level 2 s later; when its group is cleared while the
+// player stands there it cheers (a runner halts and turns to the player first) and calls
+// "letsgo" 2 s later.
 class RefugeeController : public Component {
 public:
     // The civilian's bodies, kinematic until it is hit; each has a collider.
@@ -53,11 +55,14 @@ public:
     void ActiveRagdoll(GameObject* t, float impact);
     // Every body kinematic.
     void DisabelRagdoll();
-    // The happy reaction of a cleared group: bubble off, particles, cheering, "letsgo" in 2 s.
+    // The happy reaction of a cleared group: a runner halts facing the player, bubble off,
+    // particles, cheering, "letsgo" in 2 s.
     // Does not protect it: a later hit still fails the level.
     void SwitchPanel();
 
 private:
+    // A runner's follower off; true if it was running.
+    bool Halt();
     void WaitAndCall();
     void Playlestgo();
 };

@@ -21,7 +21,9 @@ public:
     // Always the same value as AdsPersonalized.
     int AdUserData = 0;
 
+    // Lists the fields scene data sets and the methods bindings call.
     static void Register(TypeBuilder<AdjustCustomEvent>& t);
+    // Takes the instance slot from any earlier one.
     void Awake() override;
 
     // A direct-network paid event as revenue in US dollars: value / 1,000,000 in single precision

@@ -16,18 +16,30 @@ template <class T> class TypeBuilder;
 // switches; each step continues on the main thread.
 class Firebasecall : public Component {
 public:
+    // The first caller made, or empty once it is gone.
     static inline Ref<Firebasecall> Instance;
 
+    // Interstitials may show ("Inter_ad_status").
     static inline bool Inter_Ads_Status = false;
+    // Rewarded adverts may show ("Rewarded_ad_status").
     static inline bool Rewrded_Ads_Status = false;
+    // Rewarded interstitials may show ("Rewarded_inter_ad_status").
     static inline bool Rewrded_inter_Ads_Status = false;
+    // The direct network's banner may be hidden ("Banner_ad_status"); showing it does not ask.
     static inline bool Banner_Ads_Status = false;
+    // The medium rectangle may be requested and shown ("MRectBanner_ad_status").
     static inline bool MRectBanner_Ads_Status = false;
+    // Copied from "Appopen_ad_status"; nothing reads it.
     static inline bool Appopen_Ads_Status = false;
+    // Copied from "StaticInter_ad_status"; nothing reads it.
     static inline bool StaticInter_Ads_Status = false;
+    // Copied from "MaxBanner_ads_status"; nothing reads it.
     static inline bool MaxBanner_Ads_Status = false;
+    // The level whose completion offers the rating prompt ("Rate_Us_Check", in-app default 10).
     static inline double rateUs_value = 0.0;
+    // Interstitial pacing ("Frequency_Count"): 0 every request, 1 paced by addDeleyTime, else none.
     static inline double Frequency_Count = 0.0;
+    // Seconds of play between paced interstitials ("addDeleyTime").
     static inline double addDeleyTime = 0.0;
     // True once the analytics service is initialised (once per process, never back).
     static inline bool firebaseInitialized = false;
@@ -35,8 +47,11 @@ public:
     // The platform services' dependency check result; "other" until the check has answered.
     DependencyStatus dependencyStatus = DependencyStatus::UnavailableOther;
 
+    // Lists the fields scene data sets and the methods bindings call.
     static void Register(TypeBuilder<Firebasecall>& t);
+    // Persists across scene loads and takes the instance slot unless a live one holds it.
     void Awake() override;
+    // Starts the dependency check (OnFireBase).
     void Start() override;
 
     // Starts the dependency check (when the object starts).

@@ -14,7 +14,9 @@ public:
     // Activated, in order, each time this component is enabled.
     std::vector<Ref<GameObject>> targets;
 
+    // Lists the fields scene data sets.
     static void Register(TypeBuilder<ActivateOnEnable>& t);
+    // Activates every target.
     void OnEnable() override;
 };
 

@@ -24,8 +24,11 @@ public:
     // A check run is waiting, or has just found the device online.
     bool Running = false;
 
+    // Lists the fields scene data sets and the methods bindings call.
     static void Register(TypeBuilder<CheckInternet>& t);
+    // Persists across scene loads and takes the instance slot.
     void Awake() override;
+    // Starts the first check run.
     void Start() override;
 
     // Starts a check run with the current waitTime, even beside one already waiting.

@@ -17,15 +17,20 @@ template <class T> class TypeBuilder;
 // paid by whoever listens to the calendar's prize-claimed notification.
 class DailyReward : public Component {
 public:
+    // Lists the fields scene data sets and the methods bindings call.
     static void Register(TypeBuilder<DailyReward>& t);
+    // Shows the calendar's state (Refresh).
     void OnEnable() override;
 
+    // The seven day cards, day 1 first.
     std::vector<Ref<DailyRewardDay>> days;
     // Interactable only while today's claim is open.
     Ref<Button> claimButton;
+    // The status line: readyText or waitText.
     Ref<Text> statusText;
-    // The status line while today's claim is open, and after it was taken.
+    // The status line while today's claim is open.
     std::string readyText = "Your daily reward is ready!";
+    // The status line once today's claim was taken.
     std::string waitText = "Come back tomorrow for the next reward";
 
     // Takes today's day from the calendar (nothing when it was taken), then shows the new state.

@@ -25,30 +25,37 @@ class FirstLevelGuide : public Component {
 public:
     // The hand: a widget directly under a full-screen rectangle of the canvas.
     Ref<GameObject> hand;
-    // Canvas units from the enemy's chest to the hand's fingertip pivot.
+    // Canvas units across from the enemy's chest to the hand's fingertip pivot.
     float handOffsetX = 40;
+    // Canvas units up from the enemy's chest to the hand's fingertip pivot.
     float handOffsetY = -40;
-    // The two one-line hints.
+    // The one-line hint shown the first time a bullet flies.
     Ref<GameObject> bulletHint;
+    // The one-line hint shown the first time a civilian comes into view.
     Ref<GameObject> civilianHint;
     // Wall seconds a hint stays up.
     float hintTime = 3.5f;
     // Metres within which a civilian in view counts as having appeared.
     float civilianDistance = 22;
-    // The lose panel's hint label, and its text per cause.
+    // The lose panel's hint label.
     Ref<Text> lossHint;
+    // Its text when a struck civilian lost the level.
     std::string civilianLossText = "You hit a civilian!\nOnly throw at the bad guys.";
+    // Its text when a bullet reached the player.
     std::string bulletLossText = "A bullet got you!\nTap bullets to knock them back.";
+    // Its text when an enemy's attack lost the level.
     std::string attackLossText = "An enemy reached you!\nTake them down before they get close.";
 
     // Data: the fields above.
     static void Register(TypeBuilder<FirstLevelGuide>& t);
     // Hides its widgets, and finds the first enemy on the first level.
     void Start() override;
+    // Moves the hand, shows a hint that is due and writes the loss hint once the lose panel shows.
     void Update() override;
 
-    // The stored keys of the once-per-install hints.
+    // Stored key set to 1 once the bullet hint has shown (once per install).
     static constexpr const char* kBulletKey = "hintBullet";
+    // Stored key set to 1 once the civilian hint has shown.
     static constexpr const char* kCivilianKey = "hintCivilian";
 
 private:

@@ -10,7 +10,9 @@ template <class T> class TypeBuilder;
 // PanelManager, which hides the panel when it starts.
 class FirstLevelInstructions : public Component {
 public:
+    // Lists nothing: the component has no data.
     static void Register(TypeBuilder<FirstLevelInstructions>& t);
+    // Opens the instruction panel when the stored level is 0.
     void Start() override;
 };
 

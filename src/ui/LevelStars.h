@@ -13,8 +13,11 @@ class Graphic;
 // How a level went, as its stars weigh it: knives thrown, knives that struck no target, and
 // head hits that did damage.
 struct LevelRecord {
+    // Knives thrown in the level.
     int thrown = 0;
+    // Knives that struck no target.
     int missed = 0;
+    // Head hits that did damage.
     int headHits = 0;
 };
 
@@ -25,25 +28,30 @@ class LevelStars : public Component {
 public:
     // The stars, left to right.
     std::vector<Ref<Graphic>> stars;
-    // Wall seconds before the first pop, between pops, and of one pop.
+    // Wall seconds before the first pop.
     float firstDelay = 0.35f;
+    // Wall seconds between pops.
     float interval = 0.28f;
+    // Wall seconds one pop takes.
     float popTime = 0.22f;
     // Colour of a star that was not earned.
     Color emptyColor{1, 1, 1, 0.28f};
     // Three stars with no miss; two with at most this share of the knives missed (and never
     // fewer than twoStarMisses allowed); else one.
     float twoStarMissShare = 0.25f;
+    // The misses two stars always allow, whatever the share.
     int twoStarMisses = 1;
     // A sharp shooter's star: at least headShotsAtLeast head hits, making at least this share of
     // the knives thrown, earn one star more (three at most), so head shots make up for a miss.
     float headShotShare = 0.5f;
+    // The fewest head hits that earn the sharp shooter's star.
     int headShotsAtLeast = 2;
 
     // Data: the fields above.
     static void Register(TypeBuilder<LevelStars>& t);
     // Counts the stars and starts the pops.
     void OnEnable() override;
+    // Pops the earned stars in, one after another, on wall-clock time.
     void Update() override;
 
     // Stars for a level that went as `r` says, by the thresholds above.

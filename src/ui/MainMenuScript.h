@@ -8,8 +8,11 @@ template <class T> class TypeBuilder;
 // Pays the daily-reward calendar's prizes while it is enabled.
 class MainMenuScript : public Component {
 public:
+    // Lists the methods bindings call.
     static void Register(TypeBuilder<MainMenuScript>& t);
+    // Listens to the calendar's prize-claimed notification.
     void OnEnable() override;
+    // Stops listening to it.
     void OnDisable() override;
     // A day-1 prize still waiting for its delayed call is paid at once when the scene goes.
     void OnDestroy() override;

@@ -18,10 +18,13 @@ class PanelEntrance : public Component {
 public:
     // What grows; none: this object.
     Ref<GameObject> target;
-    // Wall seconds before the entrance starts, and of the entrance itself.
+    // Wall seconds before the entrance starts.
     float delay = 0;
+    // Wall seconds the entrance itself takes.
     float duration = 0.3f;
+    // The target's scale when the entrance begins.
     float fromScale = 0.8f;
+    // Holds the entrance while an outside service's overlay is open.
     bool waitForOverlays = false;
 
     // Data: the fields above; bindable Close.
@@ -30,6 +33,7 @@ public:
     void Close();
     // Starts the entrance (the panel is hidden until it begins).
     void OnEnable() override;
+    // Runs the entrance: waits out the delay (and the overlays), then grows and fades the panel in.
     void Update() override;
     // A panel closed mid-way is left whole for its next opening.
     void OnDisable() override;

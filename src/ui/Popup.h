@@ -15,6 +15,7 @@ template <class T> class TypeBuilder;
 // popups' own code reads these fields.
 class Popup : public Component {
 public:
+    // Lists the fields scene data sets.
     static void Register(TypeBuilder<Popup>& t);
 
     // The popup body.
@@ -23,8 +24,11 @@ public:
     Ref<Image> _mask;
     // The popup's content, faded as one.
     Ref<CanvasGroup> _panel;
+    // The content's opacity once open.
     float _targetAlpha = 1;
+    // The body's scale once open.
     glm::vec3 _fullScale{1, 1, 1};
+    // Whether the popup takes taps.
     bool _isAllowClick = true;
 };
 

@@ -14,6 +14,7 @@ public:
     // The store-review panel.
     Ref<GameObject> googlepanel;
 
+    // Lists the fields scene data sets and the methods bindings call.
     static void Register(TypeBuilder<RateusHandler>& t);
 
     // Sends "F_Rate_Value_" + the rate-us level + "_RateNumber_" + the stars.
@@ -24,6 +25,7 @@ public:
     void showwin();
     // The prompt counts as done 1.5 s later.
     void Senderatevent();
+    // The same as Senderatevent, for the panel's second button.
     void Senderateventt();
     // Stores "RateUs" = 1: the prompt is not offered again.
     void SetRatePref();

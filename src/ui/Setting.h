@@ -13,6 +13,7 @@ class SettingBtn;
 // policy. Its operations are wired to the popup's buttons in the scene.
 class Setting : public Popup {
 public:
+    // Lists the fields scene data sets and the methods bindings call.
     static void Register(TypeBuilder<Setting>& t);
 
     // The popup's toggles; kept for the scene, nothing reads it.

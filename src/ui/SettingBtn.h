@@ -20,6 +20,7 @@ std::span<const char* const> EnumNames(SETTING_BTN_TYPE*);
 // also starts or stops the music at once; sound and vibration take effect at their next use.
 class SettingBtn : public Component {
 public:
+    // Lists the fields scene data sets and the methods bindings call.
     static void Register(TypeBuilder<SettingBtn>& t);
     // Shows the switch: on for 1, off for 0; any other stored value leaves the display alone.
     void OnEnable() override;
@@ -28,10 +29,12 @@ public:
     Ref<Toggle> _iconOn;
     // Kept for the scene; nothing reads it.
     Ref<Setting> _parent;
+    // The switch this toggle controls.
     SETTING_BTN_TYPE _btnType = SETTING_BTN_TYPE::MUSIC;
     // The music state the last click chose (music toggle only).
     bool _isOn = false;
 
+    // Flips the stored switch and the display (and the music, for the music toggle).
     void OnClick();
     // Starts (true) or stops (false) the music, whatever the stored switch says.
     void ChangeState(bool isOn);

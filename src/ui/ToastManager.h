@@ -16,6 +16,7 @@ template <class T> class TypeBuilder;
 // pending hide.
 class ToastManager : public Component {
 public:
+    // Lists the fields scene data sets and the methods bindings call.
     static void Register(TypeBuilder<ToastManager>& t);
     // Publishes itself; a newer scene's toast replaces the old one.
     void Start() override;
@@ -25,9 +26,13 @@ public:
     // The toast service, filled when it starts (the scene's first frame); empty before.
     static inline Ref<ToastManager> instance;
 
+    // The toast's message label.
     Ref<Text> toastText;
+    // The panel shown while a toast is up.
     Ref<GameObject> toastPanel;
+    // Seconds of game time a toast stays up.
     float displayTime = 1.5f;
+    // A toast is on screen.
     bool isDisplaying = false;
 
     // Shows the message unchanged and hides it displayTime seconds (as it is now) later; does

@@ -10,6 +10,7 @@ template <class T> class TypeBuilder;
 // A marker left on objects for debugging; it has no behaviour.
 class debugTransform : public Component {
 public:
+    // Lists the fields scene data sets.
     static void Register(TypeBuilder<debugTransform>& t);
 
     // Free text for whoever placed the marker.

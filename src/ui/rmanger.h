@@ -20,10 +20,12 @@ public:
     // Held; no operation reads it.
     int count = 0;
 
+    // Lists the fields scene data sets and the methods bindings call.
     static void Register(TypeBuilder<rmanger>& t);
+    // Starts the review sequence (callrateusepanel).
     void Start() override;
 
-    // Starts the review sequence unless "RateUs" is already 1.
+    // Starts the review sequence while stored "RateUs" is 0 (the prompt not yet done).
     void callrateusepanel();
 
 private:

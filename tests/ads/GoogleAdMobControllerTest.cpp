@@ -26,7 +26,7 @@ protected:
     }
     bool BannerDrawn() const {
         GameObject* overlay = nullptr;
-        for (GameObject* r : world.persistentRoots())
+        for (GameObject* r : world->persistentRoots())
             if (r->name() == "ServiceOverlay") overlay = r;
         return overlay && overlay->transform().Find("TestDirectBanner");
     }

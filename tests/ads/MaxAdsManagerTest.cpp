@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "AdsFixture.h"
+#include "ads/GoogleAdMobController.h"
 #include "ads/MaxAdsManager.h"
 #include "platform/services/Services.h"
 #include "platform/store/PlayerPrefs.h"
@@ -128,7 +129,7 @@ TEST_F(MaxAds, RewardedCallbackRunsOnceWithTrueInTheFrameAfterTheReward) {
     int callbackFrame = -1;
     auto cb = [&](bool ok) {
         got.push_back(ok);
-        callbackFrame = world.time().frameCount;
+        callbackFrame = world->time().frameCount;
     };
     m->ShowRewardedAd(cb, "AddFreeCashMainMenu");
     EXPECT_EQ(Count("mediation", "show_rewarded"), 0) << "the rewarded switch is off";
@@ -138,7 +139,7 @@ TEST_F(MaxAds, RewardedCallbackRunsOnceWithTrueInTheFrameAfterTheReward) {
     std::atomic<int> rewardFrame{-1};
     Subscriptions watch;
     watch.Add(Services::Mediation().rewardReceived,
-              [&](auto&&...) { rewardFrame = world.time().frameCount; });
+              [&](auto&&...) { rewardFrame = world->time().frameCount; });
     Firebasecall::Rewrded_Ads_Status = true;
     m->ShowRewardedAd(cb, "AddFreeCashMainMenu");
     EXPECT_EQ(Last("mediation", "show_rewarded").params,
@@ -180,44 +181,44 @@ TEST_F(MaxAds, OnlyAShowThatFindsAnAdvertReplacesTheCallback) {
 TEST_F(MaxAds, AppOpenAdvertShowsOnResumeExceptAfterAFullScreenAdvert) {
     MaxAdsManager* m = Boot();
     std::vector<bool> pauses;
-    world.applicationPause.Add([&](bool p) { pauses.push_back(p); });
-    world.SetApplicationPaused(true);
-    world.SetApplicationPaused(false);
+    world->applicationPause.Add([&](bool p) { pauses.push_back(p); });
+    world->SetApplicationPaused(true);
+    world->SetApplicationPaused(false);
     EXPECT_EQ(Count("mediation", "show_app_open"), 1);
     EXPECT_EQ(Count("cloud", "Max_AppOpenAd_Shown"), 1);
     EXPECT_EQ(pauses, (std::vector<bool>{true, false, true})) << "the app-open advert covers the game";
     Frames(90); // it closes after a second; that return finds none ready and loads one
-    EXPECT_FALSE(world.applicationPaused());
+    EXPECT_FALSE(world->applicationPaused());
     EXPECT_EQ(Count("mediation", "show_app_open"), 1);
     Run(1);
-    world.SetApplicationPaused(true);
-    world.SetApplicationPaused(false);
+    world->SetApplicationPaused(true);
+    world->SetApplicationPaused(false);
     EXPECT_EQ(Count("mediation", "show_app_open"), 2) << "the one loaded on the last return";
     Frames(90);
 
     Firebasecall::Rewrded_Ads_Status = true;
     m->ShowRewardedAd(nullptr, "UnlockKnifeWeaponStore");
-    EXPECT_TRUE(world.applicationPaused());
+    EXPECT_TRUE(world->applicationPaused());
     Frames(90);
-    EXPECT_FALSE(world.applicationPaused());
+    EXPECT_FALSE(world->applicationPaused());
     EXPECT_FALSE(MaxAdsManager::IsInterPresent) << "the return from the rewarded advert took it";
     EXPECT_EQ(Count("mediation", "show_app_open"), 2) << "no app-open advert after the rewarded one";
     Run(1);
-    world.SetApplicationPaused(true);
-    world.SetApplicationPaused(false);
+    world->SetApplicationPaused(true);
+    world->SetApplicationPaused(false);
     EXPECT_EQ(Count("mediation", "show_app_open"), 3) << "the next return from the background shows one";
 }
 
 TEST_F(MaxAds, AFullScreenAdvertPausesTheGameWhileItShows) {
     MaxAdsManager* m = Boot();
     std::vector<bool> pauses;
-    world.applicationPause.Add([&](bool p) { pauses.push_back(p); });
+    world->applicationPause.Add([&](bool p) { pauses.push_back(p); });
     Firebasecall::Inter_Ads_Status = true;
     m->ShowInterstitial("LevelComplete");
     EXPECT_EQ(pauses, std::vector<bool>{true}) << "at once, before the frame goes on";
-    double gameTime = world.time().time;
+    double gameTime = world->time().time;
     Frames(30);
-    EXPECT_EQ(world.time().time, gameTime);
+    EXPECT_EQ(world->time().time, gameTime);
     Frames(40);
     EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
     EXPECT_EQ(Count("mediation", "show_app_open"), 0) << "coming back from the advert is no resume";
@@ -270,6 +271,37 @@ TEST_F(MaxAds, TheConsentRestartSetsUpEachKindOnce) {
     for (auto& l : log.Lines())
         logged += l.text == "Interstitial loaded";
     EXPECT_EQ(logged, 2) << "two loads, each handled once";
+}
+
+TEST_F(MaxAds, TheBannerToggleShowsThenHidesThenShowsTheBannerUnit) {
+    MaxAdsManager* m = Boot();
+    Clear();
+    for (int i = 0; i < 3; ++i)
+        m->ToggleBannerVisibility();
+    EXPECT_EQ(Names("mediation"), (std::vector<std::string>{"show_banner", "hide_banner", "show_banner"}));
+    EXPECT_TRUE(m->isBannerShowing);
+    EXPECT_EQ(Last("mediation", "hide_banner").params["unit"], "<mediation.banner>");
+    EXPECT_EQ(Last("mediation", "show_banner").params["unit"], "<mediation.banner>");
+}
+
+TEST_F(MaxAds, HidingTheMediumRectangleHidesTheSdksAndDestroysTheDirectNetworksOne) {
+    MaxAdsManager* m = Boot();
+    m->HideMREC(); // no direct network controller: only the SDK's is hidden
+    EXPECT_EQ(Count("mediation", "hide_mrec"), 1);
+    EXPECT_EQ(Last("mediation", "hide_mrec").params["unit"], "<mediation.banner>")
+        << "no unit of its own: the banner's";
+
+    Firebasecall::MRectBanner_Ads_Status = true;
+    auto* direct = Make<GoogleAdMobController>("GoogleAdMobController");
+    Run(1.5);
+    direct->RequestRectBannerAd();
+    ASSERT_TRUE(direct->rectbannerView);
+    m->HideMREC();
+    EXPECT_EQ(Count("mediation", "hide_mrec"), 2);
+    EXPECT_EQ(Count("direct", "destroy_mrec"), 1);
+    EXPECT_TRUE(direct->rectbannerView) << "the reference stays";
+    direct->ShowRectBanner();
+    EXPECT_EQ(Count("direct", "show_mrec"), 0) << "a destroyed view takes no more calls";
 }
 
 } // namespace

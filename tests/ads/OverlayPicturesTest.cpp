@@ -51,7 +51,7 @@ protected:
     void SetUp() override {
         BR_NEEDS_DISPLAY();
         Behave({{"autoClose", false}, {"mediation", {{"watchSeconds", 5}}}});
-        ASSERT_TRUE(world.LoadSceneImmediate("GamePlay"));
+        ASSERT_TRUE(world->LoadSceneImmediate("GamePlay"));
     }
     // Runs `frames` frames in the window and returns the last one.
     TexturePtr Shoot(const std::string& name, int frames, std::function<void(int)> beforeFrame = nullptr) {
@@ -65,14 +65,14 @@ protected:
             ++frame;
             return true;
         };
-        EXPECT_EQ(RunWindowed(world, o), 0);
+        EXPECT_EQ(RunWindowed(*world, o), 0);
         std::string error;
         TexturePtr image = LoadImageFile(o.screenshotPath, error);
         EXPECT_TRUE(image) << error;
         return image;
     }
     template <class T> T* Overlay(const std::string& name) {
-        for (GameObject* r : world.persistentRoots())
+        for (GameObject* r : world->persistentRoots())
             if (Transform* t = r->transform().Find(name)) return t->gameObject().GetComponent<T>();
         return nullptr;
     }
@@ -135,7 +135,7 @@ TEST_F(Pictures, StoreRatingPrompt) {
 
 TEST_F(Pictures, NoConnectionPanel) {
     Behave({{"network", {{"online", false}}}});
-    GameObject* panel = world.Instantiate(world.Template("panel_no_connection"));
+    GameObject* panel = world->Instantiate(world->Template("panel_no_connection"));
     ASSERT_TRUE(panel);
     Run(5.2);
     ASSERT_TRUE(panel->transform().Find("Panel")->gameObject().activeSelf());

@@ -17,12 +17,12 @@ class Glue : public AdsTest {
 protected:
     void SetUp() override {
         Make<MaxAdsManager>("MaxAdsManager");
-        GameObject* toastObject = world.CreateObject("Toast");
+        GameObject* toastObject = world->CreateObject("Toast");
         toast = toastObject->AddComponent<ToastManager>();
-        toast->toastPanel = world.CreateObject("ToastPanel", &toastObject->transform());
+        toast->toastPanel = world->CreateObject("ToastPanel", &toastObject->transform());
         toast->toastText = toast->toastPanel->AddComponent<Text>();
         calling = Make<AdsCalling>("FreeCash");
-        effect = world.CreateObject("CashAdded");
+        effect = world->CreateObject("CashAdded");
         effect->SetActive(false);
         calling->addCashPrefeb = effect;
         Run(1.5);
@@ -77,10 +77,10 @@ TEST_F(Glue, RewardedAvailabilityStaysTrueAfterTheFirstLoad) {
 }
 
 TEST_F(Glue, AdsCallerOnAFailurePanelPutsTheHitEffectAwayEvenWithoutAnAdvert) {
-    GameObject* panel = world.CreateObject("LosePanel");
+    GameObject* panel = world->CreateObject("LosePanel");
     panel->SetActive(false);
     auto* caller = panel->AddComponent<Adscaller_KT>();
-    GameObject* hit = world.CreateObject("HitEffect");
+    GameObject* hit = world->CreateObject("HitEffect");
     caller->hitEffect = hit;
     caller->isFailedPanel = true;
     caller->placement = "LevelFail";
@@ -89,7 +89,7 @@ TEST_F(Glue, AdsCallerOnAFailurePanelPutsTheHitEffectAwayEvenWithoutAnAdvert) {
     EXPECT_EQ(Count("mediation", "show_interstitial"), 0) << "the interstitial switch is off";
     EXPECT_FALSE(hit->activeSelf());
 
-    world.Destroy(MaxAdsManager::Insatance.Get());
+    world->Destroy(MaxAdsManager::Insatance.Get());
     hit->SetActive(true);
     panel->SetActive(false);
     panel->SetActive(true);

@@ -157,7 +157,7 @@ TEST_P(ConsentButtons, StoreTheAnswerUnderTheFrameworkKeys) {
     Make<UmpManager>("UmpManager");
     Run(1.5);
     Ref<GameObject> form;
-    for (GameObject* r : world.persistentRoots())
+    for (GameObject* r : world->persistentRoots())
         if (Transform* t = r->transform().Find("ConsentForm")) form = &t->gameObject();
     ASSERT_TRUE(form);
     auto* view = form->GetComponent<ConsentFormView>();

@@ -36,7 +36,7 @@ protected:
         Make<Firebasecall>("Firebasecall");
         Make<MaxAdsManager>("MaxAdsManager");
         Run(1.5); // the app-open advert has loaded
-        world.applicationPause.Add([this](bool p) { pauses.push_back(p); });
+        world->applicationPause.Add([this](bool p) { pauses.push_back(p); });
     }
 
     // Runs the window: `away` sends it away, `back` brings it back; stops 20 frames after the return.
@@ -51,7 +51,7 @@ protected:
             if (!window) return true;
             if (++step == 10) away(window);
             if (step < 10) return true;
-            if (world.inBackground()) {
+            if (world->inBackground()) {
                 wentAway = true;
                 if (++waited == 5) { // about half a second away: no frames then
                     back(window);
@@ -62,7 +62,7 @@ protected:
             if (!wentAway) return step < 40; // the request went unanswered
             return ++framesBack < 20;
         };
-        EXPECT_EQ(RunWindowed(world, o), 0);
+        EXPECT_EQ(RunWindowed(*world, o), 0);
         if (wentAway) {
             EXPECT_TRUE(sentBack);
         }
@@ -70,7 +70,7 @@ protected:
     }
 
     bool AppOpenShows() {
-        for (GameObject* r : world.persistentRoots())
+        for (GameObject* r : world->persistentRoots())
             for (Transform* t : r->transform().children())
                 if (auto* v = t->gameObject().GetComponent<TestAdvertView>(); v && !v->rewarded) return true;
         return false;
@@ -96,7 +96,7 @@ TEST_F(Window, MinimisingAndRestoringPausesAndResumesAndTheReturnShowsTheAppOpen
     EXPECT_EQ(Count("mediation", "show_app_open"), 1);
     EXPECT_EQ(Count("cloud", "Max_AppOpenAd_Shown"), 1);
     EXPECT_TRUE(AppOpenShows());
-    EXPECT_TRUE(world.coveredByFullScreen()) << "the app-open advert covers the game";
+    EXPECT_TRUE(world->coveredByFullScreen()) << "the app-open advert covers the game";
 }
 
 } // namespace

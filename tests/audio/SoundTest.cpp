@@ -267,7 +267,7 @@ TEST_F(Controller, VibrationAndHeavyImpactPulseOnlyWhileTheVibrationSwitchIsOne)
         ac->Vibrate();
         PlayHeavyImpact();
         using Calls = std::vector<std::string>;
-        EXPECT_EQ(calls, (c.pulses ? Calls{"haptic:Vibrate", "haptic:HeavyImpact"} : Calls{}))
+        EXPECT_EQ(Names(), (c.pulses ? Calls{"haptic:Vibrate", "haptic:HeavyImpact"} : Calls{}))
             << c.stored.value_or(-99);
     }
 }
@@ -299,6 +299,71 @@ TEST_F(Catalogue, LevelMusicPutsTheSnowLoopOnBgOnSnowLevelsOnly) {
         world->Destroy(o);
         Frames(1);
     }
+}
+
+// The plain clip player: each operation plays on its own source, whatever the player's switches.
+class PlainPlayer : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        UserData::_isSound = 0; // the switches gate the catalogue, never this player
+        GameObject* o = world->CreateObject("Sound");
+        o->SetActive(false);
+        sm = o->AddComponent<SoundManager>();
+        for (auto* slot : {&sm->Audio_Source_1, &sm->Audio_Source_2, &sm->My_AudioSource}) {
+            auto* source = world->CreateObject("Source", &o->transform())->AddComponent<AudioSource>();
+            source->playOnAwake = false;
+            *slot = source;
+        }
+        sm->Gp_Bg = Clip("bg", 30);
+        o->SetActive(true);
+    }
+    AudioSource& One() { return *sm->Audio_Source_1; }
+    AudioSource& Two() { return *sm->Audio_Source_2; }
+    AudioSource& Mine() { return *sm->My_AudioSource; }
+    SoundManager* sm = nullptr;
+};
+
+TEST_F(PlainPlayer, OneShotsPlayOnTheirOwnSourceAndCutOffWhatItPlayed) {
+    ClipPtr hit = Clip("hit"), swish = Clip("swish"), ding = Clip("ding");
+    sm->PlayOneShotSounds(hit);
+    EXPECT_EQ(One().clip(), hit);
+    EXPECT_TRUE(One().isPlaying());
+    EXPECT_FALSE(Two().isPlaying());
+    EXPECT_FALSE(Mine().isPlaying());
+
+    sm->PlayOneShotSounds1(swish);
+    EXPECT_EQ(Two().clip(), swish);
+    EXPECT_TRUE(Two().isPlaying());
+    EXPECT_EQ(One().clip(), hit) << "the second one-shot source leaves the first alone";
+
+    sm->PlayOneShotSounds(ding);
+    EXPECT_EQ(One().clip(), ding);
+    EXPECT_TRUE(One().isPlaying());
+}
+
+TEST_F(PlainPlayer, TheMusicSourcePlaysTheBackgroundALoopAtAVolumeOrAClipOnce) {
+    sm->PlayAudio();
+    EXPECT_EQ(Mine().clip(), sm->Gp_Bg);
+    EXPECT_TRUE(Mine().isPlaying());
+
+    ClipPtr theme = Clip("theme", 60);
+    sm->PlayAudioLoop(theme, 0.3f, true);
+    EXPECT_EQ(Mine().clip(), theme);
+    EXPECT_TRUE(Mine().isPlaying());
+    EXPECT_FLOAT_EQ(Mine().volume(), 0.3f);
+    EXPECT_TRUE(Mine().loop());
+
+    ClipPtr jingle = Clip("jingle", 2);
+    sm->PlayAudioo(jingle);
+    EXPECT_EQ(Mine().clip(), jingle);
+    EXPECT_TRUE(Mine().isPlaying());
+    EXPECT_FALSE(Mine().loop()) << "a clip played once does not loop after a loop";
+
+    sm->SetVolume(0.8f);
+    EXPECT_FLOAT_EQ(Mine().volume(), 0.8f);
+    EXPECT_FALSE(One().isPlaying());
+    EXPECT_FALSE(Two().isPlaying());
 }
 
 } // namespace

@@ -91,7 +91,7 @@ TEST_F(GameManagerTest, StartShowsTheStoredLevelAndReportsItsStart) {
         EXPECT_EQ(snow->activeSelf(), c.snow) << "stored " << c.stored;
         EXPECT_FLOAT_EQ(cage->transform().position().z, 100.0f * static_cast<float>(c.content));
         std::string name = "LevelStart_" + std::to_string(c.stored + 1LL);
-        EXPECT_EQ(calls, (std::vector<std::string>{"progression:" + name, "cloud:" + name}));
+        EXPECT_EQ(Names(), (std::vector<std::string>{"progression:" + name, "cloud:" + name}));
         EXPECT_FALSE(bonus->activeSelf());
     }
 }

@@ -2,6 +2,7 @@
 #include "core/GameManager.h"
 #include "core/PrefManager.h"
 #include "opponents/CivilianType.h"
+#include "platform/motion/SplineComputer.h"
 #include "ui/PanelManager.h"
 
 namespace br::test {
@@ -113,6 +114,45 @@ TEST_F(CivilianTest, AClearedGroupsCiviliansCheerAndCallOut) {
     EXPECT_FALSE(r[1]->anim->enabled()); // the cheer lets go of the body
     Run(2.1f);
     EXPECT_TRUE(lose->activeSelf());
+}
+
+// A civilian running its round behind the group (a looping follower on a closed path): it keeps
+// running, halts where a knife strikes it (and the level is lost as for any civilian), and halts
+// facing the player to cheer when its group is cleared.
+TEST_F(CivilianTest, ARunningCivilianHaltsWhenStruckOrClearedAndAKnifeInItLoses) {
+    for (bool struck : {true, false}) {
+        SCOPED_TRACE(struck ? "struck" : "cleared");
+        NewWorld();
+        Build(0);
+        MainCamera({0, 2, -3});
+        EnemyController* e = Enemy(group);
+        auto* round = world->CreateObject("Round", &content->transform())->AddComponent<SplineComputer>();
+        round->SetPoints({{-4, 0, 14}, {4, 0, 14}, {4, 0, 17}, {-4, 0, 17}, {-4, 0, 14}});
+        RefugeeController* r = Place("civilian_female1", -4);
+        auto* run = r->gameObject().AddComponent<SplineFollower>();
+        run->spline = round;
+        run->followSpeed = 3;
+        run->loop = true;
+        Begin();
+        Run(round->length() / 3 + 1.0f); // a round and a metre
+        EXPECT_TRUE(run->follow);
+        EXPECT_NEAR(run->distance, 3, 0.1f);
+        glm::vec3 at = r->transform().position();
+        EXPECT_LT(glm::length(at - round->PositionAt(run->distance)), 1e-4f);
+        if (struck) {
+            Hit(r);
+        } else {
+            group->RemoveEnemy(e->gameObject(), KillPath::Knife, pc);
+            EXPECT_TRUE(r->anim->enabled());
+            EXPECT_FALSE(r->AC->enabled());               // the run lets the cheer have the body
+            EXPECT_LT(r->transform().forward().z, -0.9f); // turned to the player
+        }
+        EXPECT_FALSE(run->follow);
+        Run(1.0f);
+        EXPECT_EQ(r->transform().position(), at);
+        Run(1.1f);
+        EXPECT_EQ(lose->activeSelf(), struck);
+    }
 }
 
 TEST_F(CivilianTest, EachKindCarriesItsNumberOnBothMarkers) {

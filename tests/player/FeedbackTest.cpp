@@ -151,7 +151,7 @@ TEST_F(FeedbackTest, InSlowMotionEveryDelayStaysExactInGameSeconds) {
     for (Case c :
          {Case{"move-on", 0.7f}, Case{"loss after a hit", 1.5f}, Case{"loss after a civilian", 2.0f}}) {
         SCOPED_TRACE(c.what);
-        TearDown();
+        StartOver();
         SetUp();
         EnemyCountChecker* g = Group(1);
         EnemyController* e = Enemy(g, {0, 0, 10});

@@ -109,7 +109,7 @@ TEST_F(GuideTest, EachHintShowsOncePerInstall) {
     for (Case c : {Case{"bullet", FirstLevelGuide::kBulletKey, true},
                    Case{"civilian", FirstLevelGuide::kCivilianKey, false}}) {
         SCOPED_TRACE(c.what);
-        TearDown();
+        StartOver();
         SetUp();
         label = nullptr;
         EnemyCountChecker* g = Group(1);
@@ -154,7 +154,7 @@ TEST_F(GuideTest, TheLossHintSaysWhatLostTheLevel) {
     };
     for (Case c : {Case{"civilian", 0}, Case{"bullet", 1}, Case{"attack", 2}}) {
         SCOPED_TRACE(c.what);
-        TearDown();
+        StartOver();
         SetUp();
         label = nullptr;
         EnemyCountChecker* g = Group(1);

@@ -79,9 +79,9 @@ TEST_F(KnifeTest, AHeadHitKillsClearsTheStopAndMovesOn) {
     EXPECT_EQ(knife->transform().parent(), &Head(e)->transform()) << "the knife sticks in the head";
     EXPECT_FALSE(knife->gameObject().GetComponent<SphereCollider>()->enabled());
     EXPECT_NEAR(Horizontal(Rb(Head(e))->velocity()) * Rb(Head(e))->mass(), 150, 1) << "a killing hit";
-    Wait(0.65f);
+    Run(0.65f);
     EXPECT_FALSE(follower->follow);
-    Wait(0.1f);
+    Run(0.1f);
     EXPECT_TRUE(follower->follow);
 }
 
@@ -127,7 +127,7 @@ TEST_F(KnifeTest, BodyHitsTakeTheirShareEachAndKnockDown) {
     EXPECT_FLOAT_EQ(e->totalHealth, 50);
     EXPECT_EQ(g->Enemies.size(), 1u);
     EXPECT_EQ(KillCount(), 0);
-    Wait(1.0f);
+    Run(1.0f);
     EXPECT_FALSE(follower->follow);
 }
 
@@ -138,7 +138,7 @@ TEST_F(KnifeTest, AKnifeOnADeadEnemyTakesNothingButStillKnocksItAbout) {
     pc->PlayerStop(1);
     ASSERT_TRUE(Land(ThrowAt(Body(e))));
     ASSERT_FLOAT_EQ(e->totalHealth, -5);
-    Wait(0.5f);
+    Run(0.5f);
     Rigidbody* hips = Rb(Body(e));
     hips->SetVelocity({0, 0, 0});
     MoveToObject* second = ThrowAt(Body(e));
@@ -174,9 +174,9 @@ TEST_F(KnifeTest, ABombAtTheGroundKillsEverythingWithinFiveAndGoesASecondLater) 
     EXPECT_EQ(g->Enemies.size(), 1u);
     ASSERT_TRUE(ref);
     EXPECT_TRUE(ref->BombEffect->activeSelf());
-    Wait(0.9f);
+    Run(0.9f);
     EXPECT_TRUE(ref);
-    Wait(0.15f);
+    Run(0.15f);
     EXPECT_FALSE(ref) << "removed 1 s after the blast";
 }
 
@@ -291,7 +291,7 @@ TEST_F(KnifeTest, AKnockedBackBulletKillsItsShooterAndClearsTheStop) {
         Frames(1);
     EXPECT_NEAR(world->time().time - reversedAt, (d - 1) / 50, 2.5 / 60) << "back at 50 m/s";
     EXPECT_TRUE(g->Enemies.empty());
-    Wait(0.75f);
+    Run(0.75f);
     EXPECT_TRUE(follower->follow);
 }
 
@@ -312,9 +312,9 @@ TEST_F(KnifeTest, AHitCivilianFailsTheLevelTwoSecondsLater) {
     EXPECT_EQ(gm->civiliannum, 2);
     EXPECT_EQ(knife->transform().parent(), &body->transform());
     EXPECT_FALSE(knife->gameObject().GetComponent<SphereCollider>()->enabled());
-    Wait(1.95f);
+    Run(1.95f);
     EXPECT_FALSE(losePanel->activeSelf());
-    Wait(0.1f);
+    Run(0.1f);
     EXPECT_TRUE(losePanel->activeSelf());
     EXPECT_EQ(Count("design:LevelFailed_By_CivilianKilled_1"), 1);
     EXPECT_EQ(Count("cloud:LevelFailed_CivilianKilled_1"), 1);
@@ -342,7 +342,7 @@ TEST_F(KnifeTest, TheLockPlaysTheHandleAndTheKnifeStaysInIt) {
     MoveToObject* knife = ThrowAt(lock);
     ASSERT_TRUE(Land(knife));
     EXPECT_TRUE(tween->isPlaying());
-    Wait(1.0f);
+    Run(1.0f);
     EXPECT_TRUE(knife->gameObject().activeSelf());
     EXPECT_EQ(knife->transform().parent(), &lock->transform());
 }
@@ -357,7 +357,7 @@ TEST_F(KnifeTest, MarkersAreFlownAtFasterAndGoWithTheKnife) {
     Frames(1);
     glm::vec3 b = knife->transform().position();
     EXPECT_NEAR(glm::distance(a, b), (knife->KnifeSpeed + 5) / 60, 1e-3);
-    Wait(1.0f);
+    Run(1.0f);
     EXPECT_TRUE(Knives().empty());
     EXPECT_FALSE(m);
 }
@@ -369,11 +369,11 @@ TEST_F(KnifeTest, AKnifeAtAnUntaggedPointSticksThenFallsAndGoes) {
     ASSERT_TRUE(Land(knife));
     Rigidbody* body = Rb(&knife->gameObject());
     EXPECT_TRUE(body->isKinematic());
-    Wait(1.0f);
+    Run(1.0f);
     EXPECT_FALSE(body->isKinematic()) << "1 s after its flight began it falls";
-    Wait(2.0f);
+    Run(2.0f);
     EXPECT_TRUE(knife->gameObject().activeSelf());
-    Wait(1.5f);
+    Run(1.5f);
     EXPECT_FALSE(knife->gameObject().activeSelf()) << "and goes 3 s after that";
 }
 
@@ -398,7 +398,7 @@ TEST_F(KnifeTest, AKnifeWhoseTargetVanishesFinishesItsFlightAndGoes) {
             EXPECT_LT(glm::distance(ref->transform().position(), last), before)
                 << "still heading for the last point";
         }
-        Wait(1.0f);
+        Run(1.0f);
         EXPECT_FALSE(ref) << (destroy ? "destroyed target" : "inactive target");
     }
     GameObject* target = Prop("Gone", "Enemy", {0, 1.5f, 20});

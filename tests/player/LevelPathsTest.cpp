@@ -1,34 +1,26 @@
 // The shipped levels as a rider meets them: nothing solid stands on the path or where the camera
 // passes, and from each stop the camera sees every enemy of that stop (and the lock from the
 // cage stop) without scenery in the way.
-#include <unistd.h>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <set>
 #include <sstream>
 
+#include "GameFixture.h"
 #include "core/GameManager.h"
-#include "core/RegisterGame.h"
 #include "opponents/CageManager.h"
 #include "opponents/EnemyController.h"
 #include "opponents/EnemyCountChecker.h"
-#include "opponents/RegisterOpponents.h"
-#include "platform/app/AppHooks.h"
-#include "platform/app/Runtime.h"
 #include "platform/motion/SplineComputer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
-#include "platform/services/Services.h"
-#include "platform/store/KeyValueStore.h"
 #include "platform/store/PlayerPrefs.h"
 #include "player/PlayerController.h"
 #include "player/RayCaster.h"
-#include "player/RegisterPlayer.h"
-#include "telemetry/Firebasecall.h"
 
 namespace br::test {
 namespace {
@@ -41,37 +33,12 @@ constexpr float kRiderHeights[] = {0.4f, 0.9f, 1.4f};
 const glm::vec3 kCameraOffset{0.55f, 2.6f, -3.2f};
 constexpr float kCameraClearance = 0.2f;
 
-class LevelPathsTest : public ::testing::Test {
+class LevelPathsTest : public GameTest {
 protected:
-    void SetUp() override {
-        AppHooks hooks;
-        hooks.registerTypes = [] {
-            RegisterGameTypes();
-            RegisterOpponentsTypes();
-            RegisterPlayerTypes();
-        };
-        RegisterAllTypes(hooks);
-        dir = std::filesystem::temp_directory_path() / ("bladerail-paths-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::string error;
-        store = KeyValueStore::Open(dir, &error);
-        ASSERT_TRUE(store) << error;
-        previous = PlayerPrefs::Use(store.get());
-        Firebasecall::ResetSwitches();
-        Services::InstallStandIns();
-    }
-    void TearDown() override {
-        world.reset();
-        Firebasecall::ResetSwitches();
-        PlayerPrefs::Use(previous);
-        store.reset();
-        std::filesystem::remove_all(dir);
-    }
     // The play scene at a stored level, started and with its physics in place.
     void Load(int level) {
-        world.reset();
+        NewWorld();
         PlayerPrefs::SetInt("level", level);
-        world = std::make_unique<World>();
         ASSERT_TRUE(world->LoadSceneImmediate("GamePlay"));
         for (int i = 0; i < 3; ++i)
             world->Frame(1 / 60.f);
@@ -108,11 +75,6 @@ protected:
             path = t->gameObject().name() + "/" + path;
         return path;
     }
-
-    std::filesystem::path dir;
-    std::unique_ptr<KeyValueStore> store;
-    KeyValueStore* previous = nullptr;
-    std::unique_ptr<World> world;
 };
 
 TEST_F(LevelPathsTest, NothingSolidStandsOnTheRidersWayOrWhereTheCameraPasses) {

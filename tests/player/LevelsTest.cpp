@@ -1,11 +1,13 @@
 // The twenty shipped levels in the real play scene: each loads at its stored level, shows only its
 // own content on its own path, is laid out the way the ride expects (stops in order, one group per
 // stop, the cage stop last, shooters shot by their stop, snow where the level is a snow level, crowds worth a
-// bomb on the bonus levels), and starts when the player takes the prompt.
+// bomb on the bonus levels), starts when the player takes the prompt, and its running civilians run
+// clear of the ride.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "opponents/EnemyController.h"
 #include "opponents/EnemyCountChecker.h"
 #include "opponents/RefugeeController.h"
+#include "platform/anim/Animator.h"
 #include "platform/app/AppHooks.h"
 #include "platform/app/Runtime.h"
 #include "platform/engine/TypeRegistry.h"
@@ -171,6 +174,28 @@ TEST_P(Levels, LoadsItsOwnContentLaidOutForTheRideAndStarts) {
     for (const Ref<GameObject>& e : groups[0]->Enemies) {
         auto* ec = e->GetComponent<EnemyController>();
         EXPECT_TRUE(ec->startLooking) << e->name();
+    }
+
+    // A running civilian runs its round with the run clip, and the round keeps off the rider's
+    // way, so wherever it halts to cheer the player rides past it.
+    for (RefugeeController* r : w.FindObjectsOfType<RefugeeController>()) {
+        auto* run = r->gameObject().GetComponent<SplineFollower>();
+        if (!run) continue;
+        SCOPED_TRACE(r->gameObject().name());
+        ASSERT_TRUE(run->spline);
+        EXPECT_TRUE(run->loop && run->follow);
+        EXPECT_EQ(r->AC->controller, "civilian_run");
+        glm::vec3 before = r->transform().position();
+        for (int i = 0; i < 30; ++i)
+            w.Frame(1 / 60.f);
+        EXPECT_GT(glm::distance(r->transform().position(), before), 0.5f);
+        float nearest = 1e9f;
+        for (float a = 0; a < run->spline->length(); a += 0.5f)
+            for (float b = 0; b < follower->spline->length(); b += 0.5f) {
+                glm::vec3 d = run->spline->PositionAt(a) - follower->spline->PositionAt(b);
+                nearest = std::min(nearest, glm::length(glm::vec2(d.x, d.z)));
+            }
+        EXPECT_GT(nearest, 1.0f);
     }
 }
 

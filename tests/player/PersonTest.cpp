@@ -74,7 +74,7 @@ protected:
     // A new scene for the next case of a table (the first case uses the test's own).
     void Fresh(bool first) {
         if (first) return;
-        TearDown();
+        StartOver();
         SetUp();
     }
     // One look and one choice, a second after the last (so nothing counts as just tapped).

@@ -42,9 +42,9 @@ TEST_F(RideTest, StopWithAnEmptyGroupMovesOnAfterSevenTenths) {
     EXPECT_EQ(pc->StoppedTrigger, 3);
     EXPECT_FALSE(follower->follow);
     EXPECT_FALSE(AnimBool("Run"));
-    Wait(0.68f);
+    Run(0.68f);
     EXPECT_FALSE(follower->follow);
-    Wait(0.03f);
+    Run(0.03f);
     EXPECT_TRUE(follower->follow);
     EXPECT_TRUE(AnimBool("Run"));
 }
@@ -59,7 +59,7 @@ TEST_F(RideTest, StopWithEnemiesWakesThemAndReportsTheCentreOnce) {
     pc->PlayerStop(2);
     EXPECT_TRUE(a->Walking && b->Walking);
     EXPECT_FALSE(AnimBool("Jump"));
-    Wait(1.0f);
+    Run(1.0f);
     EXPECT_FALSE(follower->follow);
     EXPECT_EQ(Count("design:Reached_Level_Center_4"), 1);
 }
@@ -70,11 +70,11 @@ TEST_F(RideTest, StopZeroOnlyHalts) {
     follower->follow = true;
     pc->PlayJumAnim();
     pc->PlayerStop(0);
-    Wait(1.0f);
+    Run(1.0f);
     EXPECT_FALSE(follower->follow);
     EXPECT_TRUE(AnimBool("Jump"));
     EXPECT_FALSE(e->Walking);
-    for (const std::string& c : calls)
+    for (const std::string& c : Names())
         EXPECT_EQ(c.find("design:"), std::string::npos) << c;
 }
 
@@ -85,18 +85,18 @@ TEST_F(RideTest, OnlyTheLastKillAtTheCurrentStopMovesThePlayerOn) {
     pc->PlayerStop(1);
     pc->ThrowKnife(Head(ahead));
     Release();
-    Wait(1.5f);
+    Run(1.5f);
     ASSERT_LE(ahead->totalHealth, 0);
     EXPECT_FALSE(follower->follow) << "a cleared group further on waits for its own stop";
     pc->ThrowKnife(Head(here));
     Release();
-    Wait(0.35f);
+    Run(0.35f);
     ASSERT_LE(here->totalHealth, 0);
     EXPECT_FALSE(follower->follow);
-    Wait(0.75f);
+    Run(0.75f);
     EXPECT_TRUE(follower->follow);
     pc->PlayerStop(2);
-    Wait(0.75f);
+    Run(0.75f);
     EXPECT_TRUE(follower->follow) << "reaching the stop of the cleared group moves on by itself";
 }
 
@@ -120,9 +120,9 @@ TEST_F(RideTest, TheThrowReleasesOneKnifeAtTheLastTargetFromTheHand) {
     EXPECT_FALSE(AnimBool("Throw"));
     GameObject* held = pc->curren_weapon->knifes[0].Get();
     EXPECT_FALSE(held->activeSelf()) << "the held knife leaves the hand";
-    Wait(0.18f);
+    Run(0.18f);
     EXPECT_FALSE(held->activeSelf());
-    Wait(0.04f);
+    Run(0.04f);
     EXPECT_TRUE(held->activeSelf()) << "and is back 0.2 s later";
 }
 
@@ -130,7 +130,7 @@ TEST_F(RideTest, TheThrowAnimationReleasesTheKnife) {
     GameObject* target = Prop("Target", "Enemy", {0, 1, 10});
     StartLevel();
     pc->ThrowKnife(target);
-    Wait(0.5f);
+    Run(0.5f);
     ASSERT_EQ(Knives().size(), 1u) << "the throw clip's release calls ResetThrowAnim";
     EXPECT_EQ(Knives()[0]->target.Get(), target);
     EXPECT_FALSE(AnimBool("Throw"));
@@ -171,18 +171,18 @@ TEST_F(RideTest, EveryHitOpensTheLosePanelButTheFailureIsReportedOnce) {
     StartLevel();
     pc->TakeDamage();
     EXPECT_TRUE(CameraBool("Fall"));
-    Wait(0.5f);
+    Run(0.5f);
     pc->TakeDamage();
-    Wait(0.98f);
+    Run(0.98f);
     EXPECT_FALSE(losePanel->activeSelf());
     EXPECT_TRUE(content->activeSelf());
-    Wait(0.04f);
+    Run(0.04f);
     EXPECT_TRUE(losePanel->activeSelf()) << "1.5 s after the first hit";
     EXPECT_FALSE(content->activeSelf());
     EXPECT_EQ(Count("progression:LevelFailed_1"), 1);
     EXPECT_EQ(Count("cloud:LevelFailed_1"), 1);
     losePanel->SetActive(false);
-    Wait(0.5f);
+    Run(0.5f);
     EXPECT_TRUE(losePanel->activeSelf()) << "again 1.5 s after the second hit";
     EXPECT_EQ(Count("progression:LevelFailed_1"), 1);
     EXPECT_EQ(Count("cloud:LevelFailed_1"), 1);

@@ -17,7 +17,7 @@ protected:
     MoveToObject* TapAndRelease(const glm::vec3& point) {
         size_t before = Knives().size();
         TapAt(point);
-        Wait(0.4f);
+        Run(0.4f);
         auto knives = Knives();
         return knives.size() > before ? knives.back() : nullptr;
     }
@@ -44,7 +44,7 @@ TEST_F(TargetingTest, EveryTargetTagMakesTheHitObjectTheTarget) {
         ASSERT_TRUE(knife) << p->tag();
         EXPECT_EQ(knife->target.Get(), p) << p->tag();
         EXPECT_FALSE(knife->DummyTarget) << p->tag();
-        Wait(1.0f);
+        Run(1.0f);
     }
 }
 
@@ -80,7 +80,7 @@ TEST_F(TargetingTest, OtherHitsThrowAtOneMarkerPerTap) {
         EXPECT_TRUE(k->DummyTarget);
         EXPECT_NEAR(k->target->transform().position().z, wall->transform().position().z - 0.25f, 1e-3f);
     }
-    Wait(1.5f);
+    Run(1.5f);
     EXPECT_TRUE(Named("ThrowMarker").empty()) << "the markers go when their knives arrive";
     for (MoveToObject* k : Knives()) {
         EXPECT_EQ(k->transform().parent(), &wall->transform()) << "the knife stays in the wall";
@@ -103,7 +103,7 @@ TEST_F(TargetingTest, TapsPassThroughKnivesAndTriggersThatAreNoTarget) {
     MoveToObject* first = TapAndRelease(enemy->transform().position());
     ASSERT_TRUE(first);
     EXPECT_EQ(first->target.Get(), enemy) << "through the trigger volume";
-    Wait(1.0f);
+    Run(1.0f);
     // A knife resting in the line of the next tap.
     GameObject* spent = world->Instantiate(pc->Knife.Get(), {0, 1.5f, 12}, glm::quat(1, 0, 0, 0));
     Frames(2);
@@ -120,7 +120,7 @@ TEST_F(TargetingTest, TapsAreIgnoredUntilSwitchedOnAndAfterThrowingStops) {
     EXPECT_FALSE(TapAndRelease(enemy->transform().position())) << "before DoRaycasterEneble";
     gm->DoRaycasterEneble();
     EXPECT_TRUE(TapAndRelease(enemy->transform().position()));
-    Wait(1.0f);
+    Run(1.0f);
     rc->StopThrow = true;
     EXPECT_FALSE(TapAndRelease(enemy->transform().position())) << "after the finish or an attack";
 }

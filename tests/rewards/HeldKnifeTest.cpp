@@ -11,13 +11,13 @@ namespace {
 class HeldKnife : public RewardsTest {
 protected:
     HeldKnife() {
-        gm = world.CreateObject("GameManager")->AddComponent<GameManager>();
+        gm = world->CreateObject("GameManager")->AddComponent<GameManager>();
         gm->SetEnabled(false); // only its isbomnlevel is needed here
-        GameObject* hand = world.CreateObject("Hand");
+        GameObject* hand = world->CreateObject("Hand");
         hand->SetActive(false);
         weapon = hand->AddComponent<PlayerCurrentWeapon>();
         for (int k = 0; k < 12; ++k) {
-            GameObject* m = world.CreateObject("Knife" + std::to_string(k), &hand->transform());
+            GameObject* m = world->CreateObject("Knife" + std::to_string(k), &hand->transform());
             m->SetActive(false);
             weapon->knifes.emplace_back(m);
         }

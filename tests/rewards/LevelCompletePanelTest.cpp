@@ -21,7 +21,7 @@ class Payout : public RewardsTest {
 protected:
     // The play scene's cash bar, which the panel takes over when it opens.
     void MakeCashBar() {
-        cashBar = world.CreateObject("CashBar", &canvas->transform());
+        cashBar = world->CreateObject("CashBar", &canvas->transform());
         auto* rt = cashBar->AddComponent<RectTransform>();
         rt->anchorMin = rt->anchorMax = {0, 1};
         rt->sizeDelta = {300, 100};
@@ -182,8 +182,8 @@ TEST_F(Payout, ATapPaysTheMultiplierOnScreenAtTheTapWhileTheNeedleStandsBehindTh
         LevelCompletePanel& p = OpenSwinging();
         Run(0.04 * i);
         GameObject& claim = *p.claimBtn;
-        glm::vec2 at = ProbeWidget(world, claim).centre;
-        world.input().Press(at);
+        glm::vec2 at = ProbeWidget(*world, claim).centre;
+        world->input().Press(at);
         Frames(1);
         // What the player sees as the finger lifts: the needle and the amount drawn last.
         int shown = LevelCompletePanel::NeedleMultiplier(NeedleZ());
@@ -191,7 +191,7 @@ TEST_F(Payout, ATapPaysTheMultiplierOnScreenAtTheTapWhileTheNeedleStandsBehindTh
             << "tap " << i << ": amount and needle agree";
         float z = NeedleZ();
         int cash = Cash();
-        world.input().Release(at);
+        world->input().Release(at);
         Frames(1);
         Frames(290, 0.1f); // 29 s behind the advert, in longer frames
         stood += NeedleZ() == z;
@@ -201,8 +201,8 @@ TEST_F(Payout, ATapPaysTheMultiplierOnScreenAtTheTapWhileTheNeedleStandsBehindTh
         matched += paid == shown;
         fives += shown == 5;
         EXPECT_EQ(paid, shown) << "tap " << i << " at z = " << z;
-        world.Destroy(root);
-        world.Destroy(cashBar);
+        world->Destroy(root);
+        world->Destroy(cashBar);
         Run(1); // the next rewarded advert loads
     }
     std::printf("payout matched the needle on %d of 40 taps (%d at 5x); the needle stood still on %d\n",
@@ -224,7 +224,7 @@ TEST_F(Payout, TheWalletLabelCountsFromTheOldTotalAndEndsOnTheStoredWallet) {
         }
         int lowest = 1 << 30;
         for (int i = 0; i < 60 * 3.5; ++i) { // the advert, then both counters to their end
-            world.Frame(1 / 60.f);
+            world->Frame(1 / 60.f);
             if (!cashText->text.empty()) lowest = std::min(lowest, std::stoi(cashText->text));
         }
         EXPECT_GE(lowest, 50) << "the label never shows less than the wallet held before";
@@ -242,11 +242,11 @@ TEST_F(Payout, TheCashCounterOvershootsOneUnitAFrameThenSnapsAtOneAndAHalfSecond
     EXPECT_FALSE(Interactable(p.noThanksBtn));
     EXPECT_TRUE(p.coinsAnimations1->activeSelf());
     int highest = 0;
-    double snapped = -1, start = world.time().time;
-    while (world.time().time - start < 2 && snapped < 0) {
-        world.Frame(1 / 120.f);
+    double snapped = -1, start = world->time().time;
+    while (world->time().time - start < 2 && snapped < 0) {
+        world->Frame(1 / 120.f);
         int shown = std::stoi(cashText->text);
-        if (shown == 100 && highest > 100) snapped = world.time().time - start;
+        if (shown == 100 && highest > 100) snapped = world->time().time - start;
         highest = std::max(highest, shown);
     }
     EXPECT_NEAR(highest, 180, 2);
@@ -257,7 +257,7 @@ TEST_F(Payout, TheCashCounterOvershootsOneUnitAFrameThenSnapsAtOneAndAHalfSecond
 }
 
 TEST_F(Payout, TheRateUsPanelOpensOnTheRemoteLevelUntilTheRatingIsAnswered) {
-    GameObject* uiObj = world.CreateObject("UIManager");
+    GameObject* uiObj = world->CreateObject("UIManager");
     auto* ui = uiObj->AddComponent<UIManager>();
     struct Case {
         double rateLevel;
@@ -267,7 +267,7 @@ TEST_F(Payout, TheRateUsPanelOpensOnTheRemoteLevelUntilTheRatingIsAnswered) {
     const std::vector<Case> cases = {
         {0.0, 0, 0, true}, {0.0, 0, 1, false}, {3.0, 3, 0, true}, {3.0, 2, 0, false}, {2.5, 2, 0, false}};
     for (const Case& c : cases) {
-        GameObject* rate = world.CreateObject("RateUs");
+        GameObject* rate = world->CreateObject("RateUs");
         rate->SetActive(false);
         ui->Rate_Us_Panel = rate;
         Firebasecall::rateUs_value = c.rateLevel;
@@ -276,7 +276,7 @@ TEST_F(Payout, TheRateUsPanelOpensOnTheRemoteLevelUntilTheRatingIsAnswered) {
         Open();
         EXPECT_EQ(rate->activeSelf(), c.opens)
             << c.rateLevel << " at level " << c.level << " rated " << c.rated;
-        world.Destroy(root);
+        world->Destroy(root);
         Frames(1);
     }
 }

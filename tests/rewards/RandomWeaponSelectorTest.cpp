@@ -18,17 +18,17 @@ protected:
         PlayerPrefs::SetInt("level", level);
         PlayerPrefs::SetInt("currentknife", 3);
         StartAnalytics();
-        GameObject* hand = world.CreateObject("Hand");
+        GameObject* hand = world->CreateObject("Hand");
         hand->SetActive(false);
         weapon = hand->AddComponent<PlayerCurrentWeapon>();
         for (int k = 0; k < 12; ++k) {
-            GameObject* m = world.CreateObject("Knife" + std::to_string(k), &hand->transform());
+            GameObject* m = world->CreateObject("Knife" + std::to_string(k), &hand->transform());
             m->SetActive(false);
             weapon->knifes.emplace_back(m);
         }
         hand->SetActive(true);
         panel = Place("panel_bonus_roulette");
-        world.CreateObject("UIManager")->AddComponent<UIManager>()->Bonus_Weapon_Panel = panel;
+        world->CreateObject("UIManager")->AddComponent<UIManager>()->Bonus_Weapon_Panel = panel;
         StartLevelManager();
         Run(2.05);
         return *panel->GetComponent<RandomWeaponSelector>();
@@ -49,9 +49,9 @@ protected:
     bool HandShows(int k) const { return weapon->knifes[static_cast<size_t>(k)]->activeSelf(); }
     // Runs a spin to its end, checking every frame that at most the wrap shows two highlights.
     void Spin(RandomWeaponSelector& r, double seconds = 2.2) {
-        double end = world.time().time + seconds;
-        while (world.time().time < end) {
-            world.Frame(1 / 60.f);
+        double end = world->time().time + seconds;
+        while (world->time().time < end) {
+            world->Frame(1 / 60.f);
             std::vector<size_t> lit = Highlighted(r);
             EXPECT_LE(lit.size(), 2u);
             if (lit.size() == 2) {
@@ -109,8 +109,8 @@ TEST_F(Roulette, TheCheckMarkLandsOnThePictureOfTheBombReceived) {
         for (Image* img : slot.GetComponentsInChildren<Image>(true))
             if (img->sprite && img->sprite->name == "model/knife_" + std::to_string(bomb)) shown = true;
         EXPECT_TRUE(shown) << "the marked slot shows bomb " << bomb;
-        world.Destroy(panel);
-        world.Destroy(&weapon->gameObject());
+        world->Destroy(panel);
+        world->Destroy(&weapon->gameObject());
         Run(0.1);
     }
 }

@@ -104,8 +104,8 @@ TEST_F(Store, CashEqualToThePriceBuysAKnifeAndLessShowsTheToast) {
 
 TEST_F(Store, BuyingForCashLeavesTheHeadsUpWalletShowingTheStoredCash) {
     PlayerPrefs::SetInt("cash", 600);
-    auto* gm = world.CreateObject("GameManager")->AddComponent<GameManager>();
-    gm->cashBarText = world.CreateObject("HudCash")->AddComponent<Text>();
+    auto* gm = world->CreateObject("GameManager")->AddComponent<GameManager>();
+    gm->cashBarText = world->CreateObject("HudCash")->AddComponent<Text>();
     WeaponStore& s = Open();
     EXPECT_EQ(gm->cashBarText->text, "600");
     ASSERT_TRUE(Tap(*s.unlockButtonCoins));
@@ -130,7 +130,7 @@ TEST_F(Store, BuyingTheLastKnifeDisablesBothButtonsAndSoDoesTheNextStart) {
     s.UnlockKnifeOnCash(); // wired by mistake while nothing is left: nothing is charged
     EXPECT_EQ(PlayerPrefs::GetInt("cash", 50), 700);
 
-    world.Destroy(root); // the next level's store
+    world->Destroy(root); // the next level's store
     WeaponStore& next = Open();
     EXPECT_FALSE(next.unlockButtonCoins->interactable);
     EXPECT_FALSE(next.unlockButtonRewarded->interactable);
@@ -164,11 +164,11 @@ TEST_F(Store, TheAdvertButtonUnlocksWithTheRewardOnly) {
 
 TEST_F(Store, OnlyOwnedItemsCanBeSelectedAndTheHandFollows) {
     PlayerPrefs::SetInt(IndexedKey("knifeStatus", 2), 1);
-    GameObject* hand = world.CreateObject("Hand");
+    GameObject* hand = world->CreateObject("Hand");
     hand->SetActive(false);
     auto* weapon = hand->AddComponent<PlayerCurrentWeapon>();
     for (int k = 0; k < 12; ++k)
-        weapon->knifes.emplace_back(world.CreateObject("Knife" + std::to_string(k), &hand->transform()));
+        weapon->knifes.emplace_back(world->CreateObject("Knife" + std::to_string(k), &hand->transform()));
     hand->SetActive(true);
     WeaponStore& s = Open();
     EXPECT_TRUE(weapon->knifes[2]->activeSelf());

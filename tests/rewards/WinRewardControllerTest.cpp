@@ -2,6 +2,7 @@
 // claiming and declining it, and the offer marks starting over.
 #include "rewards/WinRewardController.h"
 #include "RewardsFixture.h"
+#include "StoreFixture.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 
@@ -23,11 +24,11 @@ protected:
     // The bar of one won level (each level is a fresh load of the play scene), with the first
     // `rewardItems` entries of the reward list when that is given.
     WinRewardController& Win(size_t rewardItems = 0) {
-        if (GameObject* old = panel.Get()) world.Destroy(old);
-        GameObject* holder = world.CreateObject("WinPanel", &canvas->transform());
+        if (GameObject* old = panel.Get()) world->Destroy(old);
+        GameObject* holder = world->CreateObject("WinPanel", &canvas->transform());
         holder->SetActive(false);
         panel = holder;
-        GameObject* root = world.Instantiate(world.Template("panel_progress_reward"), &holder->transform());
+        GameObject* root = world->Instantiate(world->Template("panel_progress_reward"), &holder->transform());
         auto* w = root->GetComponent<WinRewardController>();
         if (rewardItems) w->BallReward.RewardItems.resize(rewardItems);
         holder->SetActive(true);
@@ -139,6 +140,9 @@ TEST_F(Progress, ClaimingWithAnAdvertOwnsAndHoldsTheKnife) {
     Run(1.1);
     EXPECT_EQ(Status(1), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("currentknife", 0), 1);
+    // On disk at once: a claim paid for with an advert survives the game being killed right after.
+    EXPECT_EQ(CommittedInt(dir, IndexedKey("knifeStatus", 1)), 1);
+    EXPECT_EQ(CommittedInt(dir, "currentknife"), 1);
     EXPECT_EQ(Mark(1), 20);
     EXPECT_FLOAT_EQ(Fill(), 0);
     EXPECT_TRUE(ReloadAsked());

@@ -1,12 +1,9 @@
 #pragma once
 // A play-scene fixture for the opponents: saved data in a temporary folder, every outside service
 // call and every requested sound recorded, and builders for players, groups, enemies and civilians.
-#include <gtest/gtest.h>
+#include <algorithm>
 
-#include <filesystem>
-#include <string>
-#include <vector>
-
+#include "GameFixture.h"
 #include "audio/AudioManager.h"
 #include "core/RegisterGame.h"
 #include "opponents/EnemyController.h"
@@ -30,59 +27,24 @@ namespace br::test {
 
 constexpr float kDt = 1 / 60.f;
 
-class OpponentsTest : public ::testing::Test {
+class OpponentsTest : public GameTest {
 protected:
     void SetUp() override {
         Log::SetEchoToStderr(false);
-        AppHooks hooks;
-        hooks.registerTypes = RegisterGameTypes;
-        RegisterAllTypes(hooks);
-        dir = std::filesystem::temp_directory_path() /
-              ("bladerail-opponents-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(dir);
-        std::string error;
-        store = KeyValueStore::Open(dir, &error);
-        ASSERT_TRUE(store) << error;
-        previous = PlayerPrefs::Use(store.get());
-        Firebasecall::ResetSwitches();
         Firebasecall::firebaseInitialized = true;
-        Services::InstallStandIns();
-        sub = ServiceEventLog::Recorded().Add(
-            [this](const ServiceEvent& e) { events.push_back(e.sink + ":" + e.name); });
         NewWorld();
     }
+    void TearDown() override { Log::SetEchoToStderr(true); }
     // A fresh play scene with the analytics manager and a sound catalogue (for cases in a table).
     void NewWorld() {
-        world.reset();
-        world = std::make_unique<World>();
+        GameTest::NewWorld();
         world->CreateObject("Firebase")->AddComponent<Firebasecall>();
         // An empty sound catalogue names every sound asked of it in a warning: a record of the
         // sounds played, in order.
         world->CreateObject("Sounds")->AddComponent<AudioManager>();
         log.Clear();
-        events.clear();
+        calls.clear();
     }
-    void TearDown() override {
-        ServiceEventLog::Recorded().Remove(sub);
-        world.reset();
-        Firebasecall::ResetSwitches();
-        PlayerPrefs::Use(previous);
-        store.reset();
-        std::filesystem::remove_all(dir);
-        Log::SetEchoToStderr(true);
-    }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            world->Frame(kDt);
-    }
-    // Runs frames until `seconds` of game time have passed since the call.
-    void Run(float seconds) {
-        double end = world->time().time + seconds - 1e-6;
-        while (world->time().time < end)
-            world->Frame(kDt);
-    }
-
     // The player: a path follower standing still and the controller, at `at`.
     PlayerController* Player(const glm::vec3& at = {0, 0, 0}) {
         GameObject* o = world->CreateObject("Player");
@@ -139,18 +101,12 @@ protected:
             if (l.text == "Sound: " + sound + " not found!") ++n;
         return n;
     }
+    using GameTest::Count;
+    // The recorded service calls whose "sink:name" equals `event`.
     int Count(const std::string& event) const {
-        return static_cast<int>(std::count(events.begin(), events.end(), event));
+        auto names = Names();
+        return static_cast<int>(std::count(names.begin(), names.end(), event));
     }
-
-    static inline int counter = 0;
-    std::filesystem::path dir;
-    std::unique_ptr<KeyValueStore> store;
-    KeyValueStore* previous = nullptr;
-    LogCapture log;
-    std::vector<std::string> events;
-    int sub = 0;
-    std::unique_ptr<World> world;
 };
 
 } // namespace br::test

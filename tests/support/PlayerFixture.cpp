@@ -1,29 +1,21 @@
 #include "PlayerFixture.h"
 
-#include <unistd.h>
+#include <algorithm>
 
 #include "core/GameManager.h"
-#include "core/RegisterGame.h"
 #include "opponents/EnemyController.h"
 #include "opponents/EnemyCountChecker.h"
 #include "opponents/EnemyFillBar.h"
-#include "opponents/RegisterOpponents.h"
 #include "platform/anim/Animator.h"
-#include "platform/app/AppHooks.h"
-#include "platform/app/Runtime.h"
-#include "platform/engine/ServiceEventLog.h"
 #include "platform/motion/SplineComputer.h"
 #include "platform/motion/SplineFollower.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
-#include "platform/services/Services.h"
-#include "platform/store/PlayerPrefs.h"
 #include "player/MoveToObject.h"
 #include "player/PlayerController.h"
 #include "player/RayCaster.h"
-#include "player/RegisterPlayer.h"
 #include "telemetry/Firebasecall.h"
 #include "ui/PanelManager.h"
 #include "ui/UIManager.h"
@@ -31,28 +23,7 @@
 namespace br::test {
 
 void PlayerTest::SetUp() {
-    AppHooks hooks;
-    hooks.registerTypes = [] {
-        RegisterGameTypes();
-        RegisterOpponentsTypes();
-        RegisterPlayerTypes();
-    };
-    RegisterAllTypes(hooks);
-    static int counter = 0;
-    dir = std::filesystem::temp_directory_path() /
-          ("bladerail-player-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir);
-    std::string error;
-    store = KeyValueStore::Open(dir, &error);
-    ASSERT_TRUE(store) << error;
-    previous = PlayerPrefs::Use(store.get());
-    Firebasecall::ResetSwitches();
     Firebasecall::firebaseInitialized = true;
-    Services::InstallStandIns();
-    sub = ServiceEventLog::Recorded().Add(
-        [this](const ServiceEvent& e) { calls.push_back(e.sink + ":" + e.name); });
-    world = std::make_unique<World>();
-
     world->CreateObject("Firebase")->AddComponent<Firebasecall>();
     world->CreateObject("KillBar")->AddComponent<EnemyFillBar>();
     GameObject* ui = world->CreateObject("UI");
@@ -83,15 +54,6 @@ void PlayerTest::SetUp() {
     gm->splineComputer.emplace_back(spline);
 }
 
-void PlayerTest::TearDown() {
-    ServiceEventLog::Recorded().Remove(sub);
-    Firebasecall::ResetSwitches();
-    world.reset();
-    PlayerPrefs::Use(previous);
-    store.reset();
-    std::filesystem::remove_all(dir);
-}
-
 void PlayerTest::StartLevel() {
     GameObject* rig = world->Instantiate(world->Template("player_rig"));
     ASSERT_TRUE(rig) << "player_rig did not load";
@@ -102,17 +64,6 @@ void PlayerTest::StartLevel() {
     gm->rayCaster = rc;
     gm->gameObject().SetActive(true);
     Frames(1);
-}
-
-void PlayerTest::Frames(int n) {
-    for (int i = 0; i < n; ++i)
-        world->Frame(1 / 60.f);
-}
-
-void PlayerTest::Wait(float seconds) {
-    double until = world->time().time + seconds - 1e-4;
-    while (world->time().time < until)
-        world->Frame(1 / 60.f);
 }
 
 void PlayerTest::TapAt(const glm::vec3& point) {
@@ -180,7 +131,8 @@ GameObject* PlayerTest::Head(EnemyController* e) {
 }
 
 int PlayerTest::Count(const std::string& call) const {
-    return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+    auto names = Names();
+    return static_cast<int>(std::count(names.begin(), names.end(), call));
 }
 
 bool PlayerTest::AnimBool(const char* name) const {

@@ -2,17 +2,9 @@
 // A small play scene built in code around the real player rig: saved data in a temporary folder,
 // service calls recorded as "sink:name", a straight path, the level manager with one content,
 // the panels the ride touches, and builders for encounter groups, enemies and props.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include <glm/vec3.hpp>
 
-#include "platform/engine/World.h"
-#include "platform/store/KeyValueStore.h"
+#include "GameFixture.h"
 
 namespace br {
 class Animator;
@@ -28,17 +20,13 @@ class SplineFollower;
 
 namespace br::test {
 
-class PlayerTest : public ::testing::Test {
+class PlayerTest : public GameTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // Builds the scene; call after adding what the level content should hold (or before, for
     // things that need no start). Runs one frame so everything has started.
     void StartLevel();
-    void Frames(int n);
-    // Runs frames until `seconds` of game time have passed.
-    void Wait(float seconds);
     // The pointer pressed and, one frame later, released at a world point as the camera sees it.
     void TapAt(const glm::vec3& world);
     // Releases a throw at once: what the throw animation's release does, without its wind-up.
@@ -54,18 +42,12 @@ protected:
                      const glm::vec3& size = glm::vec3(1));
     GameObject* Body(EnemyController* e);
     GameObject* Head(EnemyController* e);
+    using GameTest::Count;
     // The recorded service calls whose "sink:name" equals `call`.
     int Count(const std::string& call) const;
     bool AnimBool(const char* name) const;
     bool CameraBool(const char* name) const;
     std::vector<MoveToObject*> Knives() const;
-
-    std::filesystem::path dir;
-    std::unique_ptr<KeyValueStore> store;
-    KeyValueStore* previous = nullptr;
-    std::unique_ptr<World> world;
-    std::vector<std::string> calls;
-    int sub = 0;
 
     GameObject* content = nullptr;
     GameObject* tapToPlay = nullptr;

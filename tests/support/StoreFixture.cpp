@@ -7,17 +7,6 @@
 
 namespace br::test {
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bladerail-store-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
 std::optional<int> CommittedInt(const std::filesystem::path& dataDir, const std::string& key) {
     sqlite3* db = nullptr;
     std::optional<int> value;

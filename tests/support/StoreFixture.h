@@ -6,22 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "TempDir.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace br::test {
-
-// A fresh folder under the temporary directory, removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // The int committed to disk under key, read through a connection of its own (so it sees only
 // committed data); nullopt when absent.
@@ -38,7 +26,7 @@ protected:
     // Closes and reopens the store in the same folder, as a restart of the game would.
     void Reopen();
 
-    TempDir dir;
+    TempDir dir{"store"};
     std::unique_ptr<KeyValueStore> store;
 };
 

@@ -108,7 +108,7 @@ class RemoteOverHttp : public AdsTest {
 protected:
     // Fetches from that address (through the settings, as deployed) and waits for the outcome.
     void FetchFrom(const std::string& address, double timeoutSeconds = 0.4) {
-        world.settings()["deployment"]["remoteConfigUrl"] = address;
+        world->settings()["deployment"]["remoteConfigUrl"] = address;
         Behave({{"remote", {{"source", "http"}, {"timeoutSeconds", timeoutSeconds}}}});
         Make<Firebasecall>("Firebasecall");
         ASSERT_TRUE(RunUntil([&] {
@@ -138,8 +138,8 @@ TEST_F(RemoteOverHttp, FailuresChangeNoSwitchAndKeepTheAddressOutOfTheLog) {
         EXPECT_EQ(Firebasecall::rateUs_value, 0.0);
         for (auto& l : log.Lines())
             EXPECT_EQ(l.text.find("127.0.0.1"), std::string::npos) << l.text;
-        for (GameObject* r : std::vector<GameObject*>(world.persistentRoots()))
-            world.Destroy(r);
+        for (GameObject* r : std::vector<GameObject*>(world->persistentRoots()))
+            world->Destroy(r);
         Frames(1);
         log.Clear();
     }
@@ -168,9 +168,9 @@ INSTANTIATE_TEST_SUITE_P(Answers, RemoteBounds, ::testing::Values("/large", "/in
                          });
 
 TEST_F(RemoteOverHttp, ARequestStillRunningNeverHoldsUpTheEnd) {
-    world.settings()["deployment"]["remoteConfigUrl"] = server.Address("/trickle");
+    world->settings()["deployment"]["remoteConfigUrl"] = server.Address("/trickle");
     // As in play, on the wall clock: a scenario's game clock waits for an answer at its due frame.
-    ConnectStandIns(world, StandInMode::Play);
+    ConnectStandIns(*world, StandInMode::Play);
     Behave({{"remote", {{"source", "http"}, {"timeoutSeconds", 60}}}});
     Make<Firebasecall>("Firebasecall");
     ASSERT_TRUE(RunUntil([&] { return server.TrickleStarted(); }));

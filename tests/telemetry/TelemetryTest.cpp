@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "GameFixture.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ServiceEventLog.h"
 #include "platform/engine/World.h"
@@ -12,27 +13,13 @@ namespace {
 
 using nlohmann::json;
 
-// Records every outside-service call as "sink:name".
-class Telemetry : public ::testing::Test {
+// The analytics caller and manager in the base world, every outside-service call recorded.
+class Telemetry : public test::GameTest {
 protected:
     void SetUp() override {
-        Firebasecall::ResetSwitches();
-        Services::InstallStandIns();
-        sub = ServiceEventLog::Recorded().Add([this](const ServiceEvent& e) {
-            calls.push_back(e.sink + ":" + e.name);
-            params.push_back(e.params);
-        });
-        fb = w.CreateObject("Firebase")->AddComponent<Firebasecall>();
-        am = w.CreateObject("Analytics")->AddComponent<AnalyticsManager>();
+        fb = world->CreateObject("Firebase")->AddComponent<Firebasecall>();
+        am = world->CreateObject("Analytics")->AddComponent<AnalyticsManager>();
     }
-    void TearDown() override {
-        ServiceEventLog::Recorded().Remove(sub);
-        Firebasecall::ResetSwitches();
-    }
-    std::vector<std::string> calls;
-    std::vector<json> params;
-    int sub = 0;
-    World w;
     Firebasecall* fb = nullptr;
     AnalyticsManager* am = nullptr;
 };
@@ -44,7 +31,7 @@ TEST_F(Telemetry, EventIsDroppedUntilInitialisedThenSentExactly) {
     EXPECT_TRUE(calls.empty());
     Firebasecall::firebaseInitialized = true;
     fb->Event("LevelFail");
-    EXPECT_EQ(calls, Calls{"cloud:LevelFail"});
+    EXPECT_EQ(Names(), Calls{"cloud:LevelFail"});
 }
 
 TEST_F(Telemetry, TheCloudServiceDropsEventsBeyondItsLimitsWithAnErrorLine) {
@@ -79,7 +66,7 @@ TEST_F(Telemetry, SwitchesStartOffAndFirebasecallPersistsKeepingTheFirst) {
     EXPECT_FALSE(Firebasecall::Rewrded_Ads_Status);
     EXPECT_EQ(Firebasecall::rateUs_value, 0.0);
     EXPECT_EQ(Firebasecall::Instance.Get(), fb);
-    w.CreateObject("Second")->AddComponent<Firebasecall>();
+    world->CreateObject("Second")->AddComponent<Firebasecall>();
     EXPECT_EQ(Firebasecall::Instance.Get(), fb);
     EXPECT_EQ(fb->gameObject().homeInternal(), GameObject::Home::Persistent);
 }
@@ -112,7 +99,7 @@ TEST_F(Telemetry, NamesAreBuiltByPlainConcatenationGameSdkFirst) {
         for (auto& c : cases) {
             calls.clear();
             c.call();
-            EXPECT_EQ(calls, initialised ? c.after : c.before);
+            EXPECT_EQ(Names(), initialised ? c.after : c.before);
         }
     }
 }
@@ -126,22 +113,22 @@ TEST_F(Telemetry, CustomOtherEventWritesBothDebugLines) {
 
 TEST_F(Telemetry, ConsentDetailGrantsAnalyticsAndDeniesAdvertsSeparately) {
     am->SendFirebaseConsentDetail(true, false);
-    ASSERT_EQ(calls, Calls{"cloud_consent:consent"});
-    EXPECT_EQ(params[0], (json{{"analytics_storage", "granted"},
-                               {"ad_storage", "denied"},
-                               {"ad_user_data", "denied"},
-                               {"ad_personalization", "denied"}}));
+    ASSERT_EQ(Names(), Calls{"cloud_consent:consent"});
+    EXPECT_EQ(calls[0].params, (json{{"analytics_storage", "granted"},
+                                     {"ad_storage", "denied"},
+                                     {"ad_user_data", "denied"},
+                                     {"ad_personalization", "denied"}}));
     am->SendFirebaseConsentDetail(false, true);
-    EXPECT_EQ(params[1], (json{{"analytics_storage", "denied"},
-                               {"ad_storage", "granted"},
-                               {"ad_user_data", "granted"},
-                               {"ad_personalization", "granted"}}));
+    EXPECT_EQ(calls[1].params, (json{{"analytics_storage", "denied"},
+                                     {"ad_storage", "granted"},
+                                     {"ad_user_data", "granted"},
+                                     {"ad_personalization", "granted"}}));
 }
 
 TEST_F(Telemetry, DataSharingSendsThreeGoogleOptionsInOrder) {
     am->AdjustUpdateOption("1", false);
-    ASSERT_EQ(calls, Calls{"attribution_sharing:third_party_sharing"});
-    EXPECT_EQ(params[0]["options"],
+    ASSERT_EQ(Names(), Calls{"attribution_sharing:third_party_sharing"});
+    EXPECT_EQ(calls[0].params["options"],
               (json{{{"partner", "google_dma"}, {"key", "eea"}, {"value", "1"}},
                     {{"partner", "google_dma"}, {"key", "ad_personalization"}, {"value", "0"}},
                     {{"partner", "google_dma"}, {"key", "ad_user_data"}, {"value", "0"}}}));
@@ -150,7 +137,7 @@ TEST_F(Telemetry, DataSharingSendsThreeGoogleOptionsInOrder) {
 
 TEST_F(Telemetry, ANewerAnalyticsManagerReplacesAndDestroysTheOlder) {
     Ref<AnalyticsManager> old(am);
-    auto* newer = w.CreateObject("Analytics2")->AddComponent<AnalyticsManager>();
+    auto* newer = world->CreateObject("Analytics2")->AddComponent<AnalyticsManager>();
     EXPECT_EQ(AnalyticsManager::instance.Get(), newer);
     EXPECT_FALSE(old);
 }

@@ -30,10 +30,10 @@ private:
 class Connectivity : public AdsTest {
 protected:
     Connectivity() {
-        auto r = std::make_unique<FakeReachability>(world);
+        auto r = std::make_unique<FakeReachability>(*world);
         net = r.get();
         Services::Install(std::move(r));
-        panel = world.CreateObject("NoInternetPanel");
+        panel = world->CreateObject("NoInternetPanel");
         panel->SetActive(false);
         checker = Make<CheckInternet>("CheckInternet");
         checker->PanelToShow = panel;
@@ -58,14 +58,14 @@ TEST_F(Connectivity, OnlineDeviceIsTestedAfterFiveSecondsThenEveryTen) {
 TEST_F(Connectivity, PollsKeepToTheWallClockThroughStalledFramesAndTheBackground) {
     // Frames of a whole second (game time runs at a third of it): it starts at 1 s, tests at 6 and 16.
     for (int i = 0; i < 16; ++i)
-        world.Frame(1.0);
+        world->Frame(1.0);
     EXPECT_THAT(net->tests, ::testing::ElementsAre(Near(6.0, 1e-6), Near(16.0, 1e-6)));
     // Away for a minute when the next poll (at 26 s) falls due: it comes with the first frame back.
-    world.SetApplicationPaused(true);
-    world.AdvanceWallClock(60);
-    world.SetApplicationPaused(false);
+    world->SetApplicationPaused(true);
+    world->AdvanceWallClock(60);
+    world->SetApplicationPaused(false);
     EXPECT_EQ(net->tests.size(), 2u);
-    world.Frame(1 / 60.0);
+    world->Frame(1 / 60.0);
     ASSERT_EQ(net->tests.size(), 3u);
     EXPECT_NEAR(net->tests[2], 76.0 + 1 / 60.0, 1e-6);
 }
@@ -88,7 +88,7 @@ TEST_F(Connectivity, RetryOpensTheWifiSettingsAndTestsOnceSoonAfter) {
     checker->Retry(); // pressed twice: the first run is already waiting
     EXPECT_EQ(Count("intent", "android.settings.WIFI_SETTINGS"), 2);
     EXPECT_EQ(Last("intent", "android.settings.WIFI_SETTINGS").params["class"], "android.content.Intent");
-    double pressed = world.time().realtimeSinceStartup;
+    double pressed = world->time().realtimeSinceStartup;
     Run(0.2);
     ASSERT_EQ(net->tests.size(), 2u) << "one run only";
     EXPECT_GE(net->tests[1] - pressed, 0.1 - 1e-6);
@@ -110,10 +110,10 @@ protected:
     Rating() {
         Firebasecall::firebaseInitialized = true;
         Make<Firebasecall>("Firebasecall");
-        stars = world.CreateObject("StarPanel");
-        store = world.CreateObject("GooglePanel");
+        stars = world->CreateObject("StarPanel");
+        store = world->CreateObject("GooglePanel");
         store->SetActive(false);
-        world.CreateObject("Review", &store->transform())->AddComponent<rmanger>();
+        world->CreateObject("Review", &store->transform())->AddComponent<rmanger>();
         handler = Make<RateusHandler>("RateUs");
         handler->Rateus = stars;
         handler->googlepanel = store;
@@ -167,6 +167,26 @@ TEST_F(Rating, AFailedRequestEndsSilentlyAndClosingStillMarksThePrompt) {
     EXPECT_EQ(PlayerPrefs::GetInt("RateUs", 0), 0);
     Run(0.2);
     EXPECT_EQ(PlayerPrefs::GetInt("RateUs", 0), 1);
+}
+
+TEST_F(Rating, EveryAnswerMarksThePromptDoneOnlyAfterItsDelay) {
+    struct Case {
+        const char* answer;
+        void (*answer_with)(RateusHandler&);
+        double delay;
+    };
+    const Case cases[] = {{"hiderate", [](RateusHandler& h) { h.hiderate(); }, 1.0},
+                          {"showwin", [](RateusHandler& h) { h.showwin(); }, 1.0},
+                          {"Senderatevent", [](RateusHandler& h) { h.Senderatevent(); }, 1.5},
+                          {"Senderateventt", [](RateusHandler& h) { h.Senderateventt(); }, 1.5}};
+    for (const Case& c : cases) {
+        PlayerPrefs::SetInt("RateUs", 0);
+        c.answer_with(*handler);
+        Run(c.delay - 0.1);
+        EXPECT_EQ(PlayerPrefs::GetInt("RateUs", 0), 0) << c.answer << ": too early";
+        Run(0.2);
+        EXPECT_EQ(PlayerPrefs::GetInt("RateUs", 0), 1) << c.answer;
+    }
 }
 
 } // namespace

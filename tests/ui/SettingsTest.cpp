@@ -163,7 +163,7 @@ TEST_F(SettingsPopup, SetUpCloseAndThePrivacyPolicy) {
 
     calls.clear();
     Tap(*Find(*popup, "PrivacyPolicy"));
-    EXPECT_EQ(calls, std::vector<std::string>{"browser:https://bladerail.example/privacy"});
+    EXPECT_EQ(Names(), std::vector<std::string>{"browser:https://bladerail.example/privacy"});
     Tap(*Find(*popup, "Close"));
     EXPECT_FALSE(popup->activeSelf());
     EXPECT_FALSE(Find(*popup, "PrivacyChoices")->activeSelf())

@@ -46,9 +46,9 @@ TEST_F(Toast, TheSlotFillsWhenItStartsAndAToastHidesAfterItsDisplayTime) {
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_EQ(label->text, "Ad not Available");
     toast->displayTime = 10; // the delay was taken when the toast was asked for
-    Wait(1.45f);
+    Run(1.45f);
     EXPECT_TRUE(panel->activeSelf());
-    Wait(0.1f);
+    Run(0.1f);
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_FALSE(toast->isDisplaying);
 }
@@ -56,10 +56,10 @@ TEST_F(Toast, TheSlotFillsWhenItStartsAndAToastHidesAfterItsDisplayTime) {
 TEST_F(Toast, AMessageWhileOneShowsIsDroppedAndDoesNotExtendIt) {
     Frames(1);
     toast->ShowToast("Ad not Available");
-    Wait(1.0f);
+    Run(1.0f);
     toast->ShowToast("Not Enough Cash");
     EXPECT_EQ(label->text, "Ad not Available");
-    Wait(0.55f);
+    Run(0.55f);
     EXPECT_FALSE(panel->activeSelf()) << "hidden 1.5 s after the first, not the second";
 
     // The guard holds for the whole display time even when someone else hides the panel.
@@ -67,7 +67,7 @@ TEST_F(Toast, AMessageWhileOneShowsIsDroppedAndDoesNotExtendIt) {
     panel->SetActive(false);
     toast->ShowToast("dropped");
     EXPECT_FALSE(panel->activeSelf());
-    Wait(1.55f);
+    Run(1.55f);
     toast->ShowToast("Ad not Available");
     EXPECT_TRUE(panel->activeSelf()) << "the next toast after the display time shows normally";
     EXPECT_EQ(label->text, "Ad not Available");
@@ -89,7 +89,7 @@ TEST_F(Toast, ProgressThatStopsBeingSavedIsToldOnce) {
     Frames(1);
     EXPECT_EQ(label->text, "Progress cannot be saved: storage is full");
     EXPECT_EQ(PlayerPrefs::GetInt("cash"), 300);
-    Wait(2);
+    Run(2);
     PlayerPrefs::Save();
     Frames(2);
     EXPECT_FALSE(panel->activeSelf()) << "told once, not at every failed save";

@@ -66,9 +66,10 @@ void CheckAnimators(AnimationSystem& anim, const json& j, const std::string& pat
     }
 }
 
-void CheckDataFile(AnimationSystem& anim, const std::string& assets, const std::string& file,
+// The data file at `path`, named `file` in faults.
+void CheckDataFile(AnimationSystem& anim, const std::string& path, const std::string& file,
                    std::vector<DataError>& errors) {
-    std::ifstream in(assets + "/" + file);
+    std::ifstream in(path);
     json doc = json::parse(in, nullptr, false, true);
     if (!doc.is_discarded())
         CheckAnimators(anim, doc, "", file, errors); // unreadable files are reported by the scene check
@@ -85,9 +86,14 @@ void CheckAnimationData(World& world, std::vector<DataError>& errors) {
     for (const std::string& n : JsonStems(root / "controllers"))
         anim.Controller(n, errors);
     for (const std::string& scene : world.buildScenes())
-        CheckDataFile(anim, world.assetsDir(), "scenes/" + scene + ".json", errors);
+        CheckDataFile(anim, world.assetsDir() + "/scenes/" + scene + ".json", "scenes/" + scene + ".json",
+                      errors);
+    for (const std::string& folder : world.sceneFolders())
+        for (const std::string& path : SceneData::SceneFilesIn(folder))
+            CheckDataFile(anim, path, path, errors);
     for (const std::string& t : JsonStems(world.assetsDir() + "/templates"))
-        CheckDataFile(anim, world.assetsDir(), "templates/" + t + ".json", errors);
+        CheckDataFile(anim, world.assetsDir() + "/templates/" + t + ".json", "templates/" + t + ".json",
+                      errors);
 }
 
 } // namespace br

@@ -30,7 +30,8 @@ constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 int Validate(const CommandLine& cl, const AppHooks& hooks) {
     RegisterAllTypes(hooks);
     World world;
-    (void)cl;
+    for (const std::string& folder : cl.sceneFolders)
+        world.AddSceneFolder(folder);
     Log::SetEchoToStderr(false);
     std::vector<DataError> errors = world.data().ValidateAll();
     Log::SetEchoToStderr(true);
@@ -40,7 +41,10 @@ int Validate(const CommandLine& cl, const AppHooks& hooks) {
         std::cerr << "validate: " << errors.size() << " fault(s)\n";
         return 1;
     }
-    std::cout << "validate: every data file loads (" << world.buildScenes().size() << " scenes)\n";
+    size_t scenes = world.buildScenes().size();
+    for (const std::string& folder : cl.sceneFolders)
+        scenes += SceneData::SceneFilesIn(folder).size();
+    std::cout << "validate: every data file loads (" << scenes << " scenes)\n";
     return 0;
 }
 
@@ -122,6 +126,7 @@ int RunApplication(int argc, char** argv, const AppHooks& hooks) {
         so.dataDir = cl.dataDir;
         so.seed = cl.seed;
         so.configPath = cl.config;
+        so.sceneFolders = cl.sceneFolders;
         return RunScenarioFile(cl.scenario, so, hooks);
     }
 
@@ -129,6 +134,7 @@ int RunApplication(int argc, char** argv, const AppHooks& hooks) {
     ro.dataDir = cl.dataDir;
     ro.configPath = cl.config;
     ro.seed = cl.seed.value_or(1);
+    ro.sceneFolders = cl.sceneFolders;
     auto runtime = Runtime::Create(ro, hooks, error);
     if (!runtime) {
         std::cerr << "bladerail: " << error << "\n";

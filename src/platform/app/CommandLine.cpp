@@ -27,6 +27,8 @@ const char* CommandLine::Usage() {
            "  --frames N            frames to run, then stop (windowed, screenshots, headless runs)\n"
            "  --size WxH            window size in pixels (default 540x960)\n"
            "  --scene NAME          start in that scene instead of the first of the build\n"
+           "  --scene-dir DIR       look for scenes in DIR too, after assets/scenes (showcases,\n"
+           "                        test scenes); repeatable; --validate checks its scenes too\n"
            "  --click PATH          tap that widget or object (scenario path), one every 30 frames;\n"
            "                        repeatable (screenshots of opened panels)\n"
            "  --click-from N        the first --click at frame N instead of 30\n"
@@ -81,6 +83,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             auto v = value("a scene name");
             if (!v) return std::nullopt;
             c.scene = *v;
+        } else if (a == "--scene-dir") {
+            auto v = value("a folder");
+            if (!v) return std::nullopt;
+            c.sceneFolders.push_back(*v);
         } else if (a == "--click") {
             auto v = value("an object path");
             if (!v) return std::nullopt;

@@ -19,7 +19,8 @@ struct CommandLine {
     int frames = -1; // -1: not given
     std::string dataDir;
     std::string config;
-    std::string scene;               // start in this scene instead of build position 0
+    std::string scene;                     // start in this scene instead of build position 0
+    std::vector<std::string> sceneFolders; // --scene-dir: more folders to look for scenes in
     std::vector<std::string> clicks; // widgets or objects to tap, one every 30 frames from frame clickFrom
     int clickFrom = 30;              // frame of the first click (screenshots of a moment late in a level)
     std::optional<uint32_t> seed;

@@ -47,6 +47,8 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeOptions& options, const Ap
     rt->previousStore_ = PlayerPrefs::Use(rt->store_.get());
 
     rt->world_ = std::make_unique<World>(options.assetsDir);
+    for (const std::string& folder : options.sceneFolders)
+        rt->world_->AddSceneFolder(folder);
     std::string config =
         options.configPath.empty() ? options.assetsDir + "/settings.json" : options.configPath;
     std::ifstream in(config);

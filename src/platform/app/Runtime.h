@@ -3,6 +3,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/app/ServiceLogFile.h"
 #include "platform/engine/World.h"
@@ -17,6 +18,7 @@ struct RuntimeOptions {
     std::string configPath; // empty: assets/settings.json
     uint32_t seed = 1;
     std::string assetsDir = BLADERAIL_ASSETS_DIR;
+    std::vector<std::string> sceneFolders; // looked in for scenes after assets/scenes
 };
 
 // One run of the game: the saved data opened and installed, the settings read, the world made and

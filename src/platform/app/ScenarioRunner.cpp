@@ -484,6 +484,7 @@ json RunScenario(const json& doc, const ScenarioOptions& options, const AppHooks
     ro.configPath = options.configPath;
     ro.seed = seed;
     ro.assetsDir = options.assetsDir;
+    ro.sceneFolders = options.sceneFolders;
     std::string error;
     // What the start-up itself logs (the saved data's state, say) belongs in the report too.
     std::vector<std::pair<LogLevel, std::string>> startupLog;

@@ -71,6 +71,7 @@ struct ScenarioOptions {
     std::optional<uint32_t> seed; // overrides the file's seed
     std::string configPath;
     std::string assetsDir = BLADERAIL_ASSETS_DIR;
+    std::vector<std::string> sceneFolders; // looked in for scenes after assets/scenes
 };
 
 // Runs a scenario document and returns its report; `ok` is false when a step could not run.

@@ -305,10 +305,25 @@ bool ReadJsonFile(const std::string& fullPath, const std::string& file, json& ou
 
 } // namespace
 
+std::vector<std::string> SceneData::SceneFilesIn(const std::string& folder) {
+    std::vector<std::string> paths;
+    std::error_code ec;
+    for (auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.is_regular_file(ec) && entry.path().extension() == ".json")
+            paths.push_back(entry.path().string());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
 bool SceneData::BuildScene(const std::string& file, std::vector<GameObject*>& roots,
                            std::vector<DataError>& errors) {
+    return BuildSceneFile(world_.assetsDir() + "/" + file, file, roots, errors);
+}
+
+bool SceneData::BuildSceneFile(const std::string& path, const std::string& file,
+                               std::vector<GameObject*>& roots, std::vector<DataError>& errors) {
     json doc;
-    if (!ReadJsonFile(world_.assetsDir() + "/" + file, file, doc, errors)) return false;
+    if (!ReadJsonFile(path, file, doc, errors)) return false;
     return BuildDocument(doc, file, roots, errors);
 }
 
@@ -428,17 +443,26 @@ void SceneData::DiscardRoots(std::vector<GameObject*>& roots) {
 
 std::vector<DataError> SceneData::ValidateAll() {
     std::vector<DataError> errors;
-    for (const std::string& scene : world_.buildScenes()) {
+    auto checkScene = [&](const std::string& path, const std::string& file) {
         std::vector<GameObject*> roots;
-        std::string file = "scenes/" + scene + ".json";
-        if (BuildScene(file, roots, errors)) {
+        if (BuildSceneFile(path, file, roots, errors)) {
             for (GameObject* r : roots)
                 for (auto& check : TreeChecks())
                     check(world_, *r, file, errors);
             DiscardRoots(roots);
         }
+    };
+    for (const std::string& scene : world_.buildScenes()) {
+        std::string file = "scenes/" + scene + ".json";
+        checkScene(world_.assetsDir() + "/" + file, file);
     }
     std::error_code ec;
+    for (const std::string& folder : world_.sceneFolders()) {
+        if (!std::filesystem::is_directory(folder, ec))
+            errors.push_back({folder, "", "not a folder of scenes"});
+        for (const std::string& path : SceneFilesIn(folder))
+            checkScene(path, path);
+    }
     std::filesystem::path dir = world_.assetsDir() + "/templates";
     if (std::filesystem::is_directory(dir, ec)) {
         std::vector<std::string> names;

@@ -36,6 +36,9 @@ public:
 
     // Builds a scene file (relative to the assets folder). On any fault nothing is kept.
     bool BuildScene(const std::string& file, std::vector<GameObject*>& roots, std::vector<DataError>& errors);
+    // Builds the scene file at `path`; faults name it `file`.
+    bool BuildSceneFile(const std::string& path, const std::string& file, std::vector<GameObject*>& roots,
+                        std::vector<DataError>& errors);
     // Builds from a parsed document; `file` names it in errors.
     bool BuildDocument(const nlohmann::json& doc, const std::string& file, std::vector<GameObject*>& roots,
                        std::vector<DataError>& errors);
@@ -48,8 +51,11 @@ public:
     GameObject* CopyTree(GameObject& original);
     // Frees built objects that never went into the world.
     void DiscardRoots(std::vector<GameObject*>& roots);
-    // Loads every scene of the build list and every template, reporting every fault.
+    // Loads every scene of the build list, every scene of the world's added scene folders and every
+    // template, reporting every fault.
     std::vector<DataError> ValidateAll();
+    // The scene files (*.json) of a folder, sorted; none when it is not a folder.
+    static std::vector<std::string> SceneFilesIn(const std::string& folder);
 
     // Other data checkers (animation controllers, sound recipes, ...) join --validate here.
     using Validator = std::function<void(World&, std::vector<DataError>&)>;

@@ -1,6 +1,7 @@
 #include "platform/engine/World.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/engine/Log.h"
@@ -551,7 +552,13 @@ std::shared_ptr<AsyncSceneLoad> World::BuildScene(const std::string& name, int b
         op->failed = true;
         return op;
     }
-    if (!data_.BuildScene("scenes/" + name + ".json", op->stagedRootsInternal, errors)) {
+    std::string shown;
+    std::string path = SceneFile(name, &shown);
+    if (path.empty()) { // reported as the game's own scene file that cannot be opened
+        shown = "scenes/" + name + ".json";
+        path = assetsDir_ + "/" + shown;
+    }
+    if (!data_.BuildSceneFile(path, shown, op->stagedRootsInternal, errors)) {
         for (auto& e : errors)
             Log::Error(e.ToString());
         Log::Error("Scene '" + name + "' couldn't be loaded");
@@ -560,6 +567,28 @@ std::shared_ptr<AsyncSceneLoad> World::BuildScene(const std::string& name, int b
     }
     op->progress = 0.9f;
     return op;
+}
+
+void World::AddSceneFolder(const std::string& folder) {
+    if (std::find(sceneFolders_.begin(), sceneFolders_.end(), folder) == sceneFolders_.end())
+        sceneFolders_.push_back(folder);
+}
+
+std::string World::SceneFile(const std::string& name, std::string* shown) const {
+    std::error_code ec;
+    std::string own = assetsDir_ + "/scenes/" + name + ".json";
+    if (std::filesystem::is_regular_file(own, ec)) {
+        if (shown) *shown = "scenes/" + name + ".json";
+        return own;
+    }
+    for (const std::string& folder : sceneFolders_) {
+        std::string path = folder + "/" + name + ".json";
+        if (std::filesystem::is_regular_file(path, ec)) {
+            if (shown) *shown = path;
+            return path;
+        }
+    }
+    return {};
 }
 
 static int IndexOf(const std::vector<std::string>& list, const std::string& name) {

@@ -82,6 +82,16 @@ public:
     // Scenes -------------------------------------------------------------------------------
     // The build's scene list (assets/scenes.json).
     const std::vector<std::string>& buildScenes() const { return buildScenes_; }
+    // Where scenes are looked up by name: assets/scenes first, then each added scene folder in the
+    // order it was added. The shipped game loads only its own scenes; the added folders hold the
+    // scenes it never loads (showcases for pictures and benchmarks, the scenario runner's test
+    // scene), given by the test programs, the benchmarks and the command line's --scene-dir.
+    void AddSceneFolder(const std::string& folder);
+    const std::vector<std::string>& sceneFolders() const { return sceneFolders_; }
+    // The file a scene name stands for: assets/scenes/NAME.json when it exists, else NAME.json in
+    // the first added folder that holds it; empty when no folder does. `shown` gets the name data
+    // faults give the file ("scenes/NAME.json" for the game's own, the whole path for the others).
+    std::string SceneFile(const std::string& name, std::string* shown = nullptr) const;
     // Replaces the loaded scene at the end of this frame.
     void LoadScene(const std::string& name);
     void LoadScene(int buildIndex);
@@ -201,6 +211,7 @@ private:
     SceneData data_;
     nlohmann::json settings_ = nlohmann::json::object();
     std::vector<std::string> buildScenes_;
+    std::vector<std::string> sceneFolders_;
     std::string sceneName_;
     int sceneBuildIndex_ = -1;
 

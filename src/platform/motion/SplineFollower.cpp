@@ -1,6 +1,7 @@
 #include "platform/motion/SplineFollower.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/GameObject.h"
@@ -15,6 +16,7 @@ void SplineFollower::Register(TypeBuilder<SplineFollower>& t) {
     t.Field("follow", &SplineFollower::follow);
     t.Field("distance", &SplineFollower::distance);
     t.Field("applyRotation", &SplineFollower::applyRotation);
+    t.Field("loop", &SplineFollower::loop);
     t.Method("SetFollow", &SplineFollower::SetFollow);
 }
 
@@ -41,16 +43,28 @@ float SplineFollower::percent() const {
 }
 
 bool SplineFollower::reachedEnd() const {
-    return spline && distance >= spline->length();
+    return spline && !loop && distance >= spline->length();
 }
 
 void SplineFollower::Update() {
     SplineComputer* path = spline.Get();
     if (!follow || !path) return;
-    float from = distance;
-    distance = std::clamp(distance + followSpeed * time().deltaTime, 0.0f, path->length());
+    float from = distance, len = path->length();
+    float to = distance + followSpeed * time().deltaTime;
+    Ref<SplineFollower> self(this);
+    if (loop && len > 0 && to >= len) {
+        // Round the end: the rest of this round's triggers, then on from the start.
+        distance = len;
+        CrossTriggers(*path, from, len);
+        if (!self || spline.Get() != path) return;
+        if (!follow) return Place();
+        from = 0;
+        to = std::fmod(to - len, len);
+        fromStart_ = true;
+    }
+    distance = std::clamp(to, 0.0f, len);
     if (distance > from || (fromStart_ && distance == from)) CrossTriggers(*path, from, distance);
-    if (spline.Get() == path) Place();
+    if (self && spline.Get() == path) Place();
 }
 
 void SplineFollower::CrossTriggers(SplineComputer& path, float from, float to) {

@@ -8,7 +8,8 @@ namespace br {
 // and turning it to face the way of travel (every frame, in the every-frame step). Passing a
 // trigger of the path going forwards calls the trigger's bindings, once per pass; a binding that
 // switches `follow` off leaves the object exactly at that trigger. While `follow` is off the
-// follower leaves its object alone. At the end of the path it stops.
+// follower leaves its object alone. At the end of the path it stops, or with `loop` goes on from
+// the start (a closed round whose last point is its first: a civilian running to and fro).
 class SplineFollower : public Component {
 public:
     Ref<SplineComputer> spline; // change it with SetSpline to start at its beginning
@@ -16,8 +17,9 @@ public:
     bool follow = true;         // the ride's switch: off halts it where it is
     float distance = 0;         // metres from the start of the path: where the object is
     bool applyRotation = true;  // turn the object to the way of travel
+    bool loop = false;          // past the end, on again from the start (its triggers afresh)
 
-    // Data: spline, followSpeed, follow, distance, applyRotation; bindable: SetFollow(bool).
+    // Data: spline, followSpeed, follow, distance, applyRotation, loop; bindable: SetFollow(bool).
     static void Register(TypeBuilder<SplineFollower>& t);
     // Places the object at its distance on the path.
     void Start() override;
@@ -32,7 +34,7 @@ public:
     void SetFollow(bool on) { follow = on; }
     // Fraction of the path covered (0 without a path).
     float percent() const;
-    // At the end of the path (it stays there, following or not).
+    // At the end of the path (it stays there, following or not; never while looping).
     bool reachedEnd() const;
 
 private:

@@ -179,6 +179,14 @@ const GlRenderer::GpuMesh& GlRenderer::MeshFor(const Mesh& mesh) {
     return meshes_.emplace(mesh.id, g).first->second;
 }
 
+void GlRenderer::ForgetMesh(uint64_t id) {
+    auto it = meshes_.find(id);
+    if (it == meshes_.end()) return;
+    glDeleteVertexArrays(1, &it->second.vao);
+    glDeleteBuffers(1, &it->second.vbo);
+    meshes_.erase(it);
+}
+
 GLuint GlRenderer::TextureFor(const Texture& t) {
     auto& tex = const_cast<Texture&>(t); // only the GPU bookkeeping fields change
     bool fresh = tex.glContextInternal != serial_ || !tex.glIdInternal;
@@ -190,17 +198,29 @@ GLuint GlRenderer::TextureFor(const Texture& t) {
     if (tex.uploadedVersionInternal != tex.version) {
         glBindTexture(GL_TEXTURE_2D, tex.glIdInternal);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        bool ok = tex.rgba.size() == static_cast<size_t>(tex.width) * static_cast<size_t>(tex.height) * 4 &&
-                  tex.width > 0;
+        size_t channels = tex.alphaOnly ? 1 : 4;
+        bool ok =
+            tex.rgba.size() == static_cast<size_t>(tex.width) * static_cast<size_t>(tex.height) * channels &&
+            tex.width > 0;
         static const uint8_t kWhite[4] = {255, 255, 255, 255};
         int w = ok ? tex.width : 1, h = ok ? tex.height : 1;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     ok ? tex.rgba.data() : kWhite);
+        if (tex.alphaOnly) {
+            // A quarter of the memory of RGBA: one channel, read back as white with that alpha.
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE,
+                         ok ? tex.rgba.data() : kWhite);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         ok ? tex.rgba.data() : kWhite);
+        }
         // Only smooth repeating textures are sampled with mipmaps (see MaterialUniforms). Their chain
         // is made here: the driver's own mipmap generation compiles code on first use on a
         // software rasteriser, which showed as a stall at start.
         int levels = 0;
-        if (ok && tex.smooth && tex.repeat) {
+        if (ok && tex.smooth && tex.repeat && !tex.alphaOnly) {
             std::vector<uint8_t> level = tex.rgba, next;
             while (w > 1 || h > 1) {
                 int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
@@ -412,7 +432,7 @@ void GlRenderer::DrawFrame(const FrameData& frame) {
     scene_.Ensure(std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * renderScale_))),
                   std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * renderScale_))), samples_);
     Draw(frame, scene_);
-    main_.Ensure(w, h, 0);
+    main_.Ensure(w, h, 0, /*depth=*/false); // only stretched into and drawn over in 2D
     scene_.CopyTo(main_);
 }
 

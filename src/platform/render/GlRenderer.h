@@ -35,6 +35,8 @@ public:
     void DrawFrame(const FrameData& frame) override;
     void DrawOverlay(const UiBatch& batch, int width, int height) override;
     bool DrawToPixels(const FrameData& frame, int width, int height, std::vector<uint8_t>& rgba) override;
+    void ForgetMesh(uint64_t id) override;
+    void PrepareTexture(const Texture& texture) override { TextureFor(texture); }
 
     // Shows the last drawn picture in the window (its drawable size).
     void Present(int windowWidth, int windowHeight);

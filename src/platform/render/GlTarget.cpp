@@ -15,24 +15,27 @@ void GlTarget::Release() {
     width_ = height_ = 0;
 }
 
-void GlTarget::Ensure(int width, int height, int samples) {
+void GlTarget::Ensure(int width, int height, int samples, bool depth) {
     width = std::max(1, width);
     height = std::max(1, height);
-    if (width == width_ && height == height_ && samples == samples_ && fbo_) return;
+    if (width == width_ && height == height_ && samples == samples_ && depth == hasDepth_ && fbo_) return;
     Release();
     width_ = width;
     height_ = height;
     samples_ = samples;
+    hasDepth_ = depth;
     glGenRenderbuffers(1, &color_);
     glBindRenderbuffer(GL_RENDERBUFFER, color_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-    glGenRenderbuffers(1, &depth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    if (depth) {
+        glGenRenderbuffers(1, &depth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    }
     glGenFramebuffers(1, &fbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    if (depth) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
 
     // Without multisampling the drawn picture is its own plain copy.
     if (samples <= 1) return;

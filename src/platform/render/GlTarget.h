@@ -13,8 +13,9 @@ public:
     GlTarget(const GlTarget&) = delete;
     GlTarget& operator=(const GlTarget&) = delete;
 
-    // (Re)creates the buffers when the size or sample count changed.
-    void Ensure(int width, int height, int samples);
+    // (Re)creates the buffers when the size, sample count or depth need changed. Without
+    // `depth` the picture has no depth buffer (one only drawn over in 2D and copied into).
+    void Ensure(int width, int height, int samples, bool depth = true);
     // Binds the drawing buffers and sets the viewport.
     void Bind() const;
     // Copies the drawn picture (resolving the samples) into the plain copy.
@@ -33,6 +34,7 @@ private:
     void Release();
 
     int width_ = 0, height_ = 0, samples_ = 0;
+    bool hasDepth_ = true;
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;
     GLuint resolveFbo_ = 0, resolveColor_ = 0;
 };

@@ -33,4 +33,7 @@ struct Mesh {
 
 using MeshPtr = std::shared_ptr<const Mesh>;
 
+// A fresh id for a mesh built at run time (unique in the process).
+uint64_t NextMeshId();
+
 } // namespace br

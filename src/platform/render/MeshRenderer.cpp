@@ -48,6 +48,13 @@ Bounds MeshRenderer::bounds() {
     return m->bounds.Transformed(transform().localToWorldMatrix());
 }
 
+bool MeshRenderer::PlainModelInternal(MeshPtr& out, glm::mat4& world) {
+    if (billboard || !mesh()) return false;
+    out = mesh_;
+    world = transform().localToWorldMatrix();
+    return true;
+}
+
 void MeshRenderer::CollectInternal(FrameBuilder& builder) {
     const MeshPtr& m = mesh();
     if (!m) return;

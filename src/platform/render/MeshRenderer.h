@@ -27,6 +27,7 @@ public:
     bool billboard = false;
 
     void CollectInternal(FrameBuilder& builder) override;
+    bool PlainModelInternal(MeshPtr& mesh, glm::mat4& world) override;
 
 protected:
     std::string model_;

@@ -9,12 +9,12 @@
 
 namespace br {
 
-namespace {
-
 uint64_t NextMeshId() {
     static std::atomic<uint64_t> next{0};
     return ++next;
 }
+
+namespace {
 
 std::string MirrorBone(const std::string& bone) {
     if (bone.starts_with("Left")) return "Right" + bone.substr(4);

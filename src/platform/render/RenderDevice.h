@@ -7,6 +7,7 @@
 namespace br {
 
 struct FrameData;
+struct Texture;
 class UiBatch;
 
 class RenderDevice {
@@ -18,6 +19,10 @@ public:
     virtual void DrawOverlay(const UiBatch& batch, int width, int height) = 0;
     // Draws a frame into an offscreen picture and reads it back (rows from the top, straight alpha).
     virtual bool DrawToPixels(const FrameData& frame, int width, int height, std::vector<uint8_t>& rgba) = 0;
+    // Uploads a texture now rather than at its first draw (the loading screen prepares a level's).
+    virtual void PrepareTexture(const Texture& /*texture*/) {}
+    // A mesh built at run time is gone for good (a merged batch rebuilt): its GPU copy may go.
+    virtual void ForgetMesh(uint64_t /*id*/) {}
 };
 
 } // namespace br

@@ -69,7 +69,11 @@ glm::quat LookRotation(glm::vec3 forward, glm::vec3 up) {
 
 } // namespace
 
-RenderSystem::RenderSystem(World& world) : EngineSystem(world) {}
+RenderSystem::RenderSystem(World& world) : EngineSystem(world) {
+    batches_.onMeshDropped = [this](uint64_t id) {
+        if (device_) device_->ForgetMesh(id);
+    };
+}
 RenderSystem::~RenderSystem() = default;
 
 RenderAssets& RenderSystem::assets() const {
@@ -78,6 +82,13 @@ RenderAssets& RenderSystem::assets() const {
 
 void RenderSystem::SetDeviceInternal(std::unique_ptr<RenderDevice> device) {
     device_ = std::move(device);
+    SetStaticBatchingInternal(device_ != nullptr);
+}
+
+void RenderSystem::SetStaticBatchingInternal(bool on) {
+    if (on == batching_) return;
+    batching_ = on;
+    batches_.Clear();
 }
 
 void RenderSystem::AddRendererInternal(Renderer* r) {
@@ -85,6 +96,7 @@ void RenderSystem::AddRendererInternal(Renderer* r) {
 }
 void RenderSystem::RemoveRendererInternal(Renderer* r) {
     RemoveFrom(renderers_, r);
+    batches_.Forget(r);
 }
 void RenderSystem::AddCameraInternal(Camera* c) {
     AddOnce(cameras_, c);
@@ -178,8 +190,19 @@ void RenderSystem::BuildFrameInternal(const Camera* camera, int width, int heigh
                         camera->nearClipPlane, camera->farClipPlane, width, height);
     FillLighting(out.view, out.lighting);
     FrameBuilder builder(out);
-    for (Renderer* r : renderers_)
+    if (batching_) batches_.Begin();
+    MeshPtr mesh;
+    glm::mat4 world;
+    for (Renderer* r : renderers_) {
+        if (batching_ && r->PlainModelInternal(mesh, world)) {
+            const MaterialPtr& material = r->sharedMaterial();
+            if (material->blend == BlendMode::Opaque &&
+                batches_.Offer(r, r->orderInternal(), mesh, material, world, r->castShadows))
+                continue;
+        }
         r->CollectInternal(builder);
+    }
+    if (batching_) batches_.Collect(builder);
     builder.Finish();
 }
 
@@ -239,6 +262,10 @@ void RenderSystem::RenderOverlay() {
                 device_->DrawOverlay(*b, world().screenWidth(), world().screenHeight());
     }
     uiBatch_.Clear();
+}
+
+void RenderSystem::PrepareTexture(const TexturePtr& texture) {
+    if (device_ && texture) device_->PrepareTexture(*texture);
 }
 
 TexturePtr RenderSystem::RenderToTexture(GameObject* root, glm::ivec2 size, const IconView& icon) {

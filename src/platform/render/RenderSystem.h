@@ -8,6 +8,7 @@
 #include "platform/engine/Color.h"
 #include "platform/engine/EngineSystem.h"
 #include "platform/render/FrameData.h"
+#include "platform/render/StaticBatches.h"
 #include "platform/render/Texture.h"
 #include "platform/render/UiBatch.h"
 
@@ -63,6 +64,8 @@ public:
     // A picture of `root` and its children (active or not, live or a template) on a transparent
     // background. Headless: a plain grey picture of that size.
     TexturePtr RenderToTexture(GameObject* root, glm::ivec2 size, const IconView& view = {});
+    // Hands a texture to the GPU now, so its first draw costs nothing extra (no-op headless).
+    void PrepareTexture(const TexturePtr& texture);
 
     // Measures of the last frame.
     struct Stats {
@@ -90,6 +93,10 @@ public:
     void RemoveSettingsInternal(RenderSettings* s);
     // Fills view, lighting and draws for a camera; shared by the window and offscreen pictures.
     void BuildFrameInternal(const Camera* camera, int width, int height, FrameData& out);
+    // Plain models that keep still are drawn merged, per material and area (see StaticBatches).
+    // On while a GPU backend is installed; tests turn it on headless.
+    void SetStaticBatchingInternal(bool on);
+    const StaticBatches& staticBatchesInternal() const { return batches_; }
 
 private:
     void FillLighting(const FrameView& view, FrameLighting& out) const;
@@ -105,6 +112,8 @@ private:
     void BuildMainView();
 
     FrameData frame_;
+    StaticBatches batches_;
+    bool batching_ = false;
     bool frameStale_ = false; // headless: this frame's view is built only when asked for
     Stats stats_;
 };

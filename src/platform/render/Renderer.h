@@ -1,9 +1,11 @@
 #pragma once
+#include <glm/mat4x4.hpp>
 #include <string>
 
 #include "platform/engine/Component.h"
 #include "platform/render/Bounds.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 
 namespace br {
 
@@ -42,6 +44,10 @@ public:
     virtual void CollectInternal(FrameBuilder& builder) = 0;
     // Advances time-based state (particles, trails) by `dt` game seconds, before any view is built.
     virtual void SimulateInternal(float /*dt*/) {}
+    // A plain model drawn as it stands (one mesh placed by one matrix), which the render system
+    // may merge with others that keep still: the mesh and its world matrix. False for anything
+    // else (skinned bodies, billboards, particles).
+    virtual bool PlainModelInternal(MeshPtr& /*mesh*/, glm::mat4& /*world*/) { return false; }
     RenderAssets& assetsInternal() const;
     size_t slotInternal = static_cast<size_t>(-1); // place in the render system's list
 

@@ -21,6 +21,8 @@ public:
 
     Bounds bounds() override;
     void CollectInternal(FrameBuilder& builder) override;
+    // Its bones move while its object keeps still: never merged with the still models.
+    bool PlainModelInternal(MeshPtr&, glm::mat4&) override { return false; }
 
 private:
     // World matrix of every bone of the mesh; false when there is no mesh.

@@ -1,5 +1,6 @@
 #include "platform/ui/Font.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -69,27 +70,55 @@ const Font::Glyph* Font::Atlas::Find(uint32_t codepoint) const {
     return nullptr;
 }
 
-const Font::Atlas& Font::AtlasFor(int pixelSize) {
-    if (auto it = atlases_.find(pixelSize); it != atlases_.end()) return *it->second;
-    auto atlas = std::make_unique<Atlas>();
-    atlas->pixelSize = pixelSize;
+const Font::Atlas& Font::AtlasFor(int pixelSize, const std::vector<uint32_t>& codepoints) {
+    static const std::vector<int> kRange = Codepoints(); // sorted
+    auto inRange = [&](uint32_t cp) {
+        return std::binary_search(kRange.begin(), kRange.end(), static_cast<int>(cp));
+    };
+    std::unique_ptr<Atlas>& slot = atlases_[pixelSize];
+    bool fresh = !slot;
+    if (fresh) {
+        slot = std::make_unique<Atlas>();
+        slot->pixelSize = pixelSize;
+        slot->texture = std::make_shared<Texture>();
+        slot->texture->repeat = false;
+        slot->texture->alphaOnly = true;
+    }
+    Atlas& atlas = *slot;
+    std::vector<int> wanted;
+    for (uint32_t cp : codepoints)
+        if (inRange(cp) && !atlas.glyphs.count(cp)) wanted.push_back(static_cast<int>(cp));
+    if (!fresh && wanted.empty()) return atlas;
+    // Digits change most often (scores, coins, timers): every atlas has them from the start.
+    if (fresh)
+        for (int c : {'?', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9'})
+            wanted.push_back(c);
+    for (const auto& [cp, g] : atlas.glyphs)
+        wanted.push_back(static_cast<int>(cp));
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    Bake(atlas, wanted);
+    return atlas;
+}
+
+void Font::Bake(Atlas& atlas, const std::vector<int>& codepoints) {
     const stbtt_fontinfo& info = impl_->info;
-    float scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelSize));
+    float scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(atlas.pixelSize));
     int asc = 0, desc = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
-    atlas->ascent = asc * scale;
-    atlas->descent = desc * scale;
-    atlas->lineGap = gap * scale;
+    atlas.ascent = asc * scale;
+    atlas.descent = desc * scale;
+    atlas.lineGap = gap * scale;
 
-    std::vector<int> cps = Codepoints();
+    std::vector<int> cps = codepoints;
     std::vector<stbtt_packedchar> packed(cps.size());
     stbtt_pack_range range{};
-    range.font_size = STBTT_POINT_SIZE(static_cast<float>(pixelSize));
+    range.font_size = STBTT_POINT_SIZE(static_cast<float>(atlas.pixelSize));
     range.array_of_unicode_codepoints = cps.data();
     range.num_chars = static_cast<int>(cps.size());
     range.chardata_for_range = packed.data();
     // The smallest square atlas the glyphs fit in.
-    int side = 128;
+    int side = 32;
     std::vector<unsigned char> alpha;
     for (;; side *= 2) {
         alpha.assign(static_cast<size_t>(side) * side, 0);
@@ -99,15 +128,11 @@ const Font::Atlas& Font::AtlasFor(int pixelSize) {
         stbtt_PackEnd(&ctx);
         if (ok || side >= 4096) break;
     }
-    auto tex = std::make_shared<Texture>();
-    tex->width = tex->height = side;
-    tex->repeat = false;
-    tex->rgba.resize(alpha.size() * 4);
-    for (size_t i = 0; i < alpha.size(); ++i) {
-        tex->rgba[i * 4 + 0] = tex->rgba[i * 4 + 1] = tex->rgba[i * 4 + 2] = 255;
-        tex->rgba[i * 4 + 3] = alpha[i];
-    }
-    atlas->texture = tex;
+    Texture& tex = *atlas.texture;
+    tex.width = tex.height = side;
+    tex.rgba = std::move(alpha);
+    ++tex.version;
+    atlas.glyphs.clear();
     for (size_t i = 0; i < cps.size(); ++i) {
         const stbtt_packedchar& p = packed[i];
         Glyph g;
@@ -116,9 +141,8 @@ const Font::Atlas& Font::AtlasFor(int pixelSize) {
         g.uvMin = {p.x0 / static_cast<float>(side), p.y0 / static_cast<float>(side)};
         g.uvMax = {p.x1 / static_cast<float>(side), p.y1 / static_cast<float>(side)};
         g.advance = p.xadvance;
-        atlas->glyphs[static_cast<uint32_t>(cps[i])] = g;
+        atlas.glyphs[static_cast<uint32_t>(cps[i])] = g;
     }
-    return *(atlases_[pixelSize] = std::move(atlas));
 }
 
 float Font::Kerning(uint32_t a, uint32_t b, int pixelSize) const {

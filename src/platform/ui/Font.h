@@ -10,9 +10,11 @@
 
 namespace br {
 
-// A TrueType font (stb_truetype) with glyph atlases baked per pixel size on first use. Fonts
-// are read from the font folder (the system's DejaVu folder unless set) by file name without
-// ".ttf"; loaded fonts and atlases are kept for the run. Main thread only.
+// A TrueType font (stb_truetype) with glyph atlases baked per pixel size. An atlas holds only the
+// glyphs asked of it (with the digits and '?'), so a size used by one short label costs a few
+// kilobytes; asking for glyphs it lacks bakes it again with them. Fonts are read from the font
+// folder (the system's DejaVu folder unless set) by file name without ".ttf"; loaded fonts and
+// atlases are kept for the run. Main thread only.
 class Font {
 public:
     // One glyph in an atlas: its quad relative to the pen on the baseline (pixels, y down).
@@ -21,7 +23,8 @@ public:
         glm::vec2 uvMin, uvMax;
         float advance = 0;
     };
-    // Glyphs of the common Latin range at one pixel size (the em size).
+    // Glyphs of the common Latin range at one pixel size (the em size), in a one-channel texture
+    // (coverage; white glyphs).
     struct Atlas {
         int pixelSize = 0;
         float ascent = 0, descent = 0, lineGap = 0; // pixels; descent is negative
@@ -39,12 +42,16 @@ public:
     static Font* Get(const std::string& name);
     static void SetDirectory(const std::string& dir);
 
-    const Atlas& AtlasFor(int pixelSize);
+    // The atlas of a pixel size holding at least these code points (those outside the font's
+    // range show as '?'); baked again, with the glyphs it held, when some are missing. The texture
+    // object stays the same across bakes (its version changes).
+    const Atlas& AtlasFor(int pixelSize, const std::vector<uint32_t>& codepoints = {});
     // Extra advance between two code points at a pixel size (negative pulls them together).
     float Kerning(uint32_t a, uint32_t b, int pixelSize) const;
 
 private:
     Font() = default;
+    void Bake(Atlas& atlas, const std::vector<int>& codepoints);
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::map<int, std::unique_ptr<Atlas>> atlases_;

@@ -32,19 +32,32 @@ void Text::Register(TypeBuilder<Text>& t) {
         .Field("outlineWidth", &Text::outlineWidth);
 }
 
+namespace {
+// Bake at the size the glyphs have on screen.
+int AtlasPixels(int fontSize, float canvasScale) {
+    return std::clamp(static_cast<int>(std::lround(static_cast<float>(fontSize) * canvasScale)), 4, 320);
+}
+} // namespace
+
+TexturePtr Text::PrepareAtlas(float canvasScale) const {
+    Font* f = Font::Get(fontStyle == FontStyle::Bold ? font + "-Bold" : font);
+    if (!f || fontSize <= 0) return nullptr;
+    return f->AtlasFor(AtlasPixels(fontSize, canvasScale), DecodeUtf8(text)).texture;
+}
+
 std::vector<Text::PlacedGlyph> Text::LayOut(const UiRect& rect, float canvasScale,
                                             TexturePtr* atlasOut) const {
     std::vector<PlacedGlyph> out;
     Font* f = Font::Get(fontStyle == FontStyle::Bold ? font + "-Bold" : font);
     if (!f || text.empty() || fontSize <= 0) return out;
-    // Bake at the size the glyphs have on screen; lay out in atlas pixels, then scale to local units.
-    int px = std::clamp(static_cast<int>(std::lround(fontSize * canvasScale)), 4, 320);
-    const Font::Atlas& atlas = f->AtlasFor(px);
+    // Lay out in atlas pixels, then scale to local units.
+    int px = AtlasPixels(fontSize, canvasScale);
+    std::vector<uint32_t> cps = DecodeUtf8(text);
+    const Font::Atlas& atlas = f->AtlasFor(px, cps);
     if (atlasOut) *atlasOut = atlas.texture;
     float k = static_cast<float>(fontSize) / static_cast<float>(px);
     float maxWidth = rect.size.x / k;
 
-    std::vector<uint32_t> cps = DecodeUtf8(text);
     auto advanceOf = [&](uint32_t a, uint32_t next) {
         const Font::Glyph* g = atlas.Find(a);
         return (g ? g->advance : 0) + (next ? f->Kerning(a, next, px) : 0);

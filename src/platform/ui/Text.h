@@ -51,6 +51,9 @@ public:
     };
     // Lays the text out in `rect` for a canvas scale; empty when the font cannot be read.
     std::vector<PlacedGlyph> LayOut(const UiRect& rect, float canvasScale, TexturePtr* atlas = nullptr) const;
+    // The glyph atlas this label uses at a canvas scale, with the glyphs of its text baked now
+    // (null without the font); a loading screen takes this ahead of the first draw.
+    TexturePtr PrepareAtlas(float canvasScale) const;
 
     void Draw(UiPainter& painter, Color c) override;
 };

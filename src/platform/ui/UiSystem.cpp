@@ -1,15 +1,19 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/engine/World.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ModelIcons.h"
 #include "platform/ui/PointerHandlers.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiPainter.h"
 
@@ -48,6 +52,29 @@ void CollectCanvases(GameObject& o, std::vector<Canvas*>& out) {
 
 UiSystem::UiSystem(World& world) : EngineSystem(world) {
     world.GetSystem<RenderSystem>().AddOverlaySource([this] { return &batch(); });
+    world.sceneLoaded.Add([this](const std::string&) { PrepareScene(); });
+}
+
+void UiSystem::PrepareScene() {
+    RenderSystem& render = world().GetSystem<RenderSystem>();
+    if (!render.deviceInternal()) return; // headless nothing is drawn: nothing to prepare
+    int w = world().screenWidth(), h = world().screenHeight();
+    std::function<void(GameObject&, float)> visit = [&](GameObject& o, float scale) {
+        if (scale <= 0)
+            if (Canvas* c = o.GetComponent<Canvas>()) scale = c->ScaleFor(w, h);
+        if (scale > 0) {
+            for (Text* t : o.GetComponents<Text>())
+                render.PrepareTexture(t->PrepareAtlas(scale));
+            for (Image* i : o.GetComponents<Image>())
+                if (i->sprite) render.PrepareTexture(i->sprite->texture);
+        }
+        for (Transform* ch : o.transform().children())
+            visit(ch->gameObject(), scale);
+    };
+    for (GameObject* r : world().sceneRoots())
+        visit(*r, 0);
+    for (GameObject* r : world().persistentRoots())
+        visit(*r, 0);
 }
 
 void UiSystem::Render() {

@@ -29,6 +29,11 @@ public:
     // Step 9: the draw list.
     void Render() override;
 
+    // Bakes the glyphs of every label of the loaded scene (shown or not) at the window's canvas
+    // scale and hands those atlases and every image's sprite to the GPU, so that no panel opened
+    // later bakes or uploads in the middle of play. Runs when a scene is put in place.
+    void PrepareScene();
+
     // Sends this frame's pointer press and release to the widgets.
     void DispatchPointer();
     // Rebuilds the draw list from the hierarchy as it is now.

@@ -63,6 +63,7 @@ TEST(GameClipsTest, ControllersReachTheirStatesAndCallTheGamesMethods) {
          {{"PlayRandomClip", 1}, {"ResetToWalking", 1}}},
         {"civilian", {}, false, 0, "Idle", 1, "Idle", {}},
         {"civilian_cheer", {}, false, 0, "Cheer", 1, "Cheer", {}},
+        {"civilian_run", {}, false, 0, "Run", 1, "Run", {}},
         {"captive", {"saveme"}, false, 0, "SaveMe", 1, "SaveMe", {}},
         {"cage", {}, false, 0, "Open", 1, "Open", {}},
         {"needle", {}, false, 0, "Swing", 1, "Swing", {}},

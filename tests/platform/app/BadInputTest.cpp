@@ -143,6 +143,15 @@ TEST_F(BadInput, BadCommandLinesAndSettingsExitWithTheReason) {
          {"--headless", "--frames", "1", "--data-dir", data, "--config", Write("null.json", "null").string()},
          1,
          "must be a JSON object"},
+        {"settings that are not JSON",
+         {"--headless", "--frames", "1", "--data-dir", data, "--config",
+          Write("broken.json", "{\"a\": ").string()},
+         1,
+         "broken.json: not valid JSON"},
+        {"a settings file that is not there",
+         {"--headless", "--frames", "1", "--data-dir", data, "--config", (dir / "absent.json").string()},
+         1,
+         "cannot open the settings file"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

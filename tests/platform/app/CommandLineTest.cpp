@@ -14,9 +14,10 @@ TEST(CommandLine, ReadsEveryOption) {
     std::string error;
     // --bot is read on its own below: beside --scenario it is refused.
     auto c = CommandLine::Parse(
-        {"--headless", "--validate", "--scenario", "s.json",     "--screenshot", "p.png",    "--frames", "12",
-         "--data-dir", "d",          "--config",   "c.json",     "--scene",      "Loading",  "--click",  "A",
-         "--click",    "B",          "--seed",     "4294967295", "--size",       "720x1280", "-h"},
+        {"--headless", "--validate", "--scenario",  "s.json",   "--screenshot", "p.png",      "--frames",
+         "12",         "--data-dir", "d",           "--config", "c.json",       "--scene",    "Loading",
+         "--click",    "A",          "--click",     "B",        "--seed",       "4294967295", "--size",
+         "720x1280",   "-h",         "--scene-dir", "samples",  "--scene-dir",  "more"},
         error);
     ASSERT_TRUE(c) << error;
     EXPECT_TRUE(c->headless && c->validate && c->help);
@@ -30,6 +31,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(c->config, "c.json");
     EXPECT_EQ(c->scene, "Loading");
     EXPECT_EQ(c->clicks, (Args{"A", "B"}));
+    EXPECT_EQ(c->sceneFolders, (Args{"samples", "more"})) << "in the order given";
     EXPECT_EQ(c->seed, 4294967295u);
     EXPECT_EQ(c->width, 720);
     EXPECT_EQ(c->height, 1280);
@@ -56,6 +58,7 @@ TEST(CommandLine, FaultsAreNamedForTheUser) {
         {{"--scenario"}, "--scenario needs a file"},
         {{"--data-dir"}, "--data-dir needs a folder"},
         {{"--scene"}, "--scene needs a scene name"},
+        {{"--scene-dir"}, "--scene-dir needs a folder"},
         {{"--click"}, "--click needs an object path"},
         {{"--frames"}, "--frames needs a number"},
         {{"--frames", "0"}, "--frames needs a whole number from 1, got \"0\""},

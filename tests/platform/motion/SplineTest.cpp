@@ -114,6 +114,20 @@ TEST_F(FollowerTest, EachTriggerFiresOnceWithItsArgumentWhenPassedForwards) {
     EXPECT_EQ(probe->calls.size(), 3u);
 }
 
+TEST_F(FollowerTest, ALoopingRiderGoesOnFromTheStartAndPassesTheTriggersEachRound) {
+    follower->loop = true;
+    follower->follow = true;
+    Run(20.0f); // 80 m on the 67 m path: one round and 13 m of the next
+    EXPECT_FALSE(follower->reachedEnd());
+    float next = 80 - path->length();
+    EXPECT_NEAR(follower->distance, next, 0.05f);
+    EXPECT_LT(glm::length(follower->transform().position() - path->PositionAt(next)), 0.05f);
+    std::vector<int> args;
+    for (auto& c : probe->calls)
+        args.push_back(c.arg);
+    EXPECT_EQ(args, (std::vector<int>{7, 1, 2, 7, 1}));
+}
+
 TEST_F(FollowerTest, AStopTriggerLeavesTheRiderOnItAndANewPathStartsAtItsBeginning) {
     path->triggers[2].onCross.bindingsInternal()[0].method =
         TypeRegistry::Get().Find("MotionProbe")->FindMethod("Halt");

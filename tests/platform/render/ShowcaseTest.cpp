@@ -25,6 +25,7 @@ struct Picture {
 // a strip of knife pictures (rendered from the knife models) lies over the sky.
 Picture Shoot(const std::string& file, bool snow) {
     RenderScene s;
+    s.w.AddSceneFolder(BLADERAIL_SAMPLE_SCENES);
     EXPECT_TRUE(s.w.LoadSceneImmediate("RenderShowcase"));
     if (snow) {
         RenderSettings::Active(s.w)->SetSkyboxName("SkySnow");

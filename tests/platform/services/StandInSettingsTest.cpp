@@ -30,13 +30,13 @@ TEST_F(AdsTest, AFaultyServicesBlockNamesTheKeyAndChangesNothing) {
         json block = c.block.is_object() ? json(good) : c.block;
         if (c.block.is_object()) block.update(c.block);
         std::string error;
-        ApplyStandInSettings(world, block, error);
+        ApplyStandInSettings(*world, block, error);
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(StandInBehaviour::Current().mediation.latency, 0.5)
             << "the good part of a faulty block is not applied";
     }
     std::string error;
-    ApplyStandInSettings(world, {{"mediation", {{"latency", 3}}}, {"_comment", "keys with _ are comments"}},
+    ApplyStandInSettings(*world, {{"mediation", {{"latency", 3}}}, {"_comment", "keys with _ are comments"}},
                          error);
     EXPECT_EQ(error, "");
     EXPECT_EQ(StandInBehaviour::Current().mediation.latency, 3);
@@ -53,18 +53,18 @@ TEST_F(AdsTest, DeploymentValuesGiveWayToTheirNames) {
 
 TEST_F(AdsTest, DeploymentValuesOfAnyLengthStayOutOfTheRecords) {
     // The privacy address goes to the browser and is recorded by its setting's name only.
-    Services::Web().OpenURL(Deployment::Value(world, "privacyPolicyUrl"));
+    Services::Web().OpenURL(Deployment::Value(*world, "privacyPolicyUrl"));
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back().sink, "browser");
     EXPECT_EQ(calls.back().name, "<privacyPolicyUrl>");
 
-    json settings = world.settings();
+    json settings = world->settings();
     settings["deployment"]["consentTestDevice"] = "ab1";
     Deployment::Learn(settings);
     EXPECT_EQ(Deployment::Redact(std::string("ab1")), "<consentTestDevice>");
     EXPECT_EQ(Deployment::Redact(std::string("device ab1, ok")), "device <consentTestDevice>, ok");
     EXPECT_EQ(Deployment::Redact(std::string("tab1x")), "tab1x") << "a short value inside a word is a word";
-    Deployment::Learn(world.settings());
+    Deployment::Learn(world->settings());
 }
 
 } // namespace

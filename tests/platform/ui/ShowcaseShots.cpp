@@ -27,6 +27,7 @@ TEST(Showcase, WritesTheCanvasScreenshot) {
         RegisterUiTypes(TypeRegistry::Get());
         World world;
         world.SetScreenSize(w, h);
+        world.AddSceneFolder(BLADERAIL_SAMPLE_SCENES);
         ASSERT_TRUE(world.LoadSceneImmediate("UiShowcase"));
         // Hold the pointer down on one button so it shows its pressed look.
         Transform* button = world.sceneRoots().at(0)->transform().Find("Panel/Pressed");
