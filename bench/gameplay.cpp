@@ -2,7 +2,7 @@
 // autoplayer plays each of the twenty levels of the real play scene while every frame is timed,
 // and the busiest second of the level (the 60 frames in a row that cost most: ragdolls falling,
 // a barrel going off, bullets in the air) is reported against the 16.7 ms frame budget. Then the
-// cost of reloading "GamePlay", as a restart or the next level does.
+// cost of reloading "GamePlay", as a restart or the next level does, and the headless start.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <memory>
 #include <numeric>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "core/RegisterGame.h"
 #include "platform/app/AppHooks.h"
@@ -58,6 +60,61 @@ struct Game {
     std::filesystem::path dir;
     std::unique_ptr<Runtime> runtime;
 };
+
+// The headless start as `bladerail --headless` makes it, to the end of its first frame: the world
+// and its stand-ins, the first scene of the build and one frame. Each run is a child process of its
+// own (forked before anything of the game was made here), so no run reuses what another made;
+// the loading of the program itself is not in the figure.
+void BM_HeadlessStart(benchmark::State& state) {
+    std::vector<double> runs;
+    for (auto _ : state) {
+        int fds[2];
+        if (::pipe(fds) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        pid_t child = ::fork();
+        if (child == 0) {
+            ::close(fds[0]);
+            auto t0 = Clock::now();
+            AppHooks hooks;
+            hooks.registerTypes = RegisterGameTypes;
+            hooks.worldCreated = [](World& w) { ConnectStandIns(w, StandInMode::Play); };
+            hooks.applyServices = ApplyStandInSettings;
+            auto dir =
+                std::filesystem::temp_directory_path() / ("bladerail-start-" + std::to_string(::getpid()));
+            RuntimeOptions options;
+            options.dataDir = dir.string();
+            std::string error;
+            auto runtime = Runtime::Create(options, hooks, error);
+            double ms = -1;
+            if (runtime && runtime->world().LoadSceneImmediate(runtime->world().buildScenes().front())) {
+                runtime->world().Frame(kFrame);
+                ms = Ms(Clock::now() - t0);
+            }
+            ssize_t written = ::write(fds[1], &ms, sizeof ms);
+            std::filesystem::remove_all(dir);
+            ::_exit(written == sizeof ms ? 0 : 1);
+        }
+        ::close(fds[1]);
+        double ms = -1;
+        ssize_t got = ::read(fds[0], &ms, sizeof ms);
+        ::close(fds[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (got != sizeof ms || ms < 0) {
+            state.SkipWithError("the child did not start the game");
+            return;
+        }
+        runs.push_back(ms);
+        state.SetIterationTime(ms / 1000);
+    }
+    std::sort(runs.begin(), runs.end());
+    state.counters["first_frame_min_ms"] = runs.front();
+    state.counters["first_frame_median_ms"] = runs[runs.size() / 2];
+    state.counters["first_frame_max_ms"] = runs.back();
+}
+BENCHMARK(BM_HeadlessStart)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 
 void BM_PlayLevel(benchmark::State& state) {
     int level = static_cast<int>(state.range(0));

@@ -67,7 +67,10 @@ std::string FieldCodec<EventList>::Set(EventList& e, const nlohmann::json& j, Re
         if (!m) return at + "unknown method \"" + method + "\" on " + type->name;
         if (!target->GetComponentByType(*type)) return at + "\"" + target->name() + "\" has no " + type->name;
         EventList::Binding binding;
-        binding.target = target;
+        if (auto pending = r.PendingAnchor(*target))
+            binding.target.SetAnchorInternal(std::move(pending));
+        else
+            binding.target = target;
         binding.component = type;
         if (b.contains("arg") && b.contains("args")) return at + "give \"arg\" or \"args\", not both";
         if (b.contains("arg")) {

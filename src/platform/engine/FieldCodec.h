@@ -26,6 +26,10 @@ public:
     virtual GameObject* ResolveObject(const std::string& text, std::string& error) = 0;
     // How a reference is written back out (scenario reads): a path, or "template:name".
     static std::string Describe(const GameObject* o);
+    // For a target just resolved that lies in content not made yet (see
+    // GameObject::buildOnActivation): the empty anchor a reference holds until the copy of that
+    // target is made. Null for every other target.
+    virtual std::shared_ptr<LifeAnchor> PendingAnchor(const Object& /*target*/) { return nullptr; }
 };
 
 // Maps an object or component of a copied template to its copy; anything else maps to itself.
@@ -225,7 +229,10 @@ template <class T> struct FieldCodec<Ref<T>> {
         if (!o) return err;
         T* t = detail::ComponentOn<T>(*o);
         if (!t) return "object \"" + o->name() + "\" has no component of the field's type";
-        r = t;
+        if (auto pending = resolver.PendingAnchor(*t))
+            r.SetAnchorInternal(std::move(pending));
+        else
+            r = t;
         return {};
     }
     static void Copy(Ref<T>& d, const Ref<T>& s, const RefRemap& remap) {

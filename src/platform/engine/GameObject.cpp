@@ -15,8 +15,10 @@ GameObject::~GameObject() {
     if (world_) world_->HierarchyChangedInternal();
     // Children are owned by the world, not by the parent; only unlink here.
     transform_.DetachInternal();
-    for (Transform* c : transform_.children_)
+    for (Transform* c : transform_.children_) {
         c->parent_ = nullptr;
+        c->Changed();
+    }
 }
 
 bool GameObject::activeInHierarchy() const {

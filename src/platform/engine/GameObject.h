@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -44,6 +45,15 @@ public:
     // Activating runs created/enabled moments down the subtree; deactivating disables the
     // components, ends their timed sequences and drops their pending delayed calls.
     void SetActive(bool active);
+
+    // Content built on activation: a copy of this object that is inactive at the time of copying
+    // (a level of the play scene, say) gets its own components at once, but its children only
+    // when it is first activated. References written in data into such content read empty until
+    // then and point at the copies made from then on.
+    bool buildOnActivation() const { return buildOnActivation_; }
+    void SetBuildOnActivation(bool on) { buildOnActivation_ = on; }
+    // True while the children of this copy are still to be made.
+    bool contentPending() const { return pending_ != nullptr; }
 
     // Adds a component at run time. On a live active object it is created and enabled at once
     // and starts in the next frame.
@@ -104,6 +114,19 @@ public:
     void OnParentChangedInternal(bool wasActiveInHierarchy);
     void RemoveComponentInternal(Component* c);
     static bool ComponentAliveInternal(const Component* c);
+    // The children still to be made: copies of the children of `source` (a template object),
+    // `objects` of them in all; `firstOrder` is the scene order kept for the first of them.
+    // `anchors` are the empty anchors of references already made to objects and components in
+    // `source`'s subtree (keyed by those), taken over by their copies.
+    struct PendingContent {
+        Ref<GameObject> source;
+        size_t objects = 0;
+        uint64_t firstOrder = 0;
+        std::unordered_map<const Object*, std::shared_ptr<LifeAnchor>> anchors;
+    };
+    PendingContent* pendingContentInternal() const { return pending_.get(); }
+    void SetPendingContentInternal(std::unique_ptr<PendingContent> p) { pending_ = std::move(p); }
+    std::unique_ptr<PendingContent> TakePendingContentInternal() { return std::move(pending_); }
 
 private:
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -120,11 +143,13 @@ private:
     std::string dataId_;
     bool activeSelf_ = true;
     bool pendingDestroy_ = false;
+    bool buildOnActivation_ = false;
     Home home_ = Home::Detached;
     uint64_t order_ = 0;
     uint32_t nextComponentIndex_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::unique_ptr<PendingContent> pending_;
 };
 
 } // namespace br

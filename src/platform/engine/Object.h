@@ -23,6 +23,13 @@ public:
     const std::shared_ptr<LifeAnchor>& AnchorInternal() const { return anchor_; }
     // Engine only: every Ref to this object reads empty from now on.
     void KillAnchorInternal() { anchor_->target = nullptr; }
+    // Engine only: takes over an empty anchor that Refs already hold (references made before this
+    // object existed, see GameObject::buildOnActivation); they point at this object from now on.
+    // Only for a fresh object that no Ref holds yet.
+    void AdoptAnchorInternal(std::shared_ptr<LifeAnchor> anchor) {
+        anchor->target = this;
+        anchor_ = std::move(anchor);
+    }
 
 private:
     std::shared_ptr<LifeAnchor> anchor_;

@@ -55,6 +55,8 @@ public:
     }
 
     const std::shared_ptr<LifeAnchor>& AnchorInternal() const { return anchor_; }
+    // Engine only: holds that anchor; it must be, or become, the anchor of a T.
+    void SetAnchorInternal(std::shared_ptr<LifeAnchor> anchor) { anchor_ = std::move(anchor); }
 
 private:
     std::shared_ptr<LifeAnchor> anchor_;

@@ -18,8 +18,9 @@ bool IsComment(const std::string& key) {
     return !key.empty() && key[0] == '_';
 }
 
-const char* const kObjectKeys[] = {"id",    "name",       "tag",      "active",   "position", "rotation",
-                                   "scale", "components", "children", "template", "overrides"};
+const char* const kObjectKeys[] = {"id",       "name",     "tag",       "active",
+                                   "position", "rotation", "scale",     "components",
+                                   "children", "template", "overrides", "buildOnActivation"};
 
 bool IsObjectKey(const std::string& k) {
     for (const char* o : kObjectKeys)
@@ -135,11 +136,46 @@ public:
         std::string rest = text.size() > first.size() ? text.substr(first.size() + 1) : "";
         for (GameObject* r : roots_) {
             if (r->name() != first) continue;
-            Transform* t = rest.empty() ? &r->transform() : r->transform().Find(rest);
-            if (t) return &t->gameObject();
+            GameObject* shell = nullptr;
+            if (GameObject* o = FindBelow(*r, rest, shell)) {
+                if (shell) pendingTargets_[o] = shell;
+                return o;
+            }
         }
         error = "dangling reference \"" + text + "\": no object at that path";
         return nullptr;
+    }
+
+    std::shared_ptr<LifeAnchor> PendingAnchor(const Object& target) override {
+        if (pendingTargets_.empty()) return nullptr;
+        const GameObject* o = dynamic_cast<const GameObject*>(&target);
+        if (!o) o = &static_cast<const Component&>(target).gameObject();
+        auto it = pendingTargets_.find(o);
+        if (it == pendingTargets_.end()) return nullptr;
+        GameObject::PendingContent* pending = it->second->pendingContentInternal();
+        if (!pending) return nullptr;
+        auto& anchor = pending->anchors[&target];
+        if (!anchor) anchor = std::make_shared<LifeAnchor>();
+        return anchor;
+    }
+
+    // The object at a path of names below `from`. Past a copy whose content is not made yet the
+    // walk goes on in the template that content will be copied from, and `shell` is that copy.
+    static GameObject* FindBelow(GameObject& from, std::string_view path, GameObject*& shell) {
+        GameObject* at = &from;
+        while (!path.empty()) {
+            if (!shell && at->contentPending()) {
+                shell = at;
+                at = at->pendingContentInternal()->source.Get();
+                if (!at) return nullptr;
+            }
+            size_t slash = path.find('/');
+            Transform* next = at->transform().Find(path.substr(0, slash));
+            if (!next) return nullptr;
+            at = &next->gameObject();
+            path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        }
+        return at;
     }
 
     const std::vector<GameObject*>& roots() const { return roots_; }
@@ -191,6 +227,9 @@ private:
         bool active = true;
         ReadValue(spec, "active", path, active, has);
         if (has) o.SetActive(active);
+        bool onActivation = false;
+        ReadValue(spec, "buildOnActivation", path, onActivation, has);
+        if (has) o.SetBuildOnActivation(onActivation);
         glm::vec3 v{0};
         ReadValue(spec, "position", path, v, has);
         if (has) o.transform().SetLocalPosition(v);
@@ -279,6 +318,8 @@ private:
     std::string file_;
     std::vector<DataError>& errors_;
     std::unordered_map<std::string, GameObject*> ids_;
+    // Objects resolved inside content not made yet, and the copy whose content they are.
+    std::unordered_map<const GameObject*, GameObject*> pendingTargets_;
     std::vector<GameObject*> roots_;
     std::vector<GameObject*> built_;
     std::vector<Pending> pending_;
@@ -388,13 +429,61 @@ GameObject* SceneData::BuildTemplate(const std::string& name, std::vector<DataEr
 }
 
 GameObject* SceneData::CopyTree(GameObject& original) {
+    return Copy({&original}, nullptr, nullptr).front();
+}
+
+std::vector<GameObject*> SceneData::MakePendingContent(GameObject& shell) {
+    std::vector<GameObject*> made;
+    std::unique_ptr<GameObject::PendingContent> pending = shell.TakePendingContentInternal();
+    GameObject* source = pending ? pending->source.Get() : nullptr;
+    if (!source) return made;
+    std::vector<GameObject*> children;
+    for (Transform* child : source->transform().children())
+        if (child->gameObject().IsAlive()) children.push_back(&child->gameObject());
+    if (children.empty()) return made;
+    made = Copy(children, pending.get(), &shell);
+    for (GameObject* c : made)
+        c->transform().SetParent(&shell.transform(), false); // still detached: no moments
+    uint64_t order = pending->firstOrder;
+    for (GameObject* c : made)
+        for (std::vector<GameObject*> todo{c}; !todo.empty();) {
+            GameObject* g = todo.back();
+            todo.pop_back();
+            g->SetHomeInternal(shell.homeInternal());
+            g->SetOrderInternal(order++);
+            const auto& kids = g->transform().children();
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+                todo.push_back(&(*it)->gameObject());
+        }
+    return made;
+}
+
+std::vector<GameObject*> SceneData::Copy(const std::vector<GameObject*>& originals,
+                                         GameObject::PendingContent* adopt, GameObject* shell) {
     std::unordered_map<Object*, Object*> map;
+    // Made below a shell: references to the content's own root (and its components) mean the shell.
+    if (GameObject* source = adopt && shell ? adopt->source.Get() : nullptr) {
+        map[source] = shell;
+        auto& from = source->componentsInternal();
+        auto& to = shell->componentsInternal();
+        for (size_t i = 0; i < from.size() && i < to.size(); ++i)
+            if (from[i]->type().name == to[i]->type().name) map[from[i].get()] = to[i].get();
+    }
     std::vector<std::pair<Component*, const Component*>> comps;
+    // Template objects whose copies are made only on activation (their children are not copied now).
+    std::vector<const GameObject*> deferred;
+    auto take = [adopt](const Object& src, Object& copy) {
+        if (!adopt) return;
+        auto it = adopt->anchors.find(&src);
+        if (it != adopt->anchors.end()) copy.AdoptAnchorInternal(it->second);
+    };
     auto clone = [&](auto& self, GameObject& src, Transform* parent) -> GameObject* {
         GameObject* g = world_.NewObjectInternal(src.name());
+        take(src, *g);
         g->SetTag(src.tag());
         g->SetDataId(src.dataId());
         g->SetActive(src.activeSelf());
+        g->SetBuildOnActivation(src.buildOnActivation());
         g->transform().SetLocalPosition(src.transform().localPosition());
         g->transform().SetLocalRotation(src.transform().localRotation());
         g->transform().SetLocalScale(src.transform().localScale());
@@ -409,18 +498,64 @@ GameObject* SceneData::CopyTree(GameObject& original) {
                 continue;
             }
             Component* n = g->AddComponentOfType(t);
+            take(*c, *n);
             n->SetEnabled(c->enabled());
             map[c.get()] = n;
             comps.emplace_back(n, c.get());
+        }
+        // Content built on activation: the children wait for the first activation of the copy.
+        const GameObject* source = &src;
+        if (const GameObject::PendingContent* p = src.pendingContentInternal()) source = p->source.Get();
+        if (source && (src.contentPending() || (src.buildOnActivation() && !src.activeSelf()))) {
+            auto pending = std::make_unique<GameObject::PendingContent>();
+            pending->source = const_cast<GameObject*>(source);
+            std::vector<const GameObject*> todo{source};
+            while (!todo.empty()) {
+                const GameObject* at = todo.back();
+                todo.pop_back();
+                for (Transform* child : at->transform().children())
+                    if (child->gameObject().IsAlive()) {
+                        ++pending->objects;
+                        todo.push_back(&child->gameObject());
+                    }
+            }
+            g->SetPendingContentInternal(std::move(pending));
+            deferred.push_back(source);
+            return g;
         }
         for (Transform* child : src.transform().children())
             if (child->gameObject().IsAlive()) self(self, child->gameObject(), &g->transform());
         return g;
     };
-    GameObject* root = clone(clone, original, nullptr);
-    RefRemap remap = [&map](Object* o) -> Object* {
+    std::vector<GameObject*> roots;
+    for (GameObject* o : originals)
+        roots.push_back(clone(clone, *o, nullptr));
+    // References are mapped to the copies; one into content not copied with them (deferred now, or
+    // outside the content made now) would otherwise point at a template object: it reads empty.
+    const Transform* madeRoot = adopt && adopt->source ? &adopt->source->transform() : nullptr;
+    while (madeRoot && madeRoot->parent())
+        madeRoot = madeRoot->parent();
+    auto outside = [&](Object* o) {
+        if (deferred.empty() && !madeRoot) return false;
+        const GameObject* g = dynamic_cast<const GameObject*>(o);
+        if (!g) g = &static_cast<const Component*>(o)->gameObject();
+        if (g->homeInternal() != GameObject::Home::Template) return false;
+        const Transform* top = &g->transform();
+        for (const Transform* t = top; t; t = t->parent()) {
+            top = t;
+            if (std::find(deferred.begin(), deferred.end(), &t->gameObject()) != deferred.end()) return true;
+        }
+        return top == madeRoot;
+    };
+    RefRemap remap = [&](Object* o) -> Object* {
         auto it = map.find(o);
-        return it == map.end() ? o : it->second;
+        if (it != map.end()) return it->second;
+        if (outside(o)) {
+            Log::Error("copy of \"" + originals.front()->name() +
+                       "\": a reference leads into content made on activation apart from it; it reads empty");
+            return nullptr;
+        }
+        return o;
     };
     for (auto& pair : comps) {
         // Named copies: lambdas may not capture structured bindings with every compiler we build with.
@@ -432,7 +567,7 @@ GameObject* SceneData::CopyTree(GameObject& original) {
     }
     for (auto& [dst, src] : comps)
         dst->OnFieldsLoaded();
-    return root;
+    return roots;
 }
 
 void SceneData::DiscardRoots(std::vector<GameObject*>& roots) {

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/GameObject.h"
+
 namespace br {
 
-class GameObject;
 class World;
 
 // A fault in a data file: the file, the JSON path inside it (as a JSON pointer) and what is wrong.
@@ -24,7 +25,7 @@ struct DataError {
 //   { "id": "door", "name": "Door", "tag": "Untagged", "active": true,
 //     "position": [0, 1, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
 //     "components": [ { "type": "TypeName", "enabled": true, "field": value, ... } ],
-//     "children": [ ...objects... ] }
+//     "children": [ ...objects... ], "buildOnActivation": false }
 // A template copy: { "template": "enemy", ...any object keys above as overrides...,
 //     "overrides": [ { "path": "Hips/Head", "active": false, "components": [ ... ] } ] }
 // where listed components set fields on the first component of that type, or are added.
@@ -47,8 +48,14 @@ public:
     GameObject* BuildTemplate(const std::string& name, std::vector<DataError>& errors);
     // True while that template is being built (a copy of it now would never end).
     bool BuildingTemplate(const std::string& name) const;
-    // Copies a tree with fresh identities; references inside it are mapped to the copies.
+    // Copies a tree with fresh identities; references inside it are mapped to the copies. A copy of
+    // an object built on activation (GameObject::buildOnActivation) that is inactive gets its
+    // components but not its children: MakePendingContent makes them.
     GameObject* CopyTree(GameObject& original);
+    // Makes the children of a copy whose content is pending, below it (detached like any copy,
+    // with the shell's home and the scene order kept for them); references already made into
+    // that content now point at the copies. Returns the children made.
+    std::vector<GameObject*> MakePendingContent(GameObject& shell);
     // Frees built objects that never went into the world.
     void DiscardRoots(std::vector<GameObject*>& roots);
     // Loads every scene of the build list, every scene of the world's added scene folders and every
@@ -67,6 +74,8 @@ public:
     static void AddTreeCheck(TreeCheck check) { TreeChecks().push_back(std::move(check)); }
 
 private:
+    std::vector<GameObject*> Copy(const std::vector<GameObject*>& originals,
+                                  GameObject::PendingContent* adopt, GameObject* shell);
     static std::vector<Validator>& Validators();
     static std::vector<TreeCheck>& TreeChecks();
     World& world_;

@@ -39,24 +39,50 @@ glm::vec3 QuatToEuler(const glm::quat& qIn) {
     return e;
 }
 
+void Transform::ForgetWorldValues() {
+    kept_ = 0;
+    for (Transform* c : children_)
+        c->Changed();
+}
+
+// Each world value is made exactly as from the whole chain (the same operations in the same
+// order), so keeping it changes no result; the parent's value is made first, which keeps the
+// rule that a child keeps only what its parent keeps.
 glm::vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (!(kept_ & kWorldPosition)) {
+        if (parent_) {
+            parent_->position();
+            worldPosition_ = parent_->TransformPoint(localPosition_);
+        } else {
+            worldPosition_ = localPosition_;
+        }
+        kept_ |= kWorldPosition;
+    }
+    return worldPosition_;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!(kept_ & kWorldRotation)) {
+        worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        kept_ |= kWorldRotation;
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
 glm::vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    if (!(kept_ & kWorldScale)) {
+        worldScale_ = parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+        kept_ |= kWorldScale;
+    }
+    return worldScale_;
 }
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
@@ -70,9 +96,13 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    if (!(kept_ & kWorldMatrix)) {
+        glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(glm::mat4(1), localScale_);
+        worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        kept_ |= kWorldMatrix;
+    }
+    return worldMatrix_;
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
@@ -98,13 +128,14 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachInternal();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    Changed();
     if (World* w = owner_.world()) w->HierarchyChangedInternal();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
         glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1);
-        localScale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                       ps.z != 0 ? ws.z / ps.z : ws.z};
+        SetLocalScale(
+            {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z});
     }
     owner_.OnParentChangedInternal(wasActive);
     return true;
@@ -116,6 +147,7 @@ void Transform::DetachInternal() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    Changed();
 }
 
 Transform* Transform::GetChild(int index) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -15,7 +16,8 @@ glm::quat EulerToQuat(const glm::vec3& degrees);
 glm::vec3 QuatToEuler(const glm::quat& q);
 
 // Placement of an object: local position, rotation and scale relative to its parent, and the
-// ordered children. Part of every GameObject; world values are derived on demand.
+// ordered children. Part of every GameObject; world values are derived on demand and kept until
+// the object or one of its ancestors changes (placement or parent).
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -25,15 +27,27 @@ public:
     GameObject& gameObject() const { return owner_; }
 
     glm::vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        Changed();
+    }
     glm::quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(const glm::quat& q) {
+        localRotation_ = glm::normalize(q);
+        Changed();
+    }
     glm::vec3 localScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        Changed();
+    }
     glm::vec3 localEulerAngles() const { return QuatToEuler(localRotation_); }
-    void SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = EulerToQuat(degrees); }
+    void SetLocalEulerAngles(const glm::vec3& degrees) {
+        localRotation_ = EulerToQuat(degrees);
+        Changed();
+    }
 
-    // World placement; walks the parent chain (cheap for the shallow hierarchies of the game).
+    // World placement: made from the parent chain when first asked after a change, then kept.
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& world);
     glm::quat rotation() const;
@@ -75,7 +89,21 @@ public:
 private:
     friend class GameObject;
 
+    // The world values kept; a bit is set while that value is up to date. A value is only kept
+    // while the parent keeps the same value, so a change clears the bits of a whole subtree and
+    // stops at a node that has none.
+    enum : uint8_t { kWorldPosition = 1, kWorldRotation = 2, kWorldScale = 4, kWorldMatrix = 8 };
+    void Changed() {
+        if (kept_) ForgetWorldValues();
+    }
+    void ForgetWorldValues();
+
     GameObject& owner_;
+    mutable uint8_t kept_ = 0;
+    mutable glm::vec3 worldPosition_{0, 0, 0};
+    mutable glm::quat worldRotation_{1, 0, 0, 0};
+    mutable glm::vec3 worldScale_{1, 1, 1};
+    mutable glm::mat4 worldMatrix_{1};
     glm::vec3 localPosition_{0, 0, 0};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1, 1, 1};

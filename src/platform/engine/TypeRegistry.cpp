@@ -55,6 +55,9 @@ std::string ReadMethodArg(ArgKind kind, const nlohmann::json& j, RefResolver& re
         std::string err;
         GameObject* o = refs.ResolveObject(j.get<std::string>(), err);
         if (!o) return err;
+        // An argument holds the object itself, which content made on activation does not have yet.
+        if (refs.PendingAnchor(*o))
+            return "\"" + j.get<std::string>() + "\" is made only when its content is activated";
         out = o;
         return {};
     }

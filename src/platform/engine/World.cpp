@@ -1,6 +1,7 @@
 #include "platform/engine/World.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 
@@ -20,6 +21,12 @@ template <class F> void DepthFirst(GameObject& o, F&& f) {
     auto children = o.transform().children();
     for (Transform* c : children)
         DepthFirst(c->gameObject(), f);
+}
+// The same order for walks that change nothing (no copies of the child lists).
+template <class F> void DepthFirstReading(GameObject& o, F&& f) {
+    f(o);
+    for (Transform* c : o.transform().children())
+        DepthFirstReading(c->gameObject(), f);
 }
 } // namespace
 
@@ -200,6 +207,10 @@ void World::DisableComponent(Component& c) {
 }
 
 void World::Activate(GameObject& o) {
+    if (o.contentPending() && o.liveInternal()) {
+        data_.MakePendingContent(o);
+        HierarchyChangedInternal();
+    }
     auto& comps = o.componentsInternal();
     for (size_t i = 0; i < comps.size(); ++i) {
         if (!o.activeInHierarchy() || o.pendingDestroyInternal()) return; // a moment turned it off
@@ -305,7 +316,14 @@ void World::DiscardDetachedInternal(GameObject* root) {
 }
 
 void World::AssignOrder(GameObject& o) {
-    DepthFirst(o, [this](GameObject& g) { g.SetOrderInternal(++nextOrder_); });
+    DepthFirst(o, [this](GameObject& g) {
+        g.SetOrderInternal(++nextOrder_);
+        // Content made later keeps the place in the scene order it would have had if made now.
+        if (GameObject::PendingContent* p = g.pendingContentInternal()) {
+            p->firstOrder = nextOrder_ + 1;
+            nextOrder_ += p->objects;
+        }
+    });
 }
 
 void World::AddRoot(GameObject* o) {
@@ -523,6 +541,40 @@ bool World::RunsWhilePaused(const Component& c) const {
         for (const Ref<GameObject>& r : keepRunning_)
             if (r.Get() == &t->gameObject()) return true;
     return false;
+}
+
+const World::ComponentWalk& World::CurrentWalk() const {
+    if (walk_.version == hierarchyVersion_) return walk_;
+    walk_.version = hierarchyVersion_;
+    for (ComponentWalk::Group& g : walk_.groups)
+        g.clear();
+    // Exact types by the group they fill. Two type_info objects for one type (possible across
+    // shared libraries) only make two groups: each is still matched by a cast. A small table
+    // in front of the map answers most look-ups (objects mix a handful of types).
+    struct Recent {
+        const std::type_info* type = nullptr;
+        size_t group = 0;
+    };
+    std::array<Recent, 64> recent{};
+    uint32_t position = 0;
+    auto visit = [&](GameObject& o) {
+        if (!o.IsAlive()) return;
+        for (auto& c : o.componentsInternal()) {
+            const std::type_info* t = &typeid(*c);
+            Recent& r = recent[(reinterpret_cast<uintptr_t>(t) >> 4) % recent.size()];
+            if (r.type != t) {
+                auto [it, added] = walk_.groupOf.try_emplace(t, walk_.groups.size());
+                if (added) walk_.groups.emplace_back();
+                r = {t, it->second};
+            }
+            walk_.groups[r.group].emplace_back(position++, c.get());
+        }
+    };
+    // The walk of ForEachLiveObject.
+    for (const std::vector<GameObject*>* roots : {&sceneRoots_, &persistentRoots_})
+        for (GameObject* r : *roots)
+            if (r->IsAlive()) DepthFirstReading(*r, visit);
+    return walk_;
 }
 
 void World::ForEachLiveObject(const std::function<void(GameObject&)>& f) const {

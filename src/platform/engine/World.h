@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -170,14 +171,30 @@ public:
     void HierarchyChangedInternal() { ++hierarchyVersion_; }
     // Every component of the walk of ForEachLiveObject that is a T, in walk order, as of the
     // last change of the hierarchy; some may have been destroyed or deactivated since.
+    // One walk per change serves every type: it groups the components by their exact type, and a
+    // type's listing is the groups that are a T, merged back into walk order.
     template <class T> const std::vector<Component*>& ComponentsOfTypeInternal() const {
         TypeListing& l = typeListings_[typeid(T)];
         if (l.version != hierarchyVersion_) {
+            const ComponentWalk& walk = CurrentWalk();
             l.components.clear();
-            ForEachLiveObject([&](GameObject& o) {
-                for (auto& c : o.componentsInternal())
-                    if (dynamic_cast<T*>(c.get())) l.components.push_back(c.get());
-            });
+            const ComponentWalk::Group* only = nullptr;
+            std::vector<const ComponentWalk::Group*> matched;
+            for (const ComponentWalk::Group& g : walk.groups)
+                if (!g.empty() && dynamic_cast<T*>(g.front().second)) matched.push_back(&g);
+            if (matched.size() == 1) only = matched.front();
+            if (only) {
+                for (const auto& entry : *only)
+                    l.components.push_back(entry.second);
+            } else if (!matched.empty()) {
+                ComponentWalk::Group merged;
+                for (const ComponentWalk::Group* g : matched)
+                    merged.insert(merged.end(), g->begin(), g->end());
+                std::sort(merged.begin(), merged.end(),
+                          [](const auto& a, const auto& b) { return a.first < b.first; });
+                for (const auto& entry : merged)
+                    l.components.push_back(entry.second);
+            }
             l.version = hierarchyVersion_;
         }
         return l.components;
@@ -254,8 +271,19 @@ private:
         uint64_t version = ~uint64_t{0};
         std::vector<Component*> components;
     };
+    // Every component of the walk of ForEachLiveObject by exact type, with its place in the walk.
+    struct ComponentWalk {
+        using Group = std::vector<std::pair<uint32_t, Component*>>;
+        uint64_t version = ~uint64_t{0};
+        // One per exact type met so far (kept between walks, so their storage is reused; a type
+        // no longer in the scene leaves an empty group).
+        std::vector<Group> groups;
+        std::unordered_map<const std::type_info*, size_t> groupOf;
+    };
+    const ComponentWalk& CurrentWalk() const;
     uint64_t hierarchyVersion_ = 0;
     mutable std::unordered_map<std::type_index, TypeListing> typeListings_;
+    mutable ComponentWalk walk_;
 
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, size_t> systemIndex_;

@@ -5,8 +5,9 @@
 namespace br {
 
 namespace {
-// Enough iterations for ragdoll chains and ropes to hold their joints under gravity.
-constexpr int kSolverIterations = 20;
+// Enough iterations for ragdolls to keep their joint limits and come to rest; the gap the solver
+// leaves in locked joints is closed after each step (PhysicsWorld::ProjectLimits).
+constexpr int kSolverIterations = 10;
 
 // What a Bullet object stands for, as far as pairing goes.
 struct PairSide {

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/physics/ColliderGeometry.h"
+#include "platform/physics/DistanceLimitInternal.h"
 
 namespace br {
 
@@ -62,7 +64,8 @@ struct BodyRecord {
 };
 
 // An enabled ConfigurableJoint: a six-axis Bullet constraint, plus a distance limit when linear
-// axes are Limited. Active only while both ends are in the world and one of them is dynamic.
+// axes are Limited and the gap of its Locked linear axes, closed after every step. Active only
+// while both ends are in the world and one of them is dynamic.
 struct JointRecord {
     uint64_t serial = 0;
     ConfigurableJoint* joint = nullptr;
@@ -71,6 +74,7 @@ struct JointRecord {
     BodyRecord* connected = nullptr; // as last resolved; null for the world
     std::unique_ptr<btTypedConstraint> sixAxis;
     std::unique_ptr<btTypedConstraint> distance;
+    std::optional<AnchorGap> locked; // between the six-axis constraint's bodies A and B
 
     bool Touches(const BodyRecord* b) const { return own == b || connected == b; }
 };

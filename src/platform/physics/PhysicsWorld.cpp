@@ -214,6 +214,7 @@ JointRecord* PhysicsWorld::AddJointInternal(ConfigurableJoint& j) {
 void PhysicsWorld::RemoveJointInternal(JointRecord* r) {
     DropJoint(*r);
     EraseRecord(joints_, r);
+    lockedOrderDirty_ = true;
 }
 
 void PhysicsWorld::JointChangedInternal(JointRecord* r) {
@@ -417,6 +418,8 @@ void PhysicsWorld::DropJoint(JointRecord& j) {
     if (j.distance) w.removeConstraint(j.distance.get());
     j.sixAxis.reset();
     j.distance.reset();
+    if (j.locked) lockedOrderDirty_ = true;
+    j.locked.reset();
 }
 
 void PhysicsWorld::BuildJoint(JointRecord& j) {
@@ -453,7 +456,7 @@ void PhysicsWorld::BuildJoint(JointRecord& j) {
     // The connected side is Bullet's body A, so angles read as this body relative to it.
     auto six =
         std::make_unique<btGeneric6DofSpring2Constraint>(bodyCon, *own->body, frameCon, frameOwn, RO_XYZ);
-    int limitedAxes = 0;
+    int limitedAxes = 0, lockedAxes = 0;
     for (int i = 0; i < 3; ++i) {
         JointMotion m = i == 0 ? cj.xMotion() : i == 1 ? cj.yMotion() : cj.zMotion();
         if (m == JointMotion::Locked)
@@ -461,6 +464,7 @@ void PhysicsWorld::BuildJoint(JointRecord& j) {
         else
             six->setLimit(i, 1, -1); // free here; Limited goes to the distance limit below
         if (m == JointMotion::Limited) limitedAxes |= 1 << i;
+        if (m == JointMotion::Locked) lockedAxes |= 1 << i;
     }
     const float limits[3][2] = {
         {cj.lowAngularXLimit(), cj.highAngularXLimit()},
@@ -481,6 +485,10 @@ void PhysicsWorld::BuildJoint(JointRecord& j) {
     bool noCollision = !cj.enableCollision();
     w.addConstraint(six.get(), noCollision);
     j.sixAxis = std::move(six);
+    if (lockedAxes) {
+        j.locked.emplace(frameCon.getOrigin(), frameOwn, lockedAxes, 0);
+        lockedOrderDirty_ = true;
+    }
     if (limitedAxes) {
         j.distance =
             std::make_unique<DistanceLimitConstraint>(bodyCon, *own->body, frameCon.getOrigin(), frameOwn,
@@ -539,7 +547,26 @@ void PhysicsWorld::PullTransforms() {
 }
 
 void PhysicsWorld::ProjectLimits() {
-    // Chains made from their anchor outwards settle in one sweep; a few more for other orders.
+    // Locked anchors: the solver leaves them a few centimetres apart in hard falls (more with
+    // fewer iterations); each joint's own body is moved back onto its partner, parents first,
+    // so a chain closes up in one sweep. Joints at rest are left alone.
+    if (lockedOrderDirty_) {
+        lockedOrderDirty_ = false;
+        std::vector<std::pair<int, JointRecord*>> order;
+        for (auto& j : joints_)
+            if (j->locked) order.emplace_back(Depth(j->joint->transform()), j.get());
+        std::stable_sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
+        lockedOrder_.clear();
+        for (auto& [depth, j] : order)
+            lockedOrder_.push_back(j);
+    }
+    for (JointRecord* j : lockedOrder_) {
+        btTypedConstraint& c = *j->sixAxis;
+        if (c.getRigidBodyA().isActive() || c.getRigidBodyB().isActive())
+            j->locked->Project(c.getRigidBodyA(), c.getRigidBodyB());
+    }
+    // Limited distances: chains made from their anchor outwards settle in one sweep; a few more
+    // for other orders.
     for (int sweep = 0; sweep < kProjectionSweeps; ++sweep)
         for (auto& j : joints_)
             if (j->distance) static_cast<DistanceLimitConstraint&>(*j->distance).Project();

@@ -88,6 +88,10 @@ private:
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
     std::vector<std::unique_ptr<JointRecord>> joints_;
+    // Joints with Locked linear axes, the joints of bodies nearer the root first; rebuilt when
+    // a joint is built or dropped.
+    std::vector<JointRecord*> lockedOrder_;
+    bool lockedOrderDirty_ = false;
     uint64_t nextSerial_ = 0;
     bool dirty_ = false;
     bool topologyDirty_ = false;

@@ -15,9 +15,22 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
+// Fills out[i] with the signed distance (pixels, negative inside) at the centre of pixel
+// (x0 + i, y), for i below n: one call per row of a layer, not per pixel.
+using RowDistance = std::function<void(int x0, int y, int n, float* out)>;
+
+template <class F> RowDistance Rows(F distance) {
+    return [distance](int x0, int y, int n, float* out) {
+        float py = static_cast<float>(y) + 0.5f;
+        for (int i = 0; i < n; ++i)
+            out[i] = distance(glm::vec2(static_cast<float>(x0 + i) + 0.5f, py));
+    };
+}
+
 struct Layer {
-    std::function<float(glm::vec2)> distance; // signed, pixels, negative inside
-    glm::vec2 top{0, 0}, bottom{0, 0};        // vertical extent for gradients
+    RowDistance distance;
+    glm::vec2 lo{0, 0}, hi{0, 0};      // a box holding every point inside the shape
+    glm::vec2 top{0, 0}, bottom{0, 0}; // vertical extent for gradients
     Color topColor, bottomColor;
     float soft = 1;
     float opacity = 1;
@@ -110,12 +123,16 @@ bool ReadLayer(const nlohmann::json& j, size_t index, Layer& layer, std::string&
         float radius = std::min(r.Num("radius", 0), std::min(half.x, half.y));
         float rot = r.Num("rotation", 0) * kPi / 180;
         float cs = std::cos(rot), sn = std::sin(rot);
-        layer.distance = [=](glm::vec2 p) {
+        layer.distance = Rows([=](glm::vec2 p) {
             glm::vec2 d = p - c;
             d = {d.x * cs + d.y * sn, -d.x * sn + d.y * cs};
             glm::vec2 q = glm::abs(d) - half + radius;
             return glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) - radius;
-        };
+        });
+        glm::vec2 box(std::abs(cs) * half.x + std::abs(sn) * half.y,
+                      std::abs(sn) * half.x + std::abs(cs) * half.y);
+        layer.lo = c - box;
+        layer.hi = c + box;
         float ext = rot == 0 ? half.y : glm::length(half);
         layer.top = {c.x, c.y - ext};
         layer.bottom = {c.x, c.y + ext};
@@ -124,31 +141,35 @@ bool ReadLayer(const nlohmann::json& j, size_t index, Layer& layer, std::string&
         float radius = r.Num("radius", 0);
         float width = r.Num("width", 0);
         if (shape == "circle") {
-            layer.distance = [=](glm::vec2 p) { return glm::length(p - c) - radius; };
+            layer.distance = Rows([=](glm::vec2 p) { return glm::length(p - c) - radius; });
         } else if (shape == "ring") {
-            layer.distance = [=](glm::vec2 p) {
-                return std::abs(glm::length(p - c) - radius) - width * 0.5f;
-            };
+            layer.distance =
+                Rows([=](glm::vec2 p) { return std::abs(glm::length(p - c) - radius) - width * 0.5f; });
         } else {
             float from = r.Num("from", 0), to = r.Num("to", 360);
             float span = std::fmod(std::fmod(to - from, 360.0f) + 360.0f, 360.0f);
             if (span == 0 && to != from) span = 360;
             glm::vec2 e0 = Polar(c, radius, from), e1 = Polar(c, radius, to);
-            layer.distance = [=](glm::vec2 p) {
+            layer.distance = Rows([=](glm::vec2 p) {
                 glm::vec2 d = p - c;
                 float a = std::atan2(d.x, -d.y) * 180 / kPi;
                 float rel = std::fmod(std::fmod(a - from, 360.0f) + 360.0f, 360.0f);
                 if (rel <= span) return std::abs(glm::length(d) - radius) - width * 0.5f;
                 return std::min(glm::length(p - e0), glm::length(p - e1)) - width * 0.5f; // round caps
-            };
+            });
         }
         float ext = radius + width * 0.5f;
+        float reach = shape == "circle" ? std::abs(radius) : std::abs(radius) + std::abs(width) * 0.5f;
+        layer.lo = c - reach;
+        layer.hi = c + reach;
         layer.top = {c.x, c.y - ext};
         layer.bottom = {c.x, c.y + ext};
     } else if (shape == "line") {
         glm::vec2 a = r.Vec("from"), b = r.Vec("to");
         float width = r.Num("width", 1);
-        layer.distance = [=](glm::vec2 p) { return SegmentDistance(p, a, b) - width * 0.5f; };
+        layer.distance = Rows([=](glm::vec2 p) { return SegmentDistance(p, a, b) - width * 0.5f; });
+        layer.lo = glm::min(a, b) - std::abs(width) * 0.5f;
+        layer.hi = glm::max(a, b) + std::abs(width) * 0.5f;
         layer.top = {0, std::min(a.y, b.y) - width * 0.5f};
         layer.bottom = {0, std::max(a.y, b.y) + width * 0.5f};
     } else if (shape == "polygon" || shape == "star") {
@@ -170,10 +191,16 @@ bool ReadLayer(const nlohmann::json& j, size_t index, Layer& layer, std::string&
                     Polar(c, i % 2 ? inner : outer, rot + 180.0f * static_cast<float>(i) / std::max(n, 2)));
         }
         float round = r.Num("radius", 0);
-        layer.distance = [pts, round](glm::vec2 p) { return PolygonDistance(pts, p) - round; };
+        layer.distance = Rows([pts, round](glm::vec2 p) { return PolygonDistance(pts, p) - round; });
         float lo = pts[0].y, hi = pts[0].y;
-        for (auto& p : pts)
+        layer.lo = layer.hi = pts[0];
+        for (auto& p : pts) {
             lo = std::min(lo, p.y), hi = std::max(hi, p.y);
+            layer.lo = glm::min(layer.lo, p);
+            layer.hi = glm::max(layer.hi, p);
+        }
+        layer.lo -= std::max(round, 0.0f);
+        layer.hi += std::max(round, 0.0f);
         layer.top = {0, lo};
         layer.bottom = {0, hi};
     } else {
@@ -223,42 +250,61 @@ std::string DrawRecipe(const std::string& name, const nlohmann::json& recipe, Sp
             return "\"border\" must be a number or [left, bottom, right, top]";
     }
 
-    auto tex = std::make_shared<Texture>();
-    tex->width = w;
-    tex->height = h;
-    tex->repeat = false;
-    tex->rgba.assign(static_cast<size_t>(w) * h * 4, 0);
     // Straight alpha; fully clear pixels keep the first layer's colour so filtering shows no dark fringe.
+    // Layer by layer over the rows of each layer's box only: outside it a layer covers nothing.
     Color base = layers.empty() ? Color{} : layers[0].topColor;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            glm::vec2 p(x + 0.5f, y + 0.5f);
-            float r = base.r, g = base.g, b = base.b, a = 0;
-            for (const Layer& l : layers) {
-                float cover = std::clamp(0.5f - l.distance(p) / l.soft, 0.0f, 1.0f) * l.opacity;
+    size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+    std::vector<float> rgba(count * 4);
+    for (size_t i = 0; i < count; ++i) {
+        rgba[i * 4] = base.r;
+        rgba[i * 4 + 1] = base.g;
+        rgba[i * 4 + 2] = base.b;
+        rgba[i * 4 + 3] = 0;
+    }
+    std::vector<float> distance(static_cast<size_t>(w));
+    for (const Layer& l : layers) {
+        // Cover is above zero only closer than half the softness; a margin for rounding.
+        float reach = l.soft * 0.5f + 2;
+        auto clampTo = [](float v, int n) {
+            return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(n)));
+        };
+        int x0 = clampTo(std::floor(l.lo.x - reach), w), x1 = clampTo(std::ceil(l.hi.x + reach), w);
+        int y0 = clampTo(std::floor(l.lo.y - reach), h), y1 = clampTo(std::ceil(l.hi.y + reach), h);
+        float span = l.bottom.y - l.top.y;
+        for (int y = y0; y < y1; ++y) {
+            l.distance(x0, y, x1 - x0, distance.data());
+            float py = static_cast<float>(y) + 0.5f;
+            float t = span > 0 ? std::clamp((py - l.top.y) / span, 0.0f, 1.0f) : 0.0f;
+            Color c = Color::Lerp(l.topColor, l.bottomColor, t);
+            float* px =
+                &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x0)) * 4];
+            for (int x = x0; x < x1; ++x, px += 4) {
+                float cover =
+                    std::clamp(0.5f - distance[static_cast<size_t>(x - x0)] / l.soft, 0.0f, 1.0f) * l.opacity;
                 if (cover <= 0) continue;
+                float& a = px[3];
                 if (l.erase) {
                     a *= 1 - cover;
                     continue;
                 }
-                float span = l.bottom.y - l.top.y;
-                float t = span > 0 ? std::clamp((p.y - l.top.y) / span, 0.0f, 1.0f) : 0.0f;
-                Color c = Color::Lerp(l.topColor, l.bottomColor, t);
                 float sa = cover * c.a;
                 float oa = sa + a * (1 - sa);
                 if (oa > 0) {
-                    r = (c.r * sa + r * a * (1 - sa)) / oa;
-                    g = (c.g * sa + g * a * (1 - sa)) / oa;
-                    b = (c.b * sa + b * a * (1 - sa)) / oa;
+                    px[0] = (c.r * sa + px[0] * a * (1 - sa)) / oa;
+                    px[1] = (c.g * sa + px[1] * a * (1 - sa)) / oa;
+                    px[2] = (c.b * sa + px[2] * a * (1 - sa)) / oa;
                 }
                 a = oa;
             }
-            uint8_t* px = &tex->rgba[(static_cast<size_t>(y) * w + x) * 4];
-            auto byte = [](float v) {
-                return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-            };
-            px[0] = byte(r), px[1] = byte(g), px[2] = byte(b), px[3] = byte(a);
         }
+    }
+    auto tex = std::make_shared<Texture>();
+    tex->width = w;
+    tex->height = h;
+    tex->repeat = false;
+    tex->rgba.resize(count * 4);
+    for (size_t i = 0; i < count * 4; ++i)
+        tex->rgba[i] = static_cast<uint8_t>(std::lround(std::clamp(rgba[i], 0.0f, 1.0f) * 255));
     out.name = name;
     out.texture = tex;
     out.size = glm::vec2(w, h) / ppu;

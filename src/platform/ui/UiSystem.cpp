@@ -38,14 +38,15 @@ template <class H, class F> void Send(GameObject* o, F&& f) {
         if (Component* c = t.Get()) f(*dynamic_cast<H*>(c));
 }
 
-void CollectCanvases(GameObject& o, std::vector<Canvas*>& out) {
-    if (!o.activeSelf()) return;
-    if (Canvas* c = o.GetComponent<Canvas>(); c && c->enabled()) {
-        out.push_back(c);
-        return;
-    }
-    for (Transform* ch : o.transform().children())
-        CollectCanvases(ch->gameObject(), out);
+// A canvas drawn on its own: the first Canvas of an active object, enabled, with no enabled
+// first Canvas above it (a canvas inside another is drawn as part of the outer one).
+bool IsOutermostCanvas(const Canvas& c) {
+    const GameObject& o = c.gameObject();
+    if (!c.enabled() || o.GetComponent<Canvas>() != &c || !o.activeInHierarchy()) return false;
+    for (const Transform* up = o.transform().parent(); up; up = up->parent())
+        if (const Canvas* outer = up->gameObject().GetComponent<Canvas>(); outer && outer->enabled())
+            return false;
+    return true;
 }
 
 } // namespace
@@ -101,11 +102,9 @@ const UiBatch& UiSystem::batch() {
 }
 
 void UiSystem::Traverse(UiBatch* batch, std::vector<Hit>* hits) {
-    std::vector<Canvas*> canvases;
-    for (GameObject* r : world().sceneRoots())
-        if (r->IsAlive()) CollectCanvases(*r, canvases);
-    for (GameObject* r : world().persistentRoots())
-        if (r->IsAlive()) CollectCanvases(*r, canvases);
+    // In scene order, the scene's then the persistent ones, from the world's listing by type.
+    std::vector<Canvas*> canvases = world().FindObjectsOfType<Canvas>();
+    std::erase_if(canvases, [](const Canvas* c) { return !IsOutermostCanvas(*c); });
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* c : canvases)

@@ -121,6 +121,75 @@ TEST_F(Data, SceneDataBuildsTemplateCopiesWithOverridesAndBindings) {
     EXPECT_EQ(j.lines, (std::vector<std::string>{"bump 2", "pair:Ping", "listener"}));
 }
 
+TEST_F(Data, ContentBuiltOnActivationIsMadeThenAndReferencesIntoItFollowTheCopy) {
+    json manager = {
+        {"name", "Manager"},
+        {"components",
+         {{{"type", "Recorder"},
+           {"label", "manager"},
+           {"buddy", "Stage/Level/Spot"},
+           {"friends", {"Stage/Level", "Stage/Level/Path"}}},
+          {{"type", "Button"},
+           {"onClick", {{{"target", "Stage/Level/Path"}, {"component", "Recorder"}, {"method", "Ping"}}}}}}}};
+    json scene = {{"objects", {{{"template", "stage"}}, manager}}};
+    ASSERT_TRUE(Build(scene).empty());
+    GameObject* level = &w.sceneRoots()[0]->transform().Find("Level")->gameObject();
+    auto* rec = w.sceneRoots()[1]->GetComponent<Recorder>();
+    auto* button = w.sceneRoots()[1]->GetComponent<Button>();
+    // Not made yet: the shell and its own components only; references into it read empty.
+    EXPECT_TRUE(level->contentPending());
+    EXPECT_EQ(level->transform().childCount(), 0);
+    ASSERT_NE(level->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(rec->friends[0].Get(), level);
+    EXPECT_EQ(rec->buddy.Get(), nullptr);
+    EXPECT_EQ(rec->friends[1].Get(), nullptr);
+    button->onClick.Invoke();
+    EXPECT_TRUE(j.Only("Ping").empty()) << "a binding into content not made is skipped";
+
+    w.Frame(1 / 60.0);
+    j.lines.clear();
+    level->SetActive(true);
+    ASSERT_EQ(level->transform().childCount(), 2);
+    GameObject* path = &level->transform().GetChild(0)->gameObject();
+    GameObject* spot = &level->transform().GetChild(1)->gameObject();
+    EXPECT_EQ(spot->name(), "Spot");
+    EXPECT_EQ(rec->buddy.Get(), spot);
+    EXPECT_EQ(rec->friends[1].Get(), path);
+    EXPECT_EQ(path->GetComponent<Recorder>()->buddy.Get(), spot) << "references inside the content";
+    EXPECT_EQ(spot->GetComponent<Recorder>()->buddy.Get(), level) << "and to its own root";
+    EXPECT_EQ(j.Only("Awake"), (std::vector<std::string>{"level:Awake", "path:Awake", "spot:Awake"}));
+    button->onClick.Invoke();
+    EXPECT_EQ(j.Only("Ping"), (std::vector<std::string>{"path:Ping"}));
+
+    // The content runs in its place in the scene order, not after everything made before it.
+    w.Frame(1 / 60.0);
+    j.lines.clear();
+    w.Frame(1 / 60.0);
+    EXPECT_EQ(j.Only("Update"), (std::vector<std::string>{"before:Update", "level:Update", "path:Update",
+                                                          "spot:Update", "after:Update", "manager:Update"}));
+    // The template keeps its content for the next copy, which again waits for its activation.
+    EXPECT_EQ(w.Template("stage")->transform().Find("Level")->childCount(), 2);
+    ASSERT_TRUE(Build(scene).empty());
+    EXPECT_TRUE(w.sceneRoots()[0]->transform().Find("Level")->gameObject().contentPending());
+
+    // An argument holds an object itself, which such content does not have yet: a fault in the data.
+    json mix = {{"objects",
+                 {{{"template", "stage"}},
+                  {{"name", "M"},
+                   {"components",
+                    {{{"type", "Button"},
+                      {"onClick",
+                       {{{"target", "M"},
+                         {"component", "Mixer"},
+                         {"method", "Mix"},
+                         {"args", {"s", 1, 1.0, true, "Stage/Level/Path", nullptr}}}}}},
+                     {{"type", "Mixer"}}}}}}}};
+    std::vector<DataError> errors = Build(mix);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].message.find("made only when its content is activated"), std::string::npos)
+        << errors[0].ToString();
+}
+
 TEST_F(Data, BadDataIsReportedWithFileAndJsonPath) {
     struct Case {
         json doc;

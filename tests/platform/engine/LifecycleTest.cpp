@@ -88,6 +88,31 @@ TEST_F(Lifecycle, SearchesByTypeFollowEveryChangeOfTheHierarchy) {
     EXPECT_EQ(found(), walked()) << "scene replaced";
 }
 
+// Two kinds of one base, mixed through the scene: a search for the base lists both kinds in scene
+// order, a search for one kind only that kind.
+struct Shape : Component {};
+struct Round : Shape {};
+struct Square : Shape {};
+
+TEST_F(Lifecycle, SearchesForABaseTypeKeepSceneOrderAcrossItsKinds) {
+    GameObject* a = w.CreateObject("a");
+    a->AddComponent<Round>();
+    GameObject* b = w.CreateObject("b", &a->transform());
+    b->AddComponent<Square>();
+    b->AddComponent<Round>();
+    w.CreateObject("c")->AddComponent<Square>();
+    w.CreateObject("d", &b->transform())->AddComponent<Round>();
+    auto names = [](const auto& found) {
+        std::string out;
+        for (const Component* c : found)
+            out += c->gameObject().name() + (dynamic_cast<const Round*>(c) ? "o " : "# ");
+        return out;
+    };
+    EXPECT_EQ(names(w.FindObjectsOfType<Shape>()), "ao b# bo do c# ");
+    EXPECT_EQ(names(w.FindObjectsOfType<Square>()), "b# c# ");
+    EXPECT_EQ(w.FindObjectOfType<Square>()->gameObject().name(), "b");
+}
+
 TEST_F(Lifecycle, ObjectsMadeDuringPlayRunAfterSceneOrderAndStartNextFrame) {
     ASSERT_TRUE(w.LoadSceneImmediate("Order"));
     w.Frame(1 / 60.f);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <glm/geometric.hpp>
 
 #include "PhysicsFixture.h"
@@ -98,6 +99,49 @@ TEST_F(Ragdolls, SwitchedToDynamicCollapsesOntoTheGroundAndComesToRest) {
     ragdoll->SetKinematic(true);
     Steps(50);
     EXPECT_EQ(hips->position(), lying);
+}
+
+// The widest gap between the two anchors of any joint of the ragdoll, in metres.
+float WidestJointGap(const Ragdoll& ragdoll) {
+    float widest = 0;
+    for (const auto& b : ragdoll.bodies())
+        if (auto* j = b->gameObject().GetComponent<ConfigurableJoint>()) {
+            glm::vec3 own = b->transform().TransformPoint(j->anchor());
+            glm::vec3 other = j->connectedBody()->transform().TransformPoint(j->connectedAnchor());
+            widest = std::max(widest, glm::length(own - other));
+        }
+    return widest;
+}
+
+TEST_F(Ragdolls, HardFallsKeepEveryJointWithinTwoCentimetres) {
+    struct Fall {
+        const char* name;
+        glm::vec3 at;   // feet
+        int body;       // pushed part
+        glm::vec3 push; // impulse, N s
+    };
+    const Fall falls[] = {
+        {"a shot in the chest onto a crate", {0, 0, 0}, 10, {0, 5, -20}},
+        {"the kill throw, hips first up into the air", {0, 0, 0}, 0, {0, 60, 0}},
+        {"dropped from a ledge onto a crate", {0.3f, 2.5f, 0.3f}, 10, {12, 0, 4}},
+    };
+    for (const Fall& fall : falls) {
+        SCOPED_TRACE(fall.name);
+        PhysicsScene scene;
+        scene.Ground();
+        scene.Box("Crate", {0, 0.4f, -0.9f}, glm::vec3(0.8f));
+        Ragdoll* ragdoll = scene.Humanoid(fall.at)->GetComponent<Ragdoll>();
+        scene.Steps(2);
+        ragdoll->SetKinematic(false);
+        ragdoll->body(fall.body)->AddForce(fall.push, ForceMode::Impulse);
+        float widest = 0;
+        for (int i = 0; i < 200; ++i) {
+            scene.Steps(1);
+            widest = std::max(widest, WidestJointGap(*ragdoll));
+        }
+        EXPECT_LT(widest, 0.02f);
+        EXPECT_LT(ragdoll->body(0)->transform().position().y, 0.5f) << "came down";
+    }
 }
 
 TEST_F(Ragdolls, FaultyPartsAreReported) {

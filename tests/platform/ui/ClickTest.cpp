@@ -109,6 +109,18 @@ TEST_F(Clicks, CanvasesWithAHigherSortingOrderTakeTapsFirst) {
     EXPECT_EQ(calls().size(), 3u);
 }
 
+TEST_F(Clicks, ACanvasInsideAnotherIsPartOfItUnlessTheOuterOneIsOff) {
+    json inner = {
+        {"name", "Inner"}, {"components", {{{"type", "Canvas"}}}}, {"children", {ButtonObject("Play")}}};
+    LoadWith({inner});
+    auto hits = [&] { return ui().RaycastAll(kInside).size(); };
+    EXPECT_EQ(hits(), 1u) << "met once, through the outer canvas";
+    Get<Canvas>("Canvas").SetEnabled(false);
+    EXPECT_EQ(hits(), 1u) << "on its own";
+    Find("Canvas").SetActive(false);
+    EXPECT_EQ(hits(), 0u) << "under an inactive object";
+}
+
 TEST_F(Clicks, PressAndReleaseReachHandlersOnTheButtonAndItsParent) {
     json panel = {
         {"name", "Panel"},

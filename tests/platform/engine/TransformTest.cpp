@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "PhysicsFixture.h"
+#include "platform/engine/World.h"
+#include "platform/physics/Ragdoll.h"
+
+namespace br::test {
+namespace {
+
+// The world placement made afresh from the local values up the chain, with nothing kept.
+struct Fresh {
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 scale;
+    glm::mat4 matrix;
+};
+Fresh FreshWorld(const Transform& t) {
+    glm::mat4 local = glm::translate(glm::mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                      glm::scale(glm::mat4(1), t.localScale());
+    if (!t.parent()) return {t.localPosition(), t.localRotation(), t.localScale(), local};
+    Fresh p = FreshWorld(*t.parent());
+    return {glm::vec3(p.matrix * glm::vec4(t.localPosition(), 1)), p.rotation * t.localRotation(),
+            p.scale * t.localScale(), p.matrix * local};
+}
+
+void ExpectKeptValuesAreCurrent(const Transform& t, const std::string& when) {
+    Fresh f = FreshWorld(t);
+    std::string what = when + ": " + t.gameObject().name();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(t.position()[i], f.position[i], 1e-4f) << what;
+        EXPECT_NEAR(t.lossyScale()[i], f.scale[i], 1e-5f) << what;
+    }
+    EXPECT_NEAR(std::abs(glm::dot(t.rotation(), f.rotation)), 1.0f, 1e-5f) << what;
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            EXPECT_NEAR(t.localToWorldMatrix()[c][r], f.matrix[c][r], 1e-4f) << what;
+    for (Transform* child : t.children())
+        ExpectKeptValuesAreCurrent(*child, when);
+}
+
+TEST(Transforms, WorldValuesFollowEveryChangeOfANodeOrAnAncestorAtOnce) {
+    World w;
+    GameObject* root = w.CreateObject("Root");
+    GameObject* arm = w.CreateObject("Arm", &root->transform());
+    GameObject* hand = w.CreateObject("Hand", &arm->transform());
+    GameObject* other = w.CreateObject("Other");
+    arm->transform().SetLocalPosition({0, 1, 0});
+    hand->transform().SetLocalPosition({0, 0, 2});
+    Transform& r = root->transform();
+    Transform& a = arm->transform();
+    Transform& h = hand->transform();
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"parent moved",
+         [&] {
+             r.SetPosition({3, 0, 0});
+         }},
+        {"parent turned",
+         [&] {
+             r.SetLocalEulerAngles({0, 90, 0});
+         }},
+        {"middle scaled",
+         [&] {
+             a.SetLocalScale({2, 1, 0.5f});
+         }},
+        {"middle turned in world terms",
+         [&] {
+             a.SetRotation(EulerToQuat({30, 0, 10}));
+         }},
+        {"child placed in world terms",
+         [&] {
+             h.SetPosition({1, 2, 3});
+         }},
+        {"child looks at a point",
+         [&] {
+             h.LookAt({5, 5, 5});
+         }},
+        {"middle moved to another parent, keeping its place",
+         [&] { a.SetParent(&other->transform(), true); }},
+        {"new parent moved",
+         [&] {
+             other->transform().Translate({0, -4, 1});
+         }},
+        {"middle made a root", [&] { a.SetParent(nullptr, false); }},
+        {"child moved under the old parent", [&] { h.SetParent(&r, false); }},
+        {"old parent scaled",
+         [&] {
+             r.SetLocalScale({1, 3, 1});
+         }},
+    };
+    for (const Step& s : steps) {
+        // Read every value first, so each is kept when the change comes.
+        for (GameObject* o : {root, arm, hand, other})
+            ExpectKeptValuesAreCurrent(o->transform(), std::string("before ") + s.name);
+        s.change();
+        for (GameObject* o : {root, arm, hand, other})
+            ExpectKeptValuesAreCurrent(o->transform(), s.name);
+    }
+    // Freeing a parent leaves its child a root at its own local placement.
+    GameObject* child = w.CreateObject("Child", &other->transform());
+    child->transform().SetLocalPosition({0, 0, 1});
+    EXPECT_NE(child->transform().position(), glm::vec3(0, 0, 1));
+    child->transform().SetParent(nullptr, false);
+    EXPECT_EQ(child->transform().position(), glm::vec3(0, 0, 1));
+}
+
+using TransformsUnderPhysics = PhysicsTest;
+
+// Ragdoll parts are written by the physics step every fixed step: the world values read afterwards
+// (their own and those of the nodes below them) are the ones the step wrote, not kept ones.
+TEST_F(TransformsUnderPhysics, RagdollBonesReadWhereTheStepPutThem) {
+    Ground();
+    GameObject* man = Humanoid({0, 0, 0});
+    Ragdoll* ragdoll = man->GetComponent<Ragdoll>();
+    Steps(3);
+    ExpectKeptValuesAreCurrent(man->transform(), "kinematic");
+    ragdoll->SetKinematic(false);
+    ragdoll->body(10)->AddForce({0, 0, -20}, ForceMode::Impulse);
+    for (int i = 0; i < 40; ++i) {
+        Steps(1);
+        ExpectKeptValuesAreCurrent(man->transform(), "falling, step " + std::to_string(i));
+    }
+    // Moving the whole man moves every bone's world position with it in the same frame.
+    ragdoll->SetKinematic(true);
+    std::function<Transform*(Transform&)> find = [&](Transform& t) -> Transform* {
+        if (t.gameObject().name() == "Head") return &t;
+        for (Transform* c : t.children())
+            if (Transform* f = find(*c)) return f;
+        return nullptr;
+    };
+    Transform* head = find(man->transform());
+    ASSERT_NE(head, nullptr);
+    glm::vec3 before = head->position();
+    man->transform().Translate({2, 0, 0});
+    EXPECT_NEAR(head->position().x, before.x + 2, 1e-4f);
+    ExpectKeptValuesAreCurrent(man->transform(), "moved");
+}
+
+} // namespace
+} // namespace br::test
