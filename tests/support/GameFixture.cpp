@@ -65,6 +65,12 @@ void GameTest::OpenStore() {
     PlayerPrefs::Use(store.get());
 }
 
+void GameTest::ReopenStore() {
+    PlayerPrefs::Use(nullptr);
+    store.reset();
+    OpenStore();
+}
+
 // The stand-ins let go of the world (and finish a delivery in progress) before it goes.
 void GameTest::LetGoOfTheWorld() {
     if (world && StandInContext::Get().world() == world.get()) StandInContext::Get().Detach();

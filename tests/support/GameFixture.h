@@ -92,6 +92,10 @@ protected:
     // Every log line since the fixture began.
     LogCapture log;
 
+    // Closes the store and opens it again on the same folder, as a restart of the game does
+    // (`store` is null when it cannot be opened).
+    void ReopenStore();
+
 private:
     void OpenStore();
     void LetGoOfTheWorld();

@@ -66,12 +66,8 @@ TEST_F(Calendar, AClaimIsOnDiskBeforeItsPrizeIsPaid) {
     EXPECT_TRUE(committedFirst);
 
     // A restart of the game sees the same calendar.
-    PlayerPrefs::Use(nullptr);
-    store.reset();
-    std::string error;
-    store = KeyValueStore::Open(dir, &error);
-    ASSERT_TRUE(store) << error;
-    PlayerPrefs::Use(store.get());
+    ReopenStore();
+    ASSERT_TRUE(store);
     EXPECT_FALSE(calendar().CanClaim());
     ++today;
     EXPECT_EQ(calendar().NextDay(), 2);

@@ -76,12 +76,8 @@ TEST_F(Toast, AMessageWhileOneShowsIsDroppedAndDoesNotExtendIt) {
 TEST_F(Toast, ProgressThatStopsBeingSavedIsToldOnce) {
     FaultyStorage storage;
     // The fixture's store was opened before the faulty storage: reopen it over it.
-    PlayerPrefs::Use(nullptr);
-    store.reset();
-    std::string error;
-    store = KeyValueStore::Open(dir, &error);
-    ASSERT_TRUE(store) << error;
-    PlayerPrefs::Use(store.get());
+    ReopenStore();
+    ASSERT_TRUE(store);
     Frames(1);
     storage.full = true;
     PlayerPrefs::SetInt("cash", 300);
