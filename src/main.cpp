@@ -9,10 +9,15 @@
 int main(int argc, char** argv) {
     br::AppHooks hooks;
     hooks.registerTypes = br::RegisterGameTypes;
-    // Scenario runs start the service stand-ins from the scenario defaults, play from the settings.
+    // Scenario runs start the service stand-ins from the scenario defaults, play from the settings;
+    // runs whose frames keep a simulated clock (headless, screenshots) put them on that clock.
     std::string ignored;
     auto options = br::CommandLine::Parse({argv + 1, argv + argc}, ignored);
-    auto mode = options && !options->scenario.empty() ? br::StandInMode::Scenario : br::StandInMode::Play;
+    auto mode = br::StandInMode::Play;
+    if (options && !options->scenario.empty())
+        mode = br::StandInMode::Scenario;
+    else if (options && (options->headless || !options->screenshot.empty()))
+        mode = br::StandInMode::PlaySimulated;
     hooks.worldCreated = [mode](br::World& world) { br::ConnectStandIns(world, mode); };
     hooks.applyServices = br::ApplyStandInSettings;
     hooks.makeBot = br::Autoplayer::MakeBot;

@@ -121,6 +121,12 @@ void StandInContext::PublishInternal() {
     published_ = clock_ == StandInClock::Real ? RealSeconds() : world_->time().realtimeSinceStartup;
     if (clock_ == StandInClock::Game) {
         publishing_ = true;
+        // The worker delivers only in here, so between publishes it is idle: with nothing due the
+        // frame need not hand over to it at all (most frames).
+        if (!DueLocked()) {
+            publishing_ = false;
+            return;
+        }
         wake_.notify_all();
         idle_.wait(lock, [this] { return !running_ && !DueLocked(); });
         publishing_ = false;

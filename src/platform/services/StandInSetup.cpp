@@ -11,12 +11,12 @@ void ConnectStandIns(World& world, StandInMode mode) {
     Deployment::Learn(world.settings());
     StandInBehaviour& b = StandInBehaviour::Current();
     b = StandInBehaviour();
-    if (mode == StandInMode::Play && world.settings().contains("standIns")) {
+    if (mode != StandInMode::Scenario && world.settings().contains("standIns")) {
         std::string error;
         StandInBehaviour::Merge(b, world.settings()["standIns"], error);
         if (!error.empty()) Log::Error("settings: standIns." + error);
     }
-    if (mode == StandInMode::Scenario) b.clock = "game";
+    if (mode != StandInMode::Play) b.clock = "game";
     StandInContext::Get().Attach(world, b.clock == "real" ? StandInClock::Real : StandInClock::Game);
 }
 

@@ -21,8 +21,10 @@ std::unique_ptr<Reachability> MakeReachabilityStandIn();
 std::unique_ptr<AndroidBridge> MakeAndroidBridgeStandIn();
 
 enum class StandInMode {
-    Play,    // the settings' "standIns" block over the defaults, on the wall clock
-    Scenario // the scenario defaults, on the game clock; the scenario's "services" change them
+    Play,          // the settings' "standIns" block over the defaults, on the clock it names
+    PlaySimulated, // the same block, always on the game clock: the frames keep a simulated wall
+                   // clock (headless runs and screenshots), so the machine's would not match them
+    Scenario       // the scenario defaults, on the game clock; the scenario's "services" change them
 };
 
 // Connects the stand-ins to a world: their clock, their overlays, the deployment settings they

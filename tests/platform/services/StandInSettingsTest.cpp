@@ -2,6 +2,7 @@
 #include "platform/services/Browser.h"
 #include "platform/services/Deployment.h"
 #include "platform/services/StandInBehaviour.h"
+#include "platform/services/StandInContext.h"
 #include "platform/services/StandIns.h"
 
 namespace br::test {
@@ -40,6 +41,27 @@ TEST_F(AdsTest, AFaultyServicesBlockNamesTheKeyAndChangesNothing) {
                          error);
     EXPECT_EQ(error, "");
     EXPECT_EQ(StandInBehaviour::Current().mediation.latency, 3);
+}
+
+TEST_F(AdsTest, RunsOnASimulatedClockPutTheStandInsOnItWhateverTheSettingsSay) {
+    // Headless runs and screenshots step the frames by a fixed time, far faster than the machine's
+    // clock: an advert closing after a real second would hold a headless run for many thousand frames.
+    world->settings()["standIns"] = {{"clock", "real"}, {"mediation", {{"latency", 3}}}};
+    struct Case {
+        StandInMode mode;
+        StandInClock clock;
+        double latency;
+    };
+    for (const Case& c : std::vector<Case>{{StandInMode::Play, StandInClock::Real, 3},
+                                           {StandInMode::PlaySimulated, StandInClock::Game, 3},
+                                           {StandInMode::Scenario, StandInClock::Game, 0.5}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        ConnectStandIns(*world, c.mode);
+        EXPECT_EQ(StandInContext::Get().clock(), c.clock);
+        EXPECT_EQ(StandInBehaviour::Current().mediation.latency, c.latency)
+            << "the settings' block applies in play";
+    }
+    ConnectStandIns(*world, StandInMode::Scenario);
 }
 
 TEST_F(AdsTest, DeploymentValuesGiveWayToTheirNames) {
