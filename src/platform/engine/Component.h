@@ -1,8 +1,11 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Object.h"
@@ -122,6 +125,32 @@ template <class T> constexpr uint8_t MomentsOf() {
     if constexpr (!std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)>)
         m |= Component::kWantsPause;
     return m;
+}
+
+// The component as a T (a class it derives from, an interface it implements, or its own type), or
+// null: what dynamic_cast gives, remembered per exact type of component (a few pointer compares
+// instead of a walk of the class tree each time). The answer for one exact type never changes,
+// and where T sits inside it is fixed, so the remembered offset stays right.
+template <class T> T* ComponentAs(Component* c) {
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return c;
+    } else {
+        struct Known {
+            const std::type_info* type = nullptr;
+            std::ptrdiff_t offset = 0;
+            bool is = false;
+        };
+        thread_local std::array<Known, 16> known{};
+        const std::type_info* type = &typeid(*c);
+        Known& k = known[(reinterpret_cast<std::uintptr_t>(type) >> 4) % known.size()];
+        if (k.type != type) {
+            T* t = dynamic_cast<T*>(c);
+            k = {type, t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : 0,
+                 t != nullptr};
+            return t;
+        }
+        return k.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + k.offset) : nullptr;
+    }
 }
 
 // What the engine knows of a component's C++ type without the type registry: enough to give a

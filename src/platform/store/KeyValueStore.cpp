@@ -31,6 +31,8 @@ constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit=262144";
 constexpr int kKindInt = SQLITE_INTEGER;
 constexpr int kKindFloat = SQLITE_FLOAT;
 constexpr int kKindText = SQLITE_TEXT;
+// A remembered read that found no row.
+constexpr int kAbsent = -1;
 
 constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS prefs("
                                 "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
@@ -459,6 +461,7 @@ void KeyValueStore::Restore(const Tables& rows) {
 
 void KeyValueStore::CloseDatabase(bool leaveFilesAlone) {
     stmts_.reset();
+    read_ = {};
     if (db_ && leaveFilesAlone) {
         // Closing would checkpoint the log into the database and delete it; a damaged pair is
         // kept exactly as found.
@@ -510,35 +513,53 @@ const KeyValueStore::Value* KeyValueStore::Unsaved(bool app, std::string_view ke
     return it == rows.end() ? nullptr : &it->second;
 }
 
+const KeyValueStore::Value* KeyValueStore::Read(bool app, std::string_view key) {
+    if (const Value* u = Unsaved(app, key)) return u;
+    Rows& known = app ? read_.app : read_.prefs;
+    if (auto it = known.find(key); it != known.end())
+        return it->second.kind == kAbsent ? nullptr : &it->second;
+    Lookup row(app ? stmts_->getApp : stmts_->getPref, key);
+    if (row.Failed()) {
+        // Not remembered: the next read asks the database again.
+        ReportError("read", key);
+        return nullptr;
+    }
+    Value v;
+    if (!row.Found()) {
+        v.kind = kAbsent;
+    } else {
+        v.kind = row.Kind();
+        if (v.kind == kKindInt) {
+            v.integer = sqlite3_column_int(row.Row(), 1);
+        } else if (v.kind == kKindFloat) {
+            // SQLite turns NaN into NULL on the way in.
+            v.null = sqlite3_column_type(row.Row(), 1) == SQLITE_NULL;
+            if (!v.null) v.real = sqlite3_column_double(row.Row(), 1);
+        } else if (v.kind == kKindText) {
+            auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row.Row(), 1));
+            v.text.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(row.Row(), 1)));
+        }
+    }
+    auto it = known.emplace(std::string(key), std::move(v)).first;
+    return it->second.kind == kAbsent ? nullptr : &it->second;
+}
+
 int KeyValueStore::GetInt(std::string_view key, int defaultValue) {
     std::lock_guard lock(mutex_);
-    if (const Value* u = Unsaved(false, key))
-        return u->kind == kKindInt ? static_cast<int>(u->integer) : defaultValue;
-    Lookup row(stmts_->getPref, key);
-    if (row.Failed()) ReportError("read", key);
-    if (!row.Found() || row.Kind() != kKindInt) return defaultValue;
-    return sqlite3_column_int(row.Row(), 1);
+    const Value* v = Read(false, key);
+    return v && v->kind == kKindInt ? static_cast<int>(v->integer) : defaultValue;
 }
 
 float KeyValueStore::GetFloat(std::string_view key, float defaultValue) {
     std::lock_guard lock(mutex_);
-    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-    if (const Value* u = Unsaved(false, key))
-        return u->kind != kKindFloat ? defaultValue : u->null ? kNaN : static_cast<float>(u->real);
-    Lookup row(stmts_->getPref, key);
-    if (row.Failed()) ReportError("read", key);
-    if (!row.Found() || row.Kind() != kKindFloat) return defaultValue;
-    // SQLite turns NaN into NULL on the way in.
-    if (sqlite3_column_type(row.Row(), 1) == SQLITE_NULL) return kNaN;
-    return static_cast<float>(sqlite3_column_double(row.Row(), 1));
+    const Value* v = Read(false, key);
+    if (!v || v->kind != kKindFloat) return defaultValue;
+    return v->null ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(v->real);
 }
 
 bool KeyValueStore::HasKey(std::string_view key) {
     std::lock_guard lock(mutex_);
-    if (Unsaved(false, key)) return true;
-    Lookup row(stmts_->getPref, key);
-    if (row.Failed()) ReportError("read", key);
-    return row.Found();
+    return Read(false, key) != nullptr;
 }
 
 void KeyValueStore::SetInt(std::string_view key, int value) {
@@ -560,13 +581,8 @@ void KeyValueStore::SetFloat(std::string_view key, float value) {
 
 std::string KeyValueStore::GetAppString(std::string_view key, std::string_view defaultValue) {
     std::lock_guard lock(mutex_);
-    if (const Value* u = Unsaved(true, key))
-        return u->kind == kKindText ? u->text : std::string(defaultValue);
-    Lookup row(stmts_->getApp, key);
-    if (row.Failed()) ReportError("read", key);
-    if (!row.Found() || row.Kind() != kKindText) return std::string(defaultValue);
-    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row.Row(), 1));
-    return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(row.Row(), 1)));
+    const Value* v = Read(true, key);
+    return v && v->kind == kKindText ? v->text : std::string(defaultValue);
 }
 
 void KeyValueStore::SetAppString(std::string_view key, std::string_view value) {
@@ -579,12 +595,8 @@ void KeyValueStore::SetAppString(std::string_view key, std::string_view value) {
 
 int KeyValueStore::GetAppInt(std::string_view key, int defaultValue) {
     std::lock_guard lock(mutex_);
-    if (const Value* u = Unsaved(true, key))
-        return u->kind == kKindInt ? static_cast<int>(u->integer) : defaultValue;
-    Lookup row(stmts_->getApp, key);
-    if (row.Failed()) ReportError("read", key);
-    if (!row.Found() || row.Kind() != kKindInt) return defaultValue;
-    return sqlite3_column_int(row.Row(), 1);
+    const Value* v = Read(true, key);
+    return v && v->kind == kKindInt ? static_cast<int>(v->integer) : defaultValue;
 }
 
 void KeyValueStore::SetAppInt(std::string_view key, int value) {
@@ -597,17 +609,15 @@ void KeyValueStore::SetAppInt(std::string_view key, int value) {
 
 bool KeyValueStore::HasAppKey(std::string_view key) {
     std::lock_guard lock(mutex_);
-    if (Unsaved(true, key)) return true;
-    Lookup row(stmts_->getApp, key);
-    if (row.Failed()) ReportError("read", key);
-    return row.Found();
+    return Read(true, key) != nullptr;
 }
 
 void KeyValueStore::Write(bool app, std::string_view key, const Value& value) {
-    Rows& rows = app ? unsaved_.app : unsaved_.prefs;
-    auto it = rows.find(key);
-    if (it == rows.end()) it = rows.emplace(std::string(key), Value{}).first;
-    it->second = value;
+    for (Rows* rows : {app ? &unsaved_.app : &unsaved_.prefs, app ? &read_.app : &read_.prefs}) {
+        auto it = rows->find(key);
+        if (it == rows->end()) it = rows->emplace(std::string(key), Value{}).first;
+        it->second = value;
+    }
     if (!RunWrite(app, key, value)) {
         // A failed write may have taken the whole transaction with it; the kept values are the
         // truth until a commit gets them all to disk.

@@ -16,7 +16,9 @@ namespace br {
 // Backed by <dataDir>/prefs.db, an SQLite database in write-ahead-log mode with full sync, and
 // guarded by an exclusive lock on <dataDir>/bladerail.lock for the store's whole life.
 //
-// Every read goes to the database, so a write is visible to the next read at once. Writes gather in
+// A key read once is remembered (found or not), and every write puts its value there too, so reads
+// cost a lookup in memory and a write is visible to the next read at once; the folder lock keeps
+// any other store off the database while this one lives. Writes gather in
 // one open transaction; Flush() commits it to disk, CommitPending() (pause, quit) and the destructor
 // do the same. Errors are logged, never reported to callers: a failed read yields the default.
 // Nothing written is lost while the store lives: every write since the last good commit is also
@@ -39,7 +41,8 @@ public:
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
     // Player preferences. A key holds one value with its kind; a read of the other kind, or of an
-    // absent key, returns the default. About two microseconds.
+    // absent key, returns the default. The first read of a key asks the database; later ones are a
+    // lookup in memory.
     int GetInt(std::string_view key, int defaultValue = 0);
     // Replaces the key's value and kind; visible at once, on disk at the next commit.
     void SetInt(std::string_view key, int value);
@@ -116,6 +119,8 @@ private:
     bool RunWrite(bool app, std::string_view key, const Value& value);
     // The value written since the last good commit, while the database may lack it.
     const Value* Unsaved(bool app, std::string_view key) const;
+    // The key's value as the database (or an unsaved write) holds it; null when absent or unreadable.
+    const Value* Read(bool app, std::string_view key);
     void ReportError(const char* what, std::string_view key);
     void ReportCommitFailure(int code);
 
@@ -125,6 +130,8 @@ private:
     std::unique_ptr<Statements> stmts_;
     // Every write since the last good commit.
     Tables unsaved_;
+    // Every key read or written while the database is open, with its value (or kind -1: no row).
+    Tables read_;
     // A write or commit failed: the database may lack some unsaved values, so reads look at them
     // first and the next commit writes them all again.
     bool replayNeeded_ = false;

@@ -24,7 +24,7 @@ namespace {
 template <class H> GameObject* HandlerObject(GameObject* from) {
     for (Transform* t = from ? &from->transform() : nullptr; t; t = t->parent())
         for (auto& c : t->gameObject().componentsInternal())
-            if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled()) return &t->gameObject();
+            if (ComponentAs<H>(c.get()) && c->isActiveAndEnabled()) return &t->gameObject();
     return nullptr;
 }
 
@@ -33,9 +33,9 @@ template <class H, class F> void Send(GameObject* o, F&& f) {
     if (!o) return;
     std::vector<Ref<Component>> targets;
     for (auto& c : o->componentsInternal())
-        if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled()) targets.emplace_back(c.get());
+        if (ComponentAs<H>(c.get()) && c->isActiveAndEnabled()) targets.emplace_back(c.get());
     for (auto& t : targets)
-        if (Component* c = t.Get()) f(*dynamic_cast<H*>(c));
+        if (Component* c = t.Get()) f(*ComponentAs<H>(c));
 }
 
 // A canvas drawn on its own: the first Canvas of an active object, enabled, with no enabled
@@ -87,7 +87,58 @@ void UiSystem::Render() {
     // Headless nothing draws: only the buttons' looks follow their state, as they do when drawn.
     batch_.Clear();
     batchStale_ = true;
-    Traverse(nullptr, nullptr);
+    ApplyLooks();
+}
+
+std::vector<Canvas*> UiSystem::DrawnCanvases() const {
+    // In scene order, the scene's then the persistent ones, from the world's listing by type.
+    std::vector<Canvas*> canvases = world().FindObjectsOfType<Canvas>();
+    std::erase_if(canvases, [](const Canvas* c) { return !IsOutermostCanvas(*c); });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return canvases;
+}
+
+void UiSystem::ApplyLooks() {
+    // The looks a drawing walk would give, without walking every widget: each enabled selectable
+    // below a drawn canvas, with the opacity groups between it and that canvas, in the order the
+    // walk meets them (canvas by canvas, depth first within one; a graphic that two buttons tint
+    // keeps the later one's look).
+    std::vector<Canvas*> canvases = DrawnCanvases();
+    struct Look {
+        size_t canvas;
+        Selectable* selectable;
+        bool groupsAllow;
+    };
+    std::vector<Look> looks;
+    for (Selectable* s : world().FindObjectsOfType<Selectable>()) {
+        if (!s->enabled()) continue;
+        // The drawn canvas above: the topmost object whose first canvas is enabled.
+        const Transform* top = nullptr;
+        for (const Transform* t = &s->transform(); t; t = t->parent())
+            if (const Canvas* c = t->gameObject().GetComponent<Canvas>(); c && c->enabled()) top = t;
+        if (!top) continue;
+        auto drawn = std::find(canvases.begin(), canvases.end(), top->gameObject().GetComponent<Canvas>());
+        if (drawn == canvases.end()) continue;
+        // Groups combine downwards, and one that ignores the groups above starts afresh: from the
+        // widget up (each object's groups last to first), the groups up to the first such one.
+        bool allow = true;
+        for (const Transform* t = &s->transform(); t; t = t->parent()) {
+            std::vector<CanvasGroup*> groups = t->gameObject().GetComponents<CanvasGroup>();
+            bool fresh = false;
+            for (auto g = groups.rbegin(); g != groups.rend() && !fresh; ++g) {
+                if (!(*g)->enabled()) continue;
+                allow = allow && (*g)->interactable;
+                fresh = (*g)->ignoreParentGroups;
+            }
+            if (fresh || t == top) break;
+        }
+        looks.push_back({static_cast<size_t>(drawn - canvases.begin()), s, allow});
+    }
+    std::stable_sort(looks.begin(), looks.end(),
+                     [](const Look& a, const Look& b) { return a.canvas < b.canvas; });
+    for (const Look& l : looks)
+        l.selectable->ApplyLook(l.groupsAllow);
 }
 
 void UiSystem::BuildBatch() {
@@ -102,12 +153,7 @@ const UiBatch& UiSystem::batch() {
 }
 
 void UiSystem::Traverse(UiBatch* batch, std::vector<Hit>* hits) {
-    // In scene order, the scene's then the persistent ones, from the world's listing by type.
-    std::vector<Canvas*> canvases = world().FindObjectsOfType<Canvas>();
-    std::erase_if(canvases, [](const Canvas* c) { return !IsOutermostCanvas(*c); });
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* c : canvases)
+    for (Canvas* c : DrawnCanvases())
         VisitObject(c->gameObject(), {}, true, 1, true, true, batch, hits);
 }
 

@@ -52,6 +52,10 @@ public:
     GameObject* Raycast(glm::vec2 screen);
 
 private:
+    // The canvases drawn on their own, in drawing order.
+    std::vector<Canvas*> DrawnCanvases() const;
+    // Headless: gives every button the look drawing would give it this frame.
+    void ApplyLooks();
     void Traverse(UiBatch* batch, std::vector<Hit>* hits);
     void VisitObject(GameObject& o, const WidgetLayout& parent, bool isRoot, float alpha, bool interactable,
                      bool blocks, UiBatch* batch, std::vector<Hit>* hits);

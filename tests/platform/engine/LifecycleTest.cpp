@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "Recorder.h"
 #include "platform/engine/TypeRegistry.h"
 
@@ -111,6 +113,44 @@ TEST_F(Lifecycle, SearchesForABaseTypeKeepSceneOrderAcrossItsKinds) {
     EXPECT_EQ(names(w.FindObjectsOfType<Shape>()), "ao b# bo do c# ");
     EXPECT_EQ(names(w.FindObjectsOfType<Square>()), "b# c# ");
     EXPECT_EQ(w.FindObjectOfType<Square>()->gameObject().name(), "b");
+}
+
+// An interface a component takes on beside its base: it sits at an offset inside the object.
+struct Pokeable {
+    virtual ~Pokeable() = default;
+    virtual int Poke() = 0;
+};
+struct Knob : Square, Pokeable {
+    int Poke() override { return ++pokes; }
+    int pokes = 0;
+};
+
+TEST_F(Lifecycle, ComponentsAreFoundByTheirOwnTypeABaseOrAnInterface) {
+    GameObject* o = w.CreateObject("o");
+    Round* round = o->AddComponent<Round>();
+    Knob* knob = o->AddComponent<Knob>();
+    GameObject* p = w.CreateObject("p", &o->transform());
+    Knob* other = p->AddComponent<Knob>();
+    // Asked twice over in a mixed order: an answer remembered for one type must not leak into another.
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(o->GetComponent<Shape>(), round);
+        EXPECT_EQ(o->GetComponent<Square>(), knob);
+        EXPECT_EQ(o->GetComponent<Knob>(), knob);
+        EXPECT_EQ(o->GetComponent<Pokeable>(), static_cast<Pokeable*>(knob));
+        EXPECT_EQ(o->GetComponents<Shape>(), (std::vector<Shape*>{round, knob}));
+        EXPECT_EQ(o->GetComponents<Pokeable>(), (std::vector<Pokeable*>{knob}));
+        EXPECT_EQ(p->GetComponent<Pokeable>(), static_cast<Pokeable*>(other));
+        EXPECT_EQ(p->GetComponent<Round>(), nullptr);
+        EXPECT_EQ(p->GetComponentInParent<Round>(), round);
+        EXPECT_EQ(o->GetComponent<Component>(), round);
+        EXPECT_EQ(std::as_const(*p).GetComponent<const Pokeable>(), static_cast<const Pokeable*>(other));
+    }
+    EXPECT_EQ(o->GetComponent<Pokeable>()->Poke(), 1);
+    EXPECT_EQ(knob->pokes, 1);
+    w.Destroy(knob);
+    EXPECT_EQ(o->GetComponent<Pokeable>(), nullptr);
+    EXPECT_EQ(o->GetComponents<Shape>(), (std::vector<Shape*>{round}));
 }
 
 TEST_F(Lifecycle, ObjectsMadeDuringPlayRunAfterSceneOrderAndStartNextFrame) {

@@ -107,6 +107,54 @@ TEST_F(KeyValueStoreTest, ApplicationPreferencesAreAKeySpaceOfTheirOwn) {
     EXPECT_TRUE(AppPreferences::Has("IABTCF_PurposeOne"));
 }
 
+// Reads are remembered in memory: each one must still follow every write before and after a
+// commit, in both key spaces, and a store opened later must see the file as it is then (another
+// program's edit between two runs included).
+TEST_F(KeyValueStoreTest, RememberedReadsFollowEveryWriteAndEveryReopen) {
+    EXPECT_FALSE(store->HasKey("k"));
+    EXPECT_EQ(store->GetInt("k", -1), -1);
+    EXPECT_EQ(store->GetAppString("t", "none"), "none");
+    struct Step {
+        const char* what;
+        void (*write)(KeyValueStore&);
+        int wantInt;
+        float wantFloat;
+        const char* wantText;
+    };
+    const Step steps[] = {
+        {"int over an absent key", [](KeyValueStore& s) { s.SetInt("k", 3); }, 3, -1, "none"},
+        {"int over int", [](KeyValueStore& s) { s.SetInt("k", 4); }, 4, -1, "none"},
+        {"float over int", [](KeyValueStore& s) { s.SetFloat("k", 0.5f); }, -1, 0.5f, "none"},
+        {"committed, then int over float", [](KeyValueStore& s) { s.Flush(), s.SetInt("k", 5); }, 5, -1,
+         "none"},
+        {"text over an absent app key", [](KeyValueStore& s) { s.SetAppString("t", "x"); }, 5, -1, "x"},
+        {"app int over text", [](KeyValueStore& s) { s.SetAppInt("t", 9); }, 5, -1, "none"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.write(*store);
+        for (int pass = 0; pass < 2; ++pass) { // the second read comes from memory
+            EXPECT_EQ(store->GetInt("k", -1), step.wantInt);
+            EXPECT_EQ(store->GetFloat("k", -1), step.wantFloat);
+            EXPECT_EQ(store->GetAppString("t", "none"), step.wantText);
+        }
+    }
+    EXPECT_EQ(store->GetAppInt("t"), 9);
+    EXPECT_TRUE(std::isnan((store->SetFloat("nan", NAN), store->GetFloat("nan"))));
+    EXPECT_TRUE(std::isnan(store->GetFloat("nan")));
+
+    store.reset();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.path() / "prefs.db").c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE prefs SET value = 6 WHERE key = 'k'", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    Reopen();
+    EXPECT_EQ(store->GetInt("k"), 6);
+    EXPECT_EQ(store->GetAppInt("t"), 9);
+    EXPECT_TRUE(std::isnan(store->GetFloat("nan")));
+}
+
 // Writes wait in one transaction for the next commit: Flush, a pause, or closing the store.
 TEST_F(KeyValueStoreTest, WritesReachDiskAtFlushPauseOrClose) {
     store->SetInt("flushed", 1);

@@ -148,6 +148,65 @@ TEST_F(Clicks, ButtonsShowPressedAndDisabledTints) {
     EXPECT_FLOAT_EQ(image.DrawColor(1).a, 64 / 255.0f);
 }
 
+// Nothing is drawn here, yet each frame gives a button the look its opacity groups allow: the
+// groups from the drawn canvas down to it, the later ones of an object after the earlier, one
+// that ignores the groups above starting afresh.
+TEST_F(Clicks, ButtonsLookDisabledUnderGroupsThatAreNotInteractable) {
+    struct Case {
+        const char* what;
+        std::function<void(Clicks&)> arrange;
+        bool disabled;
+    };
+    auto group = [](Clicks& t, const std::string& path, bool interactable, bool fresh = false) {
+        CanvasGroup* g = t.Find(path).AddComponent<CanvasGroup>();
+        g->interactable = interactable;
+        g->ignoreParentGroups = fresh;
+        return g;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"no group", [](Clicks&) {}, false},
+             {"a group above", [&](Clicks& t) { group(t, "Canvas/Panel", false); }, true},
+             {"a group on the canvas", [&](Clicks& t) { group(t, "Canvas", false); }, true},
+             {"a group that is off", [&](Clicks& t) { group(t, "Canvas/Panel", false)->SetEnabled(false); },
+              false},
+             {"a fresh start below it",
+              [&](Clicks& t) { group(t, "Canvas/Panel", false), group(t, "Canvas/Panel/Play", true, true); },
+              false},
+             {"a fresh start after it on one object",
+              [&](Clicks& t) { group(t, "Canvas/Panel", false), group(t, "Canvas/Panel", true, true); },
+              false},
+             {"a fresh start before it on one object",
+              [&](Clicks& t) { group(t, "Canvas/Panel", true, true), group(t, "Canvas/Panel", false); },
+              true},
+             {"through a canvas inside the drawn one",
+              [&](Clicks& t) { group(t, "Canvas", false), t.Find("Canvas/Panel").AddComponent<Canvas>(); },
+              true},
+             {"above the drawn canvas",
+              [&](Clicks& t) {
+                  group(t, "Canvas", false);
+                  t.Get<Canvas>("Canvas").SetEnabled(false);
+                  t.Find("Canvas/Panel").AddComponent<Canvas>();
+              },
+              false}}) {
+        SCOPED_TRACE(c.what);
+        json panel = {{"name", "Panel"},
+                      {"components", {{{"type", "RectTransform"}, {"sizeDelta", {1080, 1920}}}}},
+                      {"children", {ButtonObject("Play", {{"disabledColor", "#ffffff40"}})}}};
+        LoadWith({panel});
+        c.arrange(*this);
+        Frame();
+        Image& image = Get<Image>("Canvas/Panel/Play");
+        EXPECT_FLOAT_EQ(image.DrawColor(1).a, c.disabled ? 64 / 255.0f : 1);
+        // The look follows the group back the next frame.
+        for (CanvasGroup* g : Find("Canvas/Panel").GetComponents<CanvasGroup>())
+            g->interactable = true;
+        for (CanvasGroup* g : Find("Canvas").GetComponents<CanvasGroup>())
+            g->interactable = true;
+        Frame();
+        EXPECT_FLOAT_EQ(image.DrawColor(1).a, 1);
+    }
+}
+
 TEST_F(Clicks, ToggleFlipsShowsItsMarksAndPassesTheValue) {
     LoadWith({{{"name", "Music"},
                {"components",
