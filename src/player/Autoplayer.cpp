@@ -206,12 +206,13 @@ bool Autoplayer::StartLevel(PlayerController& pc) {
 void Autoplayer::CollectScreenButtons() {
     buttons_.clear();
     const std::vector<GameObject*>& roots = world_.sceneRoots();
+    WidgetProber prober(world_); // nothing changes while the buttons are looked at
     for (Button* b : world_.FindObjectsOfType<Button>()) {
         // The loaded scene's buttons, the first of each object.
         if (b->gameObject().GetComponent<Button>() != b) continue;
         if (std::find(roots.begin(), roots.end(), &b->transform().root()->gameObject()) == roots.end())
             continue;
-        if (WidgetProbe p = ProbeWidget(world_, b->gameObject()); p.visible && p.interactable)
+        if (WidgetProbe p = prober.Probe(b->gameObject()); p.visible && p.interactable)
             buttons_.emplace_back(p.screenRect.min, p.screenRect.min + p.screenRect.size);
     }
 }

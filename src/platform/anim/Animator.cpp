@@ -1,6 +1,7 @@
 #include "platform/anim/Animator.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/anim/AnimationSystem.h"
 #include "platform/engine/Log.h"
@@ -9,6 +10,10 @@
 
 namespace br {
 namespace {
+// Equal to the last bit (so -0 differs from 0), for values written again only when they change.
+template <class V> bool SameBits(const V& a, const V& b) {
+    return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
 
 const std::string kNoState;
 
@@ -92,6 +97,8 @@ void Animator::Bind() {
     layers_.resize(ctrl_->layers().size());
     for (size_t i = 0; i < layers_.size(); ++i) {
         layers_[i].last.assign(slots_.size(), Sample{});
+        layers_[i].euler.assign(slots_.size(), glm::vec3(0));
+        layers_[i].turn.assign(slots_.size(), EulerToQuat(glm::vec3(0)));
         EnterState(layers_[i], ctrl_->layers()[i].defaultState, 0);
     }
 }
@@ -251,27 +258,35 @@ void Animator::WritePose() {
             ClipProperty prop = slots_[s].property;
             // The state's own value: its clip's key, or the rest pose on the first layer (which
             // owns every node its clips touch); later layers leave other nodes to those below.
-            Sample cur;
+            // Made in place: this is the layer's output for the slot this frame.
+            Sample& out = run.last[s];
+            out = Sample{};
             if (channelOf) {
                 int ch = (*channelOf)[s];
                 if (ch >= 0) {
                     glm::vec3 v = state.clip->channels()[static_cast<size_t>(ch)].Sample(clipTime);
-                    cur.set = true;
-                    if (prop == ClipProperty::Rotation)
-                        cur.value.rot = EulerToQuat(v);
-                    else
-                        cur.value.vec = v;
+                    out.set = true;
+                    if (prop == ClipProperty::Rotation) {
+                        // A key held (a still channel, a clip at its end) turns the same angles
+                        // again: the last ones' rotation is kept.
+                        if (!SameBits(v, run.euler[s])) {
+                            run.euler[s] = v;
+                            run.turn[s] = EulerToQuat(v);
+                        }
+                        out.value.rot = run.turn[s];
+                    } else {
+                        out.value.vec = v;
+                    }
                 } else if (li == 0) {
-                    cur = {Identity(prop), true};
+                    out = {Identity(prop), true};
                 }
             }
-            Sample out = cur;
-            if (fading && (run.from[s].set || cur.set)) {
+            if (fading && (run.from[s].set || out.set)) {
                 const Offset& a = run.from[s].set ? run.from[s].value : work_[s];
-                const Offset& b = cur.set ? cur.value : work_[s];
-                out = {Blend(a, b, w, prop), true};
+                const Offset& b = out.set ? out.value : work_[s];
+                Offset blended = Blend(a, b, w, prop);
+                out = {blended, true};
             }
-            run.last[s] = out;
             if (!out.set) continue;
             work_[s] = layer.weight >= 1 ? out.value : Blend(work_[s], out.value, layer.weight, prop);
             touched_[s] = true;
@@ -282,15 +297,20 @@ void Animator::WritePose() {
         if (!touched_[s] || !node) continue;
         Transform& t = node->transform();
         const Slot& slot = slots_[s];
+        // A node already where the pose puts it is left alone, so its world placement (and that
+        // of everything below it) stays kept.
         switch (slot.property) {
         case ClipProperty::Position:
-            t.SetLocalPosition(slot.restVec + work_[s].vec);
+            if (glm::vec3 p = slot.restVec + work_[s].vec; !SameBits(p, t.localPosition()))
+                t.SetLocalPosition(p);
             break;
         case ClipProperty::Rotation:
-            t.SetLocalRotation(slot.restRot * work_[s].rot);
+            // The transform keeps the rotation normalised.
+            if (glm::quat q = slot.restRot * work_[s].rot; !SameBits(glm::normalize(q), t.localRotation()))
+                t.SetLocalRotation(q);
             break;
         case ClipProperty::Scale:
-            t.SetLocalScale(slot.restVec * work_[s].vec);
+            if (glm::vec3 v = slot.restVec * work_[s].vec; !SameBits(v, t.localScale())) t.SetLocalScale(v);
             break;
         }
     }

@@ -75,6 +75,8 @@ private:
         float fadeElapsed = 0, fadeDuration = 0;
         unsigned entries = 0;           // counts state entries, so event calls notice a restart
         std::vector<Sample> from, last; // the pose faded from; the layer's output last frame
+        std::vector<glm::vec3> euler;   // per slot: the last angles sampled, and their rotation
+        std::vector<glm::quat> turn;
     };
 
     bool EnsureBound();

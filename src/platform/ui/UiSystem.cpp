@@ -193,17 +193,27 @@ void UiSystem::VisitObject(GameObject& o, const WidgetLayout& parent, bool isRoo
         VisitObject(ch->gameObject(), layout, false, alpha, interactable, blocks, batch, hits);
 }
 
-std::vector<UiSystem::Hit> UiSystem::RaycastAll(glm::vec2 screen) {
-    std::vector<Hit> all, under;
+std::vector<UiSystem::Hit> UiSystem::TapTargets() {
+    std::vector<Hit> all;
     Traverse(nullptr, &all);
+    return all;
+}
+
+GameObject* UiSystem::Topmost(const std::vector<Hit>& targets, glm::vec2 screen) {
+    for (auto it = targets.rbegin(); it != targets.rend(); ++it)
+        if (it->layout.ContainsScreenPoint(screen)) return &it->graphic->gameObject();
+    return nullptr;
+}
+
+std::vector<UiSystem::Hit> UiSystem::RaycastAll(glm::vec2 screen) {
+    std::vector<Hit> all = TapTargets(), under;
     for (auto it = all.rbegin(); it != all.rend(); ++it)
         if (it->layout.ContainsScreenPoint(screen)) under.push_back(*it);
     return under;
 }
 
 GameObject* UiSystem::Raycast(glm::vec2 screen) {
-    std::vector<Hit> under = RaycastAll(screen);
-    return under.empty() ? nullptr : &under.front().graphic->gameObject();
+    return Topmost(TapTargets(), screen);
 }
 
 void UiSystem::DispatchPointer() {

@@ -46,6 +46,11 @@ public:
         Graphic* graphic;
         WidgetLayout layout;
     };
+    // Every tap-taking graphic on screen as the interface stands now, bottom first (drawing order).
+    // Walking for them also gives the buttons their looks, as drawing does.
+    std::vector<Hit> TapTargets();
+    // The topmost of those targets under a window point, or null.
+    static GameObject* Topmost(const std::vector<Hit>& targets, glm::vec2 screen);
     // Every tap-taking graphic under a window point, topmost first.
     std::vector<Hit> RaycastAll(glm::vec2 screen);
     // The topmost tap-taking graphic's object under a window point, or null.

@@ -30,6 +30,13 @@ float GroupAlpha(const GameObject& o) {
 } // namespace
 
 WidgetProbe ProbeWidget(World& world, GameObject& widget) {
+    return WidgetProber(world).Probe(widget);
+}
+
+WidgetProber::WidgetProber(World& world) : world_(world) {}
+
+WidgetProbe WidgetProber::Probe(GameObject& widget) {
+    World& world = world_;
     WidgetProbe probe;
     auto layout = UiLayout::Of(widget, world.screenWidth(), world.screenHeight());
     if (!layout) return probe;
@@ -50,7 +57,8 @@ WidgetProbe ProbeWidget(World& world, GameObject& widget) {
     const Selectable* s = widget.GetComponent<Selectable>();
     if (probe.visible && s && s->IsInteractable()) {
         // The tap must reach this widget: the topmost graphic at the centre belongs to it or a child.
-        GameObject* hit = world.GetSystem<UiSystem>().Raycast(probe.centre);
+        if (!targets_) targets_ = world.GetSystem<UiSystem>().TapTargets();
+        GameObject* hit = UiSystem::Topmost(*targets_, probe.centre);
         bool reaches = false;
         for (Transform* t = hit ? &hit->transform() : nullptr; t && !reaches; t = t->parent()) {
             if (&t->gameObject() == &widget)

@@ -2,8 +2,10 @@
 #include <glm/vec2.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
 
 namespace br {
 
@@ -21,6 +23,19 @@ struct WidgetProbe {
 
 // Looks the widget up as laid out for the world's window now.
 WidgetProbe ProbeWidget(World& world, GameObject& widget);
+
+// Looks up several widgets at one moment, when nothing changes between them (a tester scanning
+// the screen): the interface is walked for what takes taps once, at the first probe that needs
+// it, instead of once per probe. Each probe gives what ProbeWidget would.
+class WidgetProber {
+public:
+    explicit WidgetProber(World& world);
+    WidgetProbe Probe(GameObject& widget);
+
+private:
+    World& world_;
+    std::optional<std::vector<UiSystem::Hit>> targets_;
+};
 // The text of the label on the object; nullopt when it has none.
 std::optional<std::string> LabelText(const GameObject& object);
 // The fill amount of the image on the object; nullopt when it has none.
