@@ -253,6 +253,16 @@ TEST_F(Clicks, ProbeTellsWhetherATapWouldReachTheWidget) {
     EXPECT_TRUE(ProbeWidget(*world, Find("Canvas/Below")).interactable);
     EXPECT_FALSE(ProbeWidget(*world, Find("Canvas/Hidden")).visible);
     EXPECT_FALSE(ProbeWidget(*world, Find("Canvas/Away")).visible);
+
+    // One prober walking the interface once answers for each as a probe of its own does.
+    WidgetProber prober(*world);
+    for (const char* name : {"Below", "Play", "Hidden", "Away"}) {
+        GameObject& o = Find(std::string("Canvas/") + name);
+        WidgetProbe one = ProbeWidget(*world, o), scanned = prober.Probe(o);
+        EXPECT_EQ(scanned.visible, one.visible) << name;
+        EXPECT_EQ(scanned.interactable, one.interactable) << name;
+        EXPECT_EQ(scanned.centre, one.centre) << name;
+    }
 }
 
 } // namespace
