@@ -551,7 +551,12 @@ GameObject* SceneData::BuildTemplateRoot(const std::string& name) {
         DiscardRoots(built);
         return nullptr;
     }
+    SameAsCopied(*root);
     return root;
+}
+
+void SceneData::SameAsCopied(GameObject& o) {
+    o.transform().SetLocalRotation(o.transform().localRotation());
 }
 
 GameObject* SceneData::CopyTree(GameObject& original) {
@@ -588,6 +593,10 @@ std::vector<GameObject*> SceneData::MakePendingContent(GameObject& shell) {
             todo.pop_back();
             g->SetHomeInternal(shell.homeInternal());
             g->SetOrderInternal(order++);
+            // Content a copy of its first holder makes used to be copied twice: into that holder
+            // (a template), then from there. Each copy normalises every rotation once more and
+            // play depends on them to the last bit, so they get that copy's normalisation.
+            if (pending->copied) SameAsCopied(*g);
             const auto& kids = g->transform().children();
             for (auto it = kids.rbegin(); it != kids.rend(); ++it)
                 todo.push_back(&(*it)->gameObject());
@@ -687,6 +696,7 @@ std::vector<GameObject*> SceneData::Copy(const std::vector<GameObject*>& origina
             auto pending = std::make_unique<GameObject::PendingContent>();
             pending->templateName = p->templateName;
             pending->objects = p->objects;
+            pending->copied = true;
             g->SetPendingContentInternal(std::move(pending));
             return g;
         }

@@ -90,6 +90,8 @@ private:
                                   GameObject::PendingContent* adopt, GameObject* shell);
     // The live objects below `root`.
     static size_t CountBelow(const GameObject& root);
+    // Gives an object built from data the rotation its copy would have (a copy normalises it).
+    static void SameAsCopied(GameObject& o);
     // Resolves the references kept for content about to be made from its now built template,
     // reporting faults; the copies made take their anchors over.
     static void BindDeferred(GameObject::PendingContent& pending);
