@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -425,15 +426,25 @@ private:
     bool failed_ = false;
 };
 
+// The whole file at once: parsing text in memory is several times quicker than from a stream.
+bool ReadText(const std::string& fullPath, std::string& out) {
+    std::ifstream in(fullPath, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    out = std::move(text).str();
+    return true;
+}
+
 bool ReadJsonFile(const std::string& fullPath, const std::string& file, json& out,
                   std::vector<DataError>& errors) {
-    std::ifstream in(fullPath);
-    if (!in) {
+    std::string text;
+    if (!ReadText(fullPath, text)) {
         errors.push_back({file, "", "cannot open the file"});
         return false;
     }
     try {
-        out = json::parse(in, nullptr, true, /*ignore_comments=*/true);
+        out = json::parse(text, nullptr, true, /*ignore_comments=*/true);
     } catch (const json::exception& e) {
         // Syntax errors, and numbers beyond a double ("1e999") alike.
         errors.push_back({file, "", std::string("not valid JSON: ") + e.what()});
@@ -528,15 +539,15 @@ GameObject* SceneData::BuildTemplate(const std::string& name, std::vector<DataEr
 
 GameObject* SceneData::BuildTemplateRoot(const std::string& name) {
     std::string file = "templates/" + name + ".json";
-    std::ifstream in(world_.assetsDir() + "/" + file);
-    if (!in) return nullptr;
+    std::string text;
+    if (!ReadText(world_.assetsDir() + "/" + file, text)) return nullptr;
     json doc;
     try {
         // The children are skipped as they are read.
         auto skipChildren = [](int depth, json::parse_event_t event, json& parsed) {
             return !(depth == 1 && event == json::parse_event_t::key && parsed == "children");
         };
-        doc = json::parse(in, skipChildren, true, /*ignore_comments=*/true);
+        doc = json::parse(text, skipChildren, true, /*ignore_comments=*/true);
     } catch (const json::exception&) {
         return nullptr;
     }
