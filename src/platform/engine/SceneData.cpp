@@ -6,7 +6,6 @@
 #include <optional>
 #include <sstream>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/TypeRegistry.h"
