@@ -203,7 +203,8 @@ bool Autoplayer::StartLevel(PlayerController& pc) {
     return true;
 }
 
-void Autoplayer::CollectScreenButtons() {
+void Autoplayer::CollectScreenButtons() const {
+    buttonsDue_ = false;
     buttons_.clear();
     const std::vector<GameObject*>& roots = world_.sceneRoots();
     WidgetProber prober(world_); // nothing changes while the buttons are looked at
@@ -233,7 +234,7 @@ bool Autoplayer::OverButton(glm::vec2 screen) {
 bool Autoplayer::Throw(PlayerController& pc) {
     // One throw at a time: a second tap before the release would only retarget the first knife.
     if (Animator* a = pc.gameObject().GetComponent<Animator>(); a && a->GetBool("Throw")) return false;
-    CollectScreenButtons();
+    buttonsDue_ = true;
 
     std::vector<EnemyController*> enemies = EnemiesOfTheStop(pc);
     Aim aim;
@@ -264,6 +265,7 @@ bool Autoplayer::Probe(const glm::vec3& point, glm::vec2& screen, GameObject*& h
     float w = static_cast<float>(world_.screenWidth()), h = static_cast<float>(world_.screenHeight());
     if (s.z <= 0 || s.x < 2 || s.y < 2 || s.x > w - 2 || s.y > h - 2) return false;
     screen = {s.x, s.y};
+    if (buttonsDue_) CollectScreenButtons();
     for (const auto& [lo, hi] : buttons_)
         if (screen.x >= lo.x && screen.y >= lo.y && screen.x <= hi.x && screen.y <= hi.y) return false;
     Ray ray = cam->ScreenPointToRay(screen);

@@ -92,7 +92,7 @@ private:
     bool AllLevelsWon() const;
     // A button or the screen's edge is at that screen point.
     bool OverButton(glm::vec2 screen);
-    void CollectScreenButtons();
+    void CollectScreenButtons() const;
     bool Throw(PlayerController& pc);
     bool AimAtBullet(Aim& best);
     bool AimAtBarrel(const std::vector<EnemyController*>& enemies, Aim& best);
@@ -125,7 +125,10 @@ private:
     Ref<PlayerController> scenePlayer_; // tells a fresh load of the play scene
     double sceneSeenAt_ = 0;
     double promptTappedAt_ = -1;
-    std::vector<std::pair<glm::vec2, glm::vec2>> buttons_; // screen rects to keep clear of
+    // Screen rects to keep clear of. A throw looks at them when its first aim needs them (most
+    // frames no aim does): nothing on screen changes between the throw's start and its aims.
+    mutable std::vector<std::pair<glm::vec2, glm::vec2>> buttons_;
+    mutable bool buttonsDue_ = false;
     double buttonsLookedAt_ = -1;
 };
 
