@@ -79,6 +79,7 @@ void BM_PlayWindowed(benchmark::State& state) {
         WindowOptions o;
         o.width = 720;
         o.height = 1280;
+        o.releaseTexturePixels = true; // as the game's window
         o.beforeFrame = [&] {
             auto now = Clock::now();
             if (startMs == 0) {

@@ -1,7 +1,7 @@
 #include "platform/render/GlTarget.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstddef>
 
 namespace br {
 
@@ -61,15 +61,16 @@ void GlTarget::Resolve() const {
 
 void GlTarget::Read(std::vector<uint8_t>& rgba) const {
     size_t row = static_cast<size_t>(width_) * 4;
-    std::vector<uint8_t> flipped(row * static_cast<size_t>(height_));
+    rgba.resize(row * static_cast<size_t>(height_));
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_ ? resolveFbo_ : fbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-    // GL reads from the bottom row up.
-    rgba.resize(flipped.size());
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(&rgba[static_cast<size_t>(y) * row], &flipped[static_cast<size_t>(height_ - 1 - y) * row],
-                    row);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL reads from the bottom row up: swapped in place, a row at a time (a window-sized copy
+    // would be several megabytes more at the moment the screenshot is taken).
+    for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(top) * row),
+                         rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(top + 1) * row),
+                         rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(bottom) * row));
 }
 
 void GlTarget::CopyTo(const GlTarget& to) const {

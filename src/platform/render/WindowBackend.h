@@ -18,6 +18,10 @@ struct WindowOptions {
     // The 3D view's resolution against the window's (the interface is always drawn at full
     // resolution); 0 picks it: 1 on a GPU, lower on a software rasteriser.
     float renderScale = 0;
+    // Textures leave the process's memory once uploaded (the driver keeps its copy): for the game,
+    // whose only GL context this is and which never reads a texture's pixels back. Off, textures
+    // keep their pixels (tests read them; another window may upload them again).
+    bool releaseTexturePixels = false;
     // Runs before each frame (the autoplayer taps through it), and about ten times a second while
     // the game is in the background; return false to stop.
     std::function<bool()> beforeFrame;
