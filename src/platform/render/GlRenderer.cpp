@@ -101,7 +101,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const std::string& assetsDir, int
     if (!r->surface_.Load(assetsDir, "surface", gles, error) ||
         !r->surfaceTextured_.Load(assetsDir, "surface", gles, error, "#define TEXTURED\n") ||
         !r->depth_.Load(assetsDir, "depth", gles, error) || !r->sky_.Load(assetsDir, "sky", gles, error) ||
-        !r->ui_.Load(assetsDir, "ui", gles, error))
+        !r->ui_.Load(assetsDir, "ui", gles, error) || !r->copy_.Load(assetsDir, "copy", gles, error))
         return nullptr;
 
     glGenVertexArrays(1, &r->emptyVao_);
@@ -551,7 +551,25 @@ void GlRenderer::DrawFrame(const FrameData& frame) {
                   std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * renderScale_))), samples_);
     Draw(frame, scene_);
     main_.Ensure(w, h, 0, /*depth=*/false); // only stretched into and drawn over in 2D
-    scene_.CopyTo(main_);
+    main_.Bind();
+    DrawPicture(scene_, w, h);
+}
+
+void GlRenderer::DrawPicture(const GlTarget& from, int width, int height) {
+    from.Resolve();
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    copy_.Use();
+    glUniform1f(copy_.Uniform("uExact"), width == from.width() && height == from.height() ? 1.0f : 0.0f);
+    glUniform1i(copy_.Uniform("uSource"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, from.texture());
+    glBindSampler(0, clampSampler_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
 }
 
 void GlRenderer::DrawOverlay(const UiBatch& batch, int width, int height) {
@@ -623,7 +641,8 @@ bool GlRenderer::DrawToPixels(const FrameData& frame, int width, int height, std
 }
 
 void GlRenderer::Present(int windowWidth, int windowHeight) {
-    main_.BlitToWindow(windowWidth, windowHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    DrawPicture(main_, windowWidth, windowHeight);
 }
 
 void GlRenderer::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {

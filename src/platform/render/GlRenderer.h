@@ -70,6 +70,11 @@ private:
     void MaterialUniforms(const Material& m, const Texture* texture);
     void SetBlend(int blendMode);
     void OverlayState();
+    // Draws `from`'s picture over the whole of the bound framebuffer of that size: filtered when
+    // the sizes differ, texel for texel when they match. A draw of a program of our own, not a
+    // framebuffer blit: the driver's blit compiled code of its own on first use (about a tenth of
+    // a second at start on a software rasteriser, for the stretch and the copy to the window).
+    void DrawPicture(const GlTarget& from, int width, int height);
     // A tiny draw in the state a real draw with this material, texture, blending and depth
     // writes uses, into a picture of the 3D view's formats: the driver compiles its code for
     // that state now instead of in the middle of play. Each state once.
@@ -89,7 +94,7 @@ private:
     float renderScale_ = 1;
     bool software_ = false;
     uint64_t serial_ = 0; // tells this context's texture copies from another's
-    GlProgram surface_, surfaceTextured_, depth_, sky_, ui_;
+    GlProgram surface_, surfaceTextured_, depth_, sky_, ui_, copy_;
     GlProgram* current_ = nullptr; // the surface program in use
     GlTarget main_, offscreen_;
     GlTarget scene_; // the 3D view below full resolution, scaled up into main_
