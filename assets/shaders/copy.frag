@@ -1,15 +1,10 @@
-// A picture copied onto another: sampled (filtered when stretched), or texel for texel when the
-// sizes match.
+// A picture copied onto another: filtered when stretched, texel for texel (a nearest sampler)
+// when the sizes match. Kept to one plain texture read, which the software rasteriser runs on
+// its fast path for 2D copies.
 in vec2 vUv;
 
 uniform sampler2D uSource;
-uniform float uExact;
 
 out vec4 fragColor;
 
-void main() {
-    if (uExact > 0.5)
-        fragColor = texelFetch(uSource, ivec2(gl_FragCoord.xy), 0);
-    else
-        fragColor = texture(uSource, vUv);
-}
+void main() { fragColor = texture(uSource, vUv); }

@@ -562,11 +562,11 @@ void GlRenderer::DrawPicture(const GlTarget& from, int width, int height) {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     copy_.Use();
-    glUniform1f(copy_.Uniform("uExact"), width == from.width() && height == from.height() ? 1.0f : 0.0f);
     glUniform1i(copy_.Uniform("uSource"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, from.texture());
-    glBindSampler(0, clampSampler_);
+    bool same = width == from.width() && height == from.height();
+    glBindSampler(0, same ? nearestClamp_ : clampSampler_);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
