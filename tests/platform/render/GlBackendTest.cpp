@@ -2,6 +2,8 @@
 // display: run under xvfb-run; skipped without one): readying every material and interface
 // texture kind between two frames leaves every pixel as it was, and a window that lets textures'
 // pixels go after upload draws the same picture, and draws a texture again once it changes.
+// The suite is called Window like the other window tests, which the sanitizer pass runs without
+// leak checks (the driver's allocations at exit).
 #include <filesystem>
 #include <functional>
 
@@ -24,7 +26,7 @@ TexturePtr Solid(int size, uint8_t r, uint8_t g, uint8_t b) {
     return t;
 }
 
-class GlBackend : public ::testing::Test {
+class Window : public ::testing::Test {
 protected:
     void SetUp() override { BR_NEEDS_DISPLAY(); }
 
@@ -77,7 +79,7 @@ protected:
     TexturePtr ground = Solid(16, 120, 200, 90); // smooth and repeating: uploaded with mipmaps
 };
 
-TEST_F(GlBackend, PreparingDrawingBetweenFramesChangesNoPixel) {
+TEST_F(Window, PreparingDrawingBetweenFramesChangesNoPixel) {
     TexturePtr plain = Shoot(Showcase, false, [](RenderScene&, int) {});
     // The same frames with every material's states and several interface texture kinds readied
     // in the middle: the tiny draws must leave no program, blending, depth or target behind.
@@ -96,7 +98,7 @@ TEST_F(GlBackend, PreparingDrawingBetweenFramesChangesNoPixel) {
     EXPECT_EQ(plain->rgba, prepared->rgba);
 }
 
-TEST_F(GlBackend, ReleasedPixelsDrawTheSameAndAChangedTextureUploadsAgain) {
+TEST_F(Window, ReleasedPixelsDrawTheSameAndAChangedTextureUploadsAgain) {
     auto own = [this](RenderScene& s) { OwnTextures(s); };
     auto nothing = [](RenderScene&, int) {};
     TexturePtr kept = Shoot(own, false, nothing);
