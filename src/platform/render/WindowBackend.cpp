@@ -197,6 +197,14 @@ int RunWindowed(World& world, const WindowOptions& options) {
     int exitCode = 0;
     std::vector<uint8_t> shot; // the last frame's pixels, written once the GPU side is gone
     int shotWidth = 0, shotHeight = 0;
+    if (options.firstPicture && !screenshot) {
+        world.Draw();
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        gl->Present(w, h);
+        SDL_GL_SwapWindow(window);
+        if (options.afterFirstPicture) options.afterFirstPicture();
+    }
     auto last = std::chrono::steady_clock::now();
     for (int frame = 0;;) {
         if (!pump.Pump()) break;

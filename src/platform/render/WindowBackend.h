@@ -27,6 +27,12 @@ struct WindowOptions {
     std::function<bool()> beforeFrame;
     // Runs once, after the first frame is on screen (slow device set-up that need not delay it).
     std::function<void()> afterFirstFrame;
+    // Before the first frame, the scene as it stands is drawn and shown, so that the window shows
+    // the first scene at once instead of after the first frame's work (the loading screen's first
+    // frame builds the next scene). Off for screenshots, which show a given frame.
+    bool firstPicture = true;
+    // Runs once, when that first picture is on screen.
+    std::function<void()> afterFirstPicture;
 };
 
 // Opens the game window with an OpenGL 3.3 core context and runs frames until the window closes

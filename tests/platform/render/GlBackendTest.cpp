@@ -6,6 +6,8 @@
 // leak checks (the driver's allocations at exit).
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "Display.h"
 #include "RenderFixture.h"
@@ -123,6 +125,35 @@ TEST_F(Window, ReleasedPixelsDrawTheSameAndAChangedTextureUploadsAgain) {
     const uint8_t* p = &changed->rgba[(20 * 270 + 20) * 4];
     EXPECT_GT(p[2], 200);
     EXPECT_LT(p[0], 60);
+}
+
+TEST_F(Window, TheFirstPictureIsShownBeforeTheFirstFrameExceptInScreenshots) {
+    // The loading screen's first frame builds the next scene: the window shows the first scene
+    // as it stands before that work, so a player sees it at once.
+    for (bool screenshot : {false, true}) {
+        SCOPED_TRACE(screenshot ? "screenshot" : "play");
+        RenderScene s;
+        Showcase(s);
+        std::string file = (std::filesystem::temp_directory_path() / "gl_first_picture.png").string();
+        WindowOptions o;
+        o.width = 270;
+        o.height = 480;
+        o.frames = 2;
+        if (screenshot) o.screenshotPath = file;
+        std::vector<std::string> moments;
+        o.afterFirstPicture = [&] {
+            moments.push_back("picture at frame " + std::to_string(s.w.time().frameCount));
+        };
+        o.beforeFrame = [&] {
+            moments.push_back("frame");
+            return true;
+        };
+        EXPECT_EQ(RunWindowed(s.w, o), 0);
+        std::filesystem::remove(file);
+        std::vector<std::string> expected = {"frame", "frame"};
+        if (!screenshot) expected.insert(expected.begin(), "picture at frame 0");
+        EXPECT_EQ(moments, expected);
+    }
 }
 
 } // namespace
