@@ -80,6 +80,7 @@ void BM_PlayWindowed(benchmark::State& state) {
         o.width = 720;
         o.height = 1280;
         o.releaseTexturePixels = true; // as the game's window
+        o.firstPicture = true;         // as the game's window
         o.afterFirstPicture = [&] { startMs = Ms(Clock::now() - begin); };
         o.beforeFrame = [&] {
             auto now = Clock::now();

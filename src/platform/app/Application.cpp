@@ -173,6 +173,7 @@ int RunApplication(int argc, char** argv, const AppHooks& hooks) {
     WindowOptions wo;
     wo.width = cl.width;
     wo.height = cl.height;
+    wo.firstPicture = cl.screenshot.empty();
     wo.beforeFrame = cl.clicks.empty() ? bot : ClickScript(world, cl.clicks, cl.clickFrom, bot);
     wo.releaseTexturePixels = true; // the game's one window; nothing reads textures back
     if (!cl.screenshot.empty()) {

@@ -197,7 +197,7 @@ int RunWindowed(World& world, const WindowOptions& options) {
     int exitCode = 0;
     std::vector<uint8_t> shot; // the last frame's pixels, written once the GPU side is gone
     int shotWidth = 0, shotHeight = 0;
-    if (options.firstPicture && !screenshot) {
+    if (options.firstPicture) {
         world.Draw();
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window, &w, &h);

@@ -29,8 +29,9 @@ struct WindowOptions {
     std::function<void()> afterFirstFrame;
     // Before the first frame, the scene as it stands is drawn and shown, so that the window shows
     // the first scene at once instead of after the first frame's work (the loading screen's first
-    // frame builds the next scene). Off for screenshots, which show a given frame.
-    bool firstPicture = true;
+    // frame builds the next scene). Set by the game's play window and its benchmark; screenshots
+    // show a given frame.
+    bool firstPicture = false;
     // Runs once, when that first picture is on screen.
     std::function<void()> afterFirstPicture;
 };

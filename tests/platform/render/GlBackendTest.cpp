@@ -127,11 +127,12 @@ TEST_F(Window, ReleasedPixelsDrawTheSameAndAChangedTextureUploadsAgain) {
     EXPECT_LT(p[0], 60);
 }
 
-TEST_F(Window, TheFirstPictureIsShownBeforeTheFirstFrameExceptInScreenshots) {
+TEST_F(Window, TheFirstPictureIsShownBeforeTheFirstFrame) {
     // The loading screen's first frame builds the next scene: the window shows the first scene
-    // as it stands before that work, so a player sees it at once.
-    for (bool screenshot : {false, true}) {
-        SCOPED_TRACE(screenshot ? "screenshot" : "play");
+    // as it stands before that work, so a player sees it at once. (Screenshot runs, so that the
+    // window's focus cannot hold the frames back.)
+    for (bool first : {true, false}) {
+        SCOPED_TRACE(first ? "first picture" : "none");
         RenderScene s;
         Showcase(s);
         std::string file = (std::filesystem::temp_directory_path() / "gl_first_picture.png").string();
@@ -139,7 +140,8 @@ TEST_F(Window, TheFirstPictureIsShownBeforeTheFirstFrameExceptInScreenshots) {
         o.width = 270;
         o.height = 480;
         o.frames = 2;
-        if (screenshot) o.screenshotPath = file;
+        o.screenshotPath = file;
+        o.firstPicture = first;
         std::vector<std::string> moments;
         o.afterFirstPicture = [&] {
             moments.push_back("picture at frame " + std::to_string(s.w.time().frameCount));
@@ -151,7 +153,7 @@ TEST_F(Window, TheFirstPictureIsShownBeforeTheFirstFrameExceptInScreenshots) {
         EXPECT_EQ(RunWindowed(s.w, o), 0);
         std::filesystem::remove(file);
         std::vector<std::string> expected = {"frame", "frame"};
-        if (!screenshot) expected.insert(expected.begin(), "picture at frame 0");
+        if (first) expected.insert(expected.begin(), "picture at frame 0");
         EXPECT_EQ(moments, expected);
     }
 }
