@@ -322,6 +322,7 @@ void PhysicsWorld::BuildCollider(ColliderRecord& c) {
     c.placedRotation = col.transform().rotation();
     o->setWorldTransform(ToBt(c.placedRotation, c.placedPosition) * OffsetOf(c.geometry));
     c.object = std::move(o);
+    c.objectSerial = ++nextObjectSerial_;
     scene_->world().addCollisionObject(c.object.get());
 }
 
@@ -540,8 +541,10 @@ void PhysicsWorld::PullTransforms() {
                                 ToBt(ct.rotation(), ct.position()) * OffsetOf(c->geometry);
             const btTransform& was = b->compound->getChildTransform(c->childIndex);
             if ((local.getOrigin() - was.getOrigin()).length() > kTeleportDistance ||
-                1 - std::abs(local.getRotation().dot(was.getRotation())) > kTeleportAngle)
+                1 - std::abs(local.getRotation().dot(was.getRotation())) > kTeleportAngle) {
                 b->compound->updateChildTransform(c->childIndex, local);
+                ++b->still.shapeEpoch;
+            }
         }
     }
 }
@@ -598,7 +601,7 @@ void PhysicsWorld::FixedStep(float dt) {
     PullTransforms();
     scene_->Step(dt);
     ProjectLimits();
-    scene_->UpdateBounds();
+    scene_->UpdateStepBounds();
     PushTransforms();
     GatherTriggers();
 }
