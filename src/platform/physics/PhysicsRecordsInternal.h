@@ -25,7 +25,8 @@ enum BulletObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
 // What a step last derived from the pose of a static or kinematic Bullet object (a static
 // collider, a trigger or a kinematic body), so that later steps can reuse it while the object
 // keeps still: its bounds, and a kinematic body's velocity once it was made from a pose that had
-// not moved. Bullet counts every change of an object's pose in its update revision.
+// not moved. Bullet counts every change of an object's pose in its update revision, which
+// starts again with every new Bullet object: the state is reset whenever one is built.
 struct StillState {
     int shapeEpoch = 0; // counts moves of a body's compound children (they change its bounds)
     int boundsRevision = -1;

@@ -323,6 +323,7 @@ void PhysicsWorld::BuildCollider(ColliderRecord& c) {
     o->setWorldTransform(ToBt(c.placedRotation, c.placedPosition) * OffsetOf(c.geometry));
     c.object = std::move(o);
     c.objectSerial = ++nextObjectSerial_;
+    c.still = StillState{}; // revisions count per Bullet object: start again with the new one
     scene_->world().addCollisionObject(c.object.get());
 }
 
@@ -382,6 +383,7 @@ void PhysicsWorld::BuildBody(BodyRecord& b) {
     info.m_linearSleepingThreshold = kSleepLinear;
     info.m_angularSleepingThreshold = kSleepAngular;
     b.body = std::make_unique<btRigidBody>(info);
+    b.still = StillState{}; // revisions count per Bullet object: start again with the new one
     btRigidBody& body = *b.body;
     body.setUserIndex(kBodyObject);
     body.setUserPointer(&b);
