@@ -97,6 +97,9 @@ TEST_P(Levels, LoadsItsOwnContentLaidOutForTheRideAndStarts) {
     ASSERT_EQ(gm->levelPrefebs.size(), static_cast<size_t>(kLevels));
     for (int i = 0; i < kLevels; ++i)
         EXPECT_EQ(gm->levelPrefebs[static_cast<size_t>(i)]->activeSelf(), i == level) << "content " << i;
+    // Only the content played is built (contents 5 on are templates of their own).
+    for (int i = 5; i < kLevels; ++i)
+        EXPECT_EQ(w.HasTemplate("level_" + std::to_string(i)), i == level) << "content " << i;
     GameObject* content = gm->levelPrefebs[static_cast<size_t>(level)].Get();
     auto* follower = w.FindObjectOfType<PlayerController>()->gameObject().GetComponent<SplineFollower>();
     ASSERT_TRUE(follower && follower->spline);

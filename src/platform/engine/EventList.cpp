@@ -1,5 +1,7 @@
 #include "platform/engine/EventList.h"
 
+#include <typeinfo>
+
 #include "platform/engine/EventListCodec.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -59,15 +61,28 @@ std::string FieldCodec<EventList>::Set(EventList& e, const nlohmann::json& j, Re
             return at + "needs \"target\", \"component\" and \"method\"";
         std::string err;
         GameObject* target = r.ResolveObject(b["target"].get<std::string>(), err);
-        if (!target) return at + err;
         const TypeInfo* type = TypeRegistry::Get().Find(b["component"].get<std::string>());
+        // A target in content not made yet: checked and bound when that content is made.
+        std::shared_ptr<LifeAnchor> later;
+        if (!target) {
+            auto pick = [type](GameObject& o, std::string& error) -> Object* {
+                if (!type || o.GetComponentByType(*type)) return &o;
+                error = "\"" + o.name() + "\" has no " + type->name;
+                return nullptr;
+            };
+            later = r.DeferLastReference(typeid(GameObject).name(), pick, err);
+            if (!later) return at + err;
+        }
         if (!type) return at + "unknown component type \"" + b["component"].get<std::string>() + "\"";
         std::string method = b["method"].get<std::string>();
         const MethodInfo* m = type->FindMethod(method);
         if (!m) return at + "unknown method \"" + method + "\" on " + type->name;
-        if (!target->GetComponentByType(*type)) return at + "\"" + target->name() + "\" has no " + type->name;
+        if (target && !target->GetComponentByType(*type))
+            return at + "\"" + target->name() + "\" has no " + type->name;
         EventList::Binding binding;
-        if (auto pending = r.PendingAnchor(*target))
+        if (later)
+            binding.target.SetAnchorInternal(std::move(later));
+        else if (auto pending = r.PendingAnchor(*target))
             binding.target.SetAnchorInternal(std::move(pending));
         else
             binding.target = target;

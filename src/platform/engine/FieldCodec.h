@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/Color.h"
@@ -30,6 +31,33 @@ public:
     // GameObject::buildOnActivation): the empty anchor a reference holds until the copy of that
     // target is made. Null for every other target.
     virtual std::shared_ptr<LifeAnchor> PendingAnchor(const Object& /*target*/) { return nullptr; }
+    // Finds what a reference means on the object at its path: the object itself or one of its
+    // components; null, with `error` set, when that object has none.
+    using TargetPick = std::function<Object*(GameObject&, std::string& error)>;
+    // Right after ResolveObject failed because the path leads into content made from a template
+    // not built yet (see GameObject::buildOnActivation): keeps the reference for when that
+    // content is made, where `pick` binds it. References with the same path and `key` (the
+    // kind of target) share one anchor. Returns the empty anchor the reference holds until then;
+    // null for any other failure (ResolveObject's error stands) or, with `error` set, when the
+    // reference is checked at once and is faulty.
+    virtual std::shared_ptr<LifeAnchor> DeferLastReference(const std::string& /*key*/, TargetPick /*pick*/,
+                                                           std::string& /*error*/) {
+        return nullptr;
+    }
+};
+
+// References into content not made yet with one path and kind of target, bound when that
+// content is made (SceneData::MakePendingContent).
+struct DeferredReference {
+    struct Use {
+        RefResolver::TargetPick pick;
+        std::string text;  // as written in data
+        std::string where; // the data file and the JSON path of the reference, for faults
+    };
+    std::string path; // below the copy whose content it leads into
+    std::string key;
+    std::shared_ptr<LifeAnchor> anchor;
+    std::vector<Use> uses;
 };
 
 // Maps an object or component of a copied template to its copy; anything else maps to itself.
@@ -226,9 +254,14 @@ template <class T> struct FieldCodec<Ref<T>> {
         if (!j.is_string()) return "expected a reference (\"#id\" or a path), got " + detail::DescribeJson(j);
         std::string err;
         GameObject* o = resolver.ResolveObject(j.get<std::string>(), err);
-        if (!o) return err;
-        T* t = detail::ComponentOn<T>(*o);
-        if (!t) return "object \"" + o->name() + "\" has no component of the field's type";
+        if (!o) {
+            auto later = resolver.DeferLastReference(typeid(T).name(), &Pick, err);
+            if (!later) return err;
+            r.SetAnchorInternal(std::move(later));
+            return {};
+        }
+        T* t = Pick(*o, err);
+        if (!t) return err;
         if (auto pending = resolver.PendingAnchor(*t))
             r.SetAnchorInternal(std::move(pending));
         else
@@ -238,6 +271,11 @@ template <class T> struct FieldCodec<Ref<T>> {
     static void Copy(Ref<T>& d, const Ref<T>& s, const RefRemap& remap) {
         T* t = s.Get();
         d = t ? static_cast<T*>(remap(t)) : nullptr;
+    }
+    static T* Pick(GameObject& o, std::string& error) {
+        T* t = detail::ComponentOn<T>(o);
+        if (!t) error = "object \"" + o.name() + "\" has no component of the field's type";
+        return t;
     }
 };
 

@@ -14,6 +14,7 @@ namespace br {
 
 class World;
 struct TypeInfo;
+struct DeferredReference;
 
 // A scene object: name, tag, own active flag, transform and ordered components.
 // Objects are made and owned by a World (or held as templates); never delete one directly,
@@ -118,11 +119,17 @@ public:
     // `objects` of them in all; `firstOrder` is the scene order kept for the first of them.
     // `anchors` are the empty anchors of references already made to objects and components in
     // `source`'s subtree (keyed by those), taken over by their copies.
+    // Or `templateName` names a template not built yet, whose children are made instead; then
+    // `deferred` are the references written in data into that content, bound when it is made, and
+    // `copied` tells that this is a copy of the object first given that content.
     struct PendingContent {
         Ref<GameObject> source;
         size_t objects = 0;
         uint64_t firstOrder = 0;
         std::unordered_map<const Object*, std::shared_ptr<LifeAnchor>> anchors;
+        std::string templateName;
+        std::vector<std::shared_ptr<DeferredReference>> deferred;
+        bool copied = false;
     };
     PendingContent* pendingContentInternal() const { return pending_.get(); }
     void SetPendingContentInternal(std::unique_ptr<PendingContent> p) { pending_ = std::move(p); }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <sstream>
 #include <unordered_map>
 
 #include "platform/engine/Log.h"
@@ -26,6 +28,21 @@ bool IsObjectKey(const std::string& k) {
     for (const char* o : kObjectKeys)
         if (k == o) return true;
     return IsComment(k);
+}
+
+// Scene order numbers kept for content made from a template not built yet (its size is not known
+// until then): room for that many objects. Order numbers only ever sort.
+constexpr size_t kOrdersForUnbuiltContent = size_t{1} << 20;
+
+// A template copy whose content can wait for its template to be built: one marked to be built on
+// activation that is inactive, and neither adds children nor overrides objects below its root.
+bool WaitsForActivation(const json& spec) {
+    auto flag = [&](const char* key, bool value) {
+        auto it = spec.find(key);
+        return it != spec.end() && it->is_boolean() && it->get<bool>() == value;
+    };
+    return flag("buildOnActivation", true) && flag("active", false) && !spec.contains("children") &&
+           !spec.contains("overrides");
 }
 
 std::string Escape(const std::string& key) {
@@ -66,12 +83,24 @@ public:
                 Fail(path + "/template", "template \"" + t.get<std::string>() + "\" holds a copy of itself");
                 return nullptr;
             }
-            GameObject* proto = world_.Template(t.get<std::string>());
-            if (!proto) {
-                Fail(path + "/template", "unknown or faulty template \"" + t.get<std::string>() + "\"");
-                return nullptr;
+            const std::string& name = t.get_ref<const std::string&>();
+            // Content built on activation from a template not built yet: only the template's root
+            // is built now, the rest when the copy is first activated.
+            if (!data_.eager() && WaitsForActivation(spec))
+                if ((o = data_.BuildTemplateRoot(name))) {
+                    auto pending = std::make_unique<GameObject::PendingContent>();
+                    pending->templateName = name;
+                    pending->objects = kOrdersForUnbuiltContent;
+                    o->SetPendingContentInternal(std::move(pending));
+                }
+            if (!o) {
+                GameObject* proto = world_.Template(name);
+                if (!proto) {
+                    Fail(path + "/template", "unknown or faulty template \"" + name + "\"");
+                    return nullptr;
+                }
+                o = data_.CopyTree(*proto);
             }
-            o = data_.CopyTree(*proto);
             CollectBuilt(*o);
         } else {
             o = world_.NewObjectInternal("GameObject");
@@ -112,6 +141,7 @@ public:
                     Fail(where, "unknown field \"" + key + "\" on " + type.name);
                     continue;
                 }
+                fieldPath_ = where;
                 std::string err = f->set(p.component, value, *this);
                 if (!err.empty()) Fail(where, err);
             }
@@ -121,6 +151,7 @@ public:
     }
 
     GameObject* ResolveObject(const std::string& text, std::string& error) override {
+        deferral_.reset();
         if (text.rfind('#', 0) == 0) {
             auto it = ids_.find(text.substr(1));
             if (it != ids_.end()) return it->second;
@@ -134,16 +165,64 @@ public:
         }
         std::string first = text.substr(0, text.find('/'));
         std::string rest = text.size() > first.size() ? text.substr(first.size() + 1) : "";
+        std::optional<Deferral> deferral;
         for (GameObject* r : roots_) {
             if (r->name() != first) continue;
             GameObject* shell = nullptr;
-            if (GameObject* o = FindBelow(*r, rest, shell)) {
+            GameObject* unbuilt = nullptr;
+            std::string_view below;
+            if (GameObject* o = FindBelow(*r, rest, shell, unbuilt, below)) {
                 if (shell) pendingTargets_[o] = shell;
                 return o;
             }
+            if (unbuilt && !deferral) deferral = Deferral{unbuilt, std::string(below), nullptr, text};
         }
-        error = "dangling reference \"" + text + "\": no object at that path";
+        if (deferral && data_.eager()) {
+            // Checked at once against the template the content will be made from.
+            GameObject* t = world_.Template(deferral->shell->pendingContentInternal()->templateName);
+            Transform* at = t ? t->transform().Find(deferral->below) : nullptr;
+            if (!at)
+                deferral.reset();
+            else
+                deferral->inTemplate = &at->gameObject();
+        }
+        if (!deferral) {
+            error = "dangling reference \"" + text + "\": no object at that path";
+            return nullptr;
+        }
+        deferral_ = std::move(deferral);
+        error = "\"" + text + "\" is made only when its content is activated";
         return nullptr;
+    }
+
+    std::shared_ptr<LifeAnchor> DeferLastReference(const std::string& key, TargetPick pick,
+                                                   std::string& error) override {
+        if (!deferral_) return nullptr;
+        Deferral d = std::move(*deferral_);
+        deferral_.reset();
+        if (d.inTemplate && !pick(*d.inTemplate, error)) return nullptr;
+        if (d.shell->homeInternal() == GameObject::Home::Template) {
+            // A copy of this template would hold a reference no one binds.
+            error = "\"" + d.text + "\" leads into content made from template \"" +
+                    d.shell->pendingContentInternal()->templateName +
+                    "\" only on activation, which a template cannot refer into";
+            return nullptr;
+        }
+        // "A/B/" names what "A/B" names.
+        if (!d.below.empty() && d.below.back() == '/') d.below.pop_back();
+        auto& list = d.shell->pendingContentInternal()->deferred;
+        auto it = std::find_if(list.begin(), list.end(),
+                               [&](const auto& r) { return r->path == d.below && r->key == key; });
+        if (it == list.end()) {
+            auto r = std::make_shared<DeferredReference>();
+            r->path = d.below;
+            r->key = key;
+            r->anchor = std::make_shared<LifeAnchor>();
+            it = list.insert(list.end(), std::move(r));
+        }
+        (*it)->uses.push_back(
+            {std::move(pick), d.text, file_ + ": " + (fieldPath_.empty() ? "/" : fieldPath_)});
+        return (*it)->anchor;
     }
 
     std::shared_ptr<LifeAnchor> PendingAnchor(const Object& target) override {
@@ -161,9 +240,19 @@ public:
 
     // The object at a path of names below `from`. Past a copy whose content is not made yet the
     // walk goes on in the template that content will be copied from, and `shell` is that copy.
-    static GameObject* FindBelow(GameObject& from, std::string_view path, GameObject*& shell) {
+    // When that template is not built yet the walk stops: null, with `unbuilt` set to the copy
+    // and `below` to the path left below it.
+    static GameObject* FindBelow(GameObject& from, std::string_view path, GameObject*& shell,
+                                 GameObject*& unbuilt, std::string_view& below) {
         GameObject* at = &from;
         while (!path.empty()) {
+            if (at->contentPending() && !at->pendingContentInternal()->templateName.empty()) {
+                if (!shell) { // not inside content that is itself waiting to be made
+                    unbuilt = at;
+                    below = path;
+                }
+                return nullptr;
+            }
             if (!shell && at->contentPending()) {
                 shell = at;
                 at = at->pendingContentInternal()->source.Get();
@@ -187,6 +276,13 @@ private:
         Component* component;
         const json* spec;
         std::string path;
+    };
+    // The last reference resolved, when it leads into content of a template not built yet.
+    struct Deferral {
+        GameObject* shell;
+        std::string below;
+        GameObject* inTemplate; // the object at that path in the template, when checked at once
+        std::string text;
     };
 
     void Fail(const std::string& path, const std::string& message) {
@@ -324,18 +420,30 @@ private:
     std::vector<GameObject*> built_;
     std::vector<Pending> pending_;
     std::vector<Component*> touched_;
+    std::optional<Deferral> deferral_;
+    std::string fieldPath_; // the field being set, for faults found later
     bool failed_ = false;
 };
 
+// The whole file at once: parsing text in memory is several times quicker than from a stream.
+bool ReadText(const std::string& fullPath, std::string& out) {
+    std::ifstream in(fullPath, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    out = std::move(text).str();
+    return true;
+}
+
 bool ReadJsonFile(const std::string& fullPath, const std::string& file, json& out,
                   std::vector<DataError>& errors) {
-    std::ifstream in(fullPath);
-    if (!in) {
+    std::string text;
+    if (!ReadText(fullPath, text)) {
         errors.push_back({file, "", "cannot open the file"});
         return false;
     }
     try {
-        out = json::parse(in, nullptr, true, /*ignore_comments=*/true);
+        out = json::parse(text, nullptr, true, /*ignore_comments=*/true);
     } catch (const json::exception& e) {
         // Syntax errors, and numbers beyond a double ("1e999") alike.
         errors.push_back({file, "", std::string("not valid JSON: ") + e.what()});
@@ -428,6 +536,39 @@ GameObject* SceneData::BuildTemplate(const std::string& name, std::vector<DataEr
     return root;
 }
 
+GameObject* SceneData::BuildTemplateRoot(const std::string& name) {
+    std::string file = "templates/" + name + ".json";
+    std::string text;
+    if (!ReadText(world_.assetsDir() + "/" + file, text)) return nullptr;
+    json doc;
+    try {
+        // The children are skipped as they are read.
+        auto skipChildren = [](int depth, json::parse_event_t event, json& parsed) {
+            return !(depth == 1 && event == json::parse_event_t::key && parsed == "children");
+        };
+        doc = json::parse(text, skipChildren, true, /*ignore_comments=*/true);
+    } catch (const json::exception&) {
+        return nullptr;
+    }
+    // A root copied from another template, or with overrides below it, is built whole.
+    if (!doc.is_object() || doc.contains("template") || doc.contains("overrides")) return nullptr;
+    std::vector<DataError> errors;
+    DocumentBuilder b(world_, *this, file, errors);
+    GameObject* root = b.BuildObject(doc, "", nullptr);
+    b.SetFields();
+    if (!root || !errors.empty()) {
+        auto built = b.roots();
+        DiscardRoots(built);
+        return nullptr;
+    }
+    SameAsCopied(*root);
+    return root;
+}
+
+void SceneData::SameAsCopied(GameObject& o) {
+    o.transform().SetLocalRotation(o.transform().localRotation());
+}
+
 GameObject* SceneData::CopyTree(GameObject& original) {
     return Copy({&original}, nullptr, nullptr).front();
 }
@@ -435,7 +576,15 @@ GameObject* SceneData::CopyTree(GameObject& original) {
 std::vector<GameObject*> SceneData::MakePendingContent(GameObject& shell) {
     std::vector<GameObject*> made;
     std::unique_ptr<GameObject::PendingContent> pending = shell.TakePendingContentInternal();
-    GameObject* source = pending ? pending->source.Get() : nullptr;
+    if (!pending) return made;
+    if (!pending->templateName.empty()) {
+        pending->source = world_.Template(pending->templateName); // built once, kept for later copies
+        if (!pending->source)
+            Log::Error("content of \"" + shell.name() + "\": template \"" + pending->templateName +
+                       "\" cannot be built; it stays empty");
+        BindDeferred(*pending);
+    }
+    GameObject* source = pending->source.Get();
     if (!source) return made;
     std::vector<GameObject*> children;
     for (Transform* child : source->transform().children())
@@ -445,17 +594,65 @@ std::vector<GameObject*> SceneData::MakePendingContent(GameObject& shell) {
     for (GameObject* c : made)
         c->transform().SetParent(&shell.transform(), false); // still detached: no moments
     uint64_t order = pending->firstOrder;
+    if (!pending->templateName.empty() && CountBelow(*source) > pending->objects)
+        Log::Error("content of \"" + shell.name() + "\" has more than " + std::to_string(pending->objects) +
+                   " objects: its place in the scene order overlaps what follows it");
     for (GameObject* c : made)
         for (std::vector<GameObject*> todo{c}; !todo.empty();) {
             GameObject* g = todo.back();
             todo.pop_back();
             g->SetHomeInternal(shell.homeInternal());
             g->SetOrderInternal(order++);
+            // Content a copy of its first holder makes used to be copied twice: into that holder
+            // (a template), then from there. Each copy normalises every rotation once more and
+            // play depends on them to the last bit, so they get that copy's normalisation.
+            if (pending->copied) SameAsCopied(*g);
             const auto& kids = g->transform().children();
             for (auto it = kids.rbegin(); it != kids.rend(); ++it)
                 todo.push_back(&(*it)->gameObject());
         }
     return made;
+}
+
+size_t SceneData::CountBelow(const GameObject& root) {
+    size_t n = 0;
+    std::vector<const GameObject*> todo{&root};
+    while (!todo.empty()) {
+        const GameObject* at = todo.back();
+        todo.pop_back();
+        for (Transform* child : at->transform().children())
+            if (child->gameObject().IsAlive()) {
+                ++n;
+                todo.push_back(&child->gameObject());
+            }
+    }
+    return n;
+}
+
+void SceneData::BindDeferred(GameObject::PendingContent& pending) {
+    GameObject* source = pending.source.Get();
+    for (const auto& d : pending.deferred) {
+        Transform* at = source ? source->transform().Find(d->path) : nullptr;
+        Object* target = nullptr;
+        for (const DeferredReference::Use& use : d->uses) {
+            std::string error;
+            Object* picked = at ? use.pick(at->gameObject(), error) : nullptr;
+            if (!at) error = "dangling reference \"" + use.text + "\": no object at that path";
+            if (picked)
+                target = picked;
+            else
+                Log::Error(use.where + ": " + error + " (found when its content was made; it reads empty)");
+        }
+        if (!target) continue;
+        // The copy of the target takes the anchor over as it is made (see Copy).
+        auto& anchor = pending.anchors[target];
+        if (anchor)
+            Log::Error(d->uses.front().where + ": \"" + d->uses.front().text +
+                       "\" leads where references of another kind lead; it reads empty");
+        else
+            anchor = d->anchor;
+    }
+    pending.deferred.clear();
 }
 
 std::vector<GameObject*> SceneData::Copy(const std::vector<GameObject*>& originals,
@@ -504,21 +701,21 @@ std::vector<GameObject*> SceneData::Copy(const std::vector<GameObject*>& origina
             comps.emplace_back(n, c.get());
         }
         // Content built on activation: the children wait for the first activation of the copy.
+        if (const GameObject::PendingContent* p = src.pendingContentInternal();
+            p && !p->templateName.empty()) {
+            auto pending = std::make_unique<GameObject::PendingContent>();
+            pending->templateName = p->templateName;
+            pending->objects = p->objects;
+            pending->copied = true;
+            g->SetPendingContentInternal(std::move(pending));
+            return g;
+        }
         const GameObject* source = &src;
         if (const GameObject::PendingContent* p = src.pendingContentInternal()) source = p->source.Get();
         if (source && (src.contentPending() || (src.buildOnActivation() && !src.activeSelf()))) {
             auto pending = std::make_unique<GameObject::PendingContent>();
             pending->source = const_cast<GameObject*>(source);
-            std::vector<const GameObject*> todo{source};
-            while (!todo.empty()) {
-                const GameObject* at = todo.back();
-                todo.pop_back();
-                for (Transform* child : at->transform().children())
-                    if (child->gameObject().IsAlive()) {
-                        ++pending->objects;
-                        todo.push_back(&child->gameObject());
-                    }
-            }
+            pending->objects = CountBelow(*source);
             g->SetPendingContentInternal(std::move(pending));
             deferred.push_back(source);
             return g;
@@ -578,6 +775,12 @@ void SceneData::DiscardRoots(std::vector<GameObject*>& roots) {
 
 std::vector<DataError> SceneData::ValidateAll() {
     std::vector<DataError> errors;
+    struct Eager {
+        bool& flag;
+        bool was;
+        ~Eager() { flag = was; }
+    } eager{eager_, eager_};
+    eager_ = true;
     auto checkScene = [&](const std::string& path, const std::string& file) {
         std::vector<GameObject*> roots;
         if (BuildSceneFile(path, file, roots, errors)) {

@@ -48,6 +48,18 @@ public:
     GameObject* BuildTemplate(const std::string& name, std::vector<DataError>& errors);
     // True while that template is being built (a copy of it now would never end).
     bool BuildingTemplate(const std::string& name) const;
+    // The root of template NAME alone, its keys and own components, for a copy whose content is
+    // made when first activated; null when it cannot be built apart from its children (its root
+    // is a copy of another template, has overrides or refers into its children) or on any fault.
+    GameObject* BuildTemplateRoot(const std::string& name);
+    // Eager: every template copy is built whole at once and every reference checked at load, as
+    // --validate does (ValidateAll is eager while it runs). Otherwise a copy of a template marked
+    // to be built on activation that is inactive, adds no children and overrides nothing below
+    // its root gets its template's root now and the rest when first activated: that template is
+    // built only then, and references into that content are checked and bound then (a fault
+    // found then is logged as an error and the reference reads empty).
+    void SetEager(bool eager) { eager_ = eager; }
+    bool eager() const { return eager_; }
     // Copies a tree with fresh identities; references inside it are mapped to the copies. A copy of
     // an object built on activation (GameObject::buildOnActivation) that is inactive gets its
     // components but not its children: MakePendingContent makes them.
@@ -76,10 +88,18 @@ public:
 private:
     std::vector<GameObject*> Copy(const std::vector<GameObject*>& originals,
                                   GameObject::PendingContent* adopt, GameObject* shell);
+    // The live objects below `root`.
+    static size_t CountBelow(const GameObject& root);
+    // Gives an object built from data the rotation its copy would have (a copy normalises it).
+    static void SameAsCopied(GameObject& o);
+    // Resolves the references kept for content about to be made from its now built template,
+    // reporting faults; the copies made take their anchors over.
+    static void BindDeferred(GameObject::PendingContent& pending);
     static std::vector<Validator>& Validators();
     static std::vector<TreeCheck>& TreeChecks();
     World& world_;
     std::vector<std::string> templatesInProgress_;
+    bool eager_ = false;
 };
 
 } // namespace br

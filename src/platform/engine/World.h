@@ -109,6 +109,8 @@ public:
 
     // Templates (assets/templates/NAME.json), loaded once and kept; null with errors logged.
     GameObject* Template(const std::string& name);
+    // Whether that template is built and kept (each is built on its first use).
+    bool HasTemplate(const std::string& name) const { return templates_.count(name) != 0; }
     SceneData& data() { return data_; }
     // Deployment and stand-in settings (assets/settings.json or --config); {} when none.
     nlohmann::json& settings() { return settings_; }

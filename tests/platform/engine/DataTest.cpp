@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+
 #include "Recorder.h"
+#include "TempDir.h"
 #include "platform/app/ObjectPath.h"
 #include "platform/engine/EventList.h"
 #include "platform/engine/EventListCodec.h"
@@ -52,6 +56,13 @@ public:
     }
 };
 
+// Holds a reference to a component of one type.
+class Pointer : public Component {
+public:
+    Ref<Bumper> bumper;
+    static void Register(TypeBuilder<Pointer>& t) { t.Field("bumper", &Pointer::bumper); }
+};
+
 class Data : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -60,6 +71,7 @@ protected:
         TypeRegistry::Get().Add<Bumper>("Bumper");
         TypeRegistry::Get().Add<Button>("Button");
         TypeRegistry::Get().Add<Mixer>("Mixer");
+        TypeRegistry::Get().Add<Pointer>("Pointer");
         journal = &j;
     }
     void TearDown() override { journal = nullptr; }
@@ -188,6 +200,126 @@ TEST_F(Data, ContentBuiltOnActivationIsMadeThenAndReferencesIntoItFollowTheCopy)
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].message.find("made only when its content is activated"), std::string::npos)
         << errors[0].ToString();
+}
+
+TEST_F(Data, ContentOfATemplateNotBuiltYetIsBuiltWhenFirstActivatedAndReferencesIntoItBindThen) {
+    json manager = {
+        {"name", "Manager"},
+        {"components",
+         {{{"type", "Recorder"},
+           {"label", "manager"},
+           {"buddy", "Rooms/Room/Lamp"},
+           {"friends", {"Rooms/Room", "Rooms/Room/Door", "Rooms/Room/Door/"}}},
+          {{"type", "Button"},
+           {"onClick", {{{"target", "Rooms/Room/Door"}, {"component", "Recorder"}, {"method", "Ping"}}}}}}}};
+    json scene = {{"objects", {{{"template", "rooms"}}, manager}}};
+    ASSERT_TRUE(Build(scene).empty());
+    GameObject* room = &w.sceneRoots()[0]->transform().Find("Room")->gameObject();
+    auto* rec = w.sceneRoots()[1]->GetComponent<Recorder>();
+    auto* button = w.sceneRoots()[1]->GetComponent<Button>();
+    // Only the template's root is built: its own components are on the copy, nothing else is kept.
+    EXPECT_FALSE(w.HasTemplate("room"));
+    EXPECT_TRUE(room->contentPending());
+    EXPECT_EQ(room->transform().childCount(), 0);
+    ASSERT_NE(room->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(room->GetComponent<Recorder>()->label, "room");
+    EXPECT_EQ(w.Template("rooms")->transform().Find("Room")->childCount(), 0);
+    EXPECT_EQ(rec->friends[0].Get(), room);
+    EXPECT_EQ(rec->buddy.Get(), nullptr);
+    EXPECT_EQ(rec->friends[1].Get(), nullptr);
+    button->onClick.Invoke();
+    EXPECT_TRUE(j.Only("Ping").empty());
+
+    w.Frame(1 / 60.0);
+    j.lines.clear();
+    LogCapture log;
+    room->SetActive(true);
+    EXPECT_TRUE(w.HasTemplate("room"));
+    ASSERT_EQ(room->transform().childCount(), 2);
+    GameObject* door = &room->transform().GetChild(0)->gameObject();
+    GameObject* lamp = &room->transform().GetChild(1)->gameObject();
+    EXPECT_EQ(rec->buddy.Get(), lamp);
+    EXPECT_EQ(rec->friends[1].Get(), door);
+    EXPECT_EQ(rec->friends[2].Get(), door) << "a trailing slash names the same object";
+    EXPECT_EQ(door->GetComponent<Recorder>()->buddy.Get(), lamp);
+    EXPECT_EQ(lamp->GetComponent<Recorder>()->buddy.Get(), room);
+    EXPECT_EQ(j.Only("Awake"), (std::vector<std::string>{"room:Awake", "door:Awake", "lamp:Awake"}));
+    button->onClick.Invoke();
+    EXPECT_EQ(j.Only("Ping"), (std::vector<std::string>{"door:Ping"}));
+    EXPECT_TRUE(log.Lines().empty());
+    // Its place in the scene order was kept for it.
+    w.Frame(1 / 60.0);
+    j.lines.clear();
+    w.Frame(1 / 60.0);
+    EXPECT_EQ(j.Only("Update"), (std::vector<std::string>{"hall:Update", "room:Update", "door:Update",
+                                                          "lamp:Update", "yard:Update", "manager:Update"}));
+    // Rotations to the last bit as a copy of a copy of the template has them (every copy
+    // normalises them once more): play results depend on it.
+    GameObject* once = w.data().CopyTree(*w.Template("room"));
+    GameObject* twice = w.data().CopyTree(*once);
+    glm::quat expected = twice->transform().GetChild(1)->localRotation();
+    glm::quat made = lamp->transform().localRotation();
+    EXPECT_EQ(std::memcmp(&expected, &made, sizeof expected), 0);
+    std::vector<GameObject*> scratch{once, twice};
+    w.data().DiscardRoots(scratch);
+
+    // The next load copies the template now built, again when the copy is first activated.
+    ASSERT_TRUE(Build(scene).empty());
+    room = &w.sceneRoots()[0]->transform().Find("Room")->gameObject();
+    EXPECT_TRUE(room->contentPending());
+    room->SetActive(true);
+    EXPECT_EQ(w.sceneRoots()[1]->GetComponent<Recorder>()->buddy.Get(),
+              &room->transform().Find("Lamp")->gameObject());
+}
+
+// A faulty reference into content not built yet is found when the content is made (logged, the
+// reference reads empty), or at load when everything is checked then, as validation does.
+TEST_F(Data, FaultyReferencesIntoContentNotBuiltYetAreReportedWithFileAndJsonPath) {
+    struct Case {
+        json component;
+        std::string path;
+        std::string message;
+    };
+    std::vector<Case> cases = {
+        {{{"type", "Recorder"}, {"buddy", "Rooms/Room/Attic"}},
+         "/objects/1/components/0/buddy",
+         "dangling reference \"Rooms/Room/Attic\": no object at that path"},
+        {{{"type", "Pointer"}, {"bumper", "Rooms/Room/Door"}},
+         "/objects/1/components/0/bumper",
+         "object \"Door\" has no component of the field's type"},
+        {{{"type", "Button"},
+          {"onClick",
+           {{{"target", "Rooms/Room/Lamp"}, {"component", "Bumper"}, {"method", "Bump"}, {"arg", 1}}}}},
+         "/objects/1/components/0/onClick",
+         "\"Lamp\" has no Bumper"},
+    };
+    for (const Case& c : cases) {
+        json scene = {{"objects", {{{"template", "rooms"}}, {{"name", "M"}, {"components", {c.component}}}}}};
+        w.data().SetEager(false);
+        ASSERT_TRUE(Build(scene).empty()) << c.path;
+        LogCapture log;
+        w.sceneRoots()[0]->transform().Find("Room")->gameObject().SetActive(true);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "test.json: " + c.path + ": " + c.message)) << c.path;
+        EXPECT_EQ(w.sceneRoots()[0]->transform().Find("Room")->childCount(), 2) << "the content is made";
+
+        w.data().SetEager(true);
+        std::vector<DataError> errors = Build(scene);
+        ASSERT_EQ(errors.size(), 1u) << c.path;
+        EXPECT_EQ(errors[0].path, c.path);
+        EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << errors[0].message;
+    }
+    w.data().SetEager(false);
+    // Validation reports it at load, even with the holder's template already built for play.
+    TempDir folder{"scenes-unbuilt"};
+    std::ofstream(folder.path() / "Faulty.json")
+        << json{{"objects", {{{"template", "rooms"}}, {{"name", "M"}, {"components", {cases[0].component}}}}}}
+               .dump();
+    w.AddSceneFolder(folder.path().string());
+    std::vector<DataError> errors = w.data().ValidateAll();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].file, (folder.path() / "Faulty.json").string());
+    EXPECT_EQ(errors[0].path, cases[0].path);
+    EXPECT_FALSE(w.data().eager()) << "validation leaves the mode it found";
 }
 
 TEST_F(Data, BadDataIsReportedWithFileAndJsonPath) {
