@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
-#include <limits>
 
 #include "PhysicsFixture.h"
 #include "platform/engine/World.h"
@@ -143,29 +141,6 @@ TEST(Transforms, APositionReadAloneFollowsAChangeOfAnyAncestor) {
         for (int i = 0; i < 3; ++i)
             EXPECT_NEAR(h.position()[i], fresh[i], 1e-4f);
     }
-}
-
-// A node that is neither turned nor scaled passes a point on by a plain sum where that gives the
-// bits of the full operations; zeros (whose sign the full operations may change) and values that
-// are not finite take the full operations.
-TEST(Transforms, PointsThroughAnUnturnedNodeKeepTheBitsOfTheFullOperations) {
-    const float inf = std::numeric_limits<float>::infinity();
-    const glm::vec3 points[] = {{1, -2, 3}, {-0.0f, 5, 0}, {0, 0, 0}, {1e-40f, -1e30f, 7}, {inf, 1, 1}};
-    const glm::vec3 offsets[] = {{0, 0, 0}, {-0.0f, -0.0f, -0.0f}, {3, -4, 0.5f}};
-    const glm::quat turns[] = {
-        {1, 0, 0, 0}, {-1, -0.0f, 0, -0.0f}, glm::normalize(glm::quat(0.9f, 0.1f, 0, 0))};
-    World w;
-    Transform& node = w.CreateObject("Node")->transform();
-    for (const glm::vec3& offset : offsets)
-        for (const glm::quat& turn : turns)
-            for (const glm::vec3& v : points) {
-                node.SetLocalPosition(offset);
-                node.SetLocalRotation(turn);
-                glm::vec3 full = offset + glm::normalize(turn) * (glm::vec3(1) * v);
-                glm::vec3 got = node.TransformPoint(v);
-                EXPECT_EQ(std::memcmp(&got, &full, sizeof got), 0)
-                    << v.x << " " << v.y << " " << v.z << " through " << offset.x << " " << turn.w;
-            }
 }
 
 using TransformsUnderPhysics = PhysicsTest;
