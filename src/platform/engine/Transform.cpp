@@ -4,7 +4,6 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
-#include <limits>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
@@ -113,22 +112,8 @@ glm::mat4 Transform::localToWorldMatrix() const {
     return worldMatrix_;
 }
 
-namespace {
-// True when turning and scaling `v` by a node without rotation or scale gives exactly `v`, as
-// it does for every finite component but zero (whose sign the full operations may change).
-bool PassesUnchanged(const glm::quat& q, const glm::vec3& scale, const glm::vec3& v) {
-    auto plain = [](float x) { return 0 < std::abs(x) && std::abs(x) <= std::numeric_limits<float>::max(); };
-    return q.x == 0 && q.y == 0 && q.z == 0 && std::abs(q.w) == 1 && scale == glm::vec3(1) && plain(v.x) &&
-           plain(v.y) && plain(v.z);
-}
-} // namespace
-
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    // Group nodes are mostly neither turned nor scaled: their step is then a plain sum, with
-    // the same result to the bit.
-    glm::vec3 p = PassesUnchanged(localRotation_, localScale_, local)
-                      ? localPosition_ + local
-                      : localPosition_ + localRotation_ * (localScale_ * local);
+    glm::vec3 p = localPosition_ + localRotation_ * (localScale_ * local);
     return parent_ ? parent_->TransformPoint(p) : p;
 }
 
