@@ -5,7 +5,7 @@
 //   fps            frames per second over the level
 //   worst_frame_ms the slowest single frame after the first frame of play (that one starts the
 //                  scene's components and is reported as first_frame_ms)
-//   start_ms       process start of the window to the first loading-screen frame on screen
+//   start_ms       process start of the window to the loading screen's first picture on screen
 //   process_cpu_ms processor time of every thread per frame of play (the software rasteriser's
 //                  included): what a frame costs apart from waiting on a busy machine
 //   main_cpu_ms    the same for the game's own thread
@@ -79,6 +79,8 @@ void BM_PlayWindowed(benchmark::State& state) {
         WindowOptions o;
         o.width = 720;
         o.height = 1280;
+        o.releaseTexturePixels = true; // as the game's window
+        o.afterFirstPicture = [&] { startMs = Ms(Clock::now() - begin); };
         o.beforeFrame = [&] {
             auto now = Clock::now();
             if (startMs == 0) {

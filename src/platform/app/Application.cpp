@@ -174,6 +174,7 @@ int RunApplication(int argc, char** argv, const AppHooks& hooks) {
     wo.width = cl.width;
     wo.height = cl.height;
     wo.beforeFrame = cl.clicks.empty() ? bot : ClickScript(world, cl.clicks, cl.clickFrom, bot);
+    wo.releaseTexturePixels = true; // the game's one window; nothing reads textures back
     if (!cl.screenshot.empty()) {
         wo.screenshotPath = cl.screenshot;
         wo.frames = cl.frames > 0 ? cl.frames : 1;

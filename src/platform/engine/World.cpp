@@ -109,6 +109,11 @@ void World::Frame(double realDelta) {
     ProcessSceneChange();
 }
 
+void World::Draw() {
+    ForEachSystem([](EngineSystem& s) { s.Render(); });
+    ForEachSystem([](EngineSystem& s) { s.RenderOverlay(); });
+}
+
 void World::AdvanceWallClock(double seconds) {
     time_.realtimeSinceStartup += std::max(0.0, seconds);
 }

@@ -44,6 +44,9 @@ public:
     // One frame of design order (see Frame in World.cpp). `realDelta` is the wall-clock time since
     // the last frame: the world's wall clock moves by all of it, the frame time is it clamped to 1/3 s.
     void Frame(double realDelta);
+    // Draws the scene as it stands (a frame's drawing steps alone: nothing starts, moves or runs):
+    // a window's first picture, on screen before the first frame's work.
+    void Draw();
     // The wall clock moves on by that much at once, between frames (time spent in the background,
     // where no frames run).
     void AdvanceWallClock(double seconds);

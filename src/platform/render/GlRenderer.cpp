@@ -56,6 +56,22 @@ void HalveImage(const std::vector<uint8_t>& src, int w, int h, std::vector<uint8
     }
 }
 
+bool PowerOfTwo(int v) {
+    return v > 0 && (v & (v - 1)) == 0;
+}
+
+// Textures sampled with mipmaps get their chain at upload (see TextureFor).
+bool Mipmapped(const Texture& t) {
+    return t.smooth && t.repeat && !t.alphaOnly;
+}
+
+// What of a texture makes the driver compile different code for sampling it.
+uint32_t TextureKind(const Texture* t) {
+    if (!t) return 0;
+    return 1u | (t->alphaOnly ? 2u : 0u) | (t->smooth ? 4u : 0u) | (t->repeat ? 8u : 0u) |
+           (PowerOfTwo(t->width) ? 16u : 0u) | (PowerOfTwo(t->height) ? 32u : 0u);
+}
+
 bool IsSoftwareRasteriser() {
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     if (!name) return false;
@@ -85,7 +101,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const std::string& assetsDir, int
     if (!r->surface_.Load(assetsDir, "surface", gles, error) ||
         !r->surfaceTextured_.Load(assetsDir, "surface", gles, error, "#define TEXTURED\n") ||
         !r->depth_.Load(assetsDir, "depth", gles, error) || !r->sky_.Load(assetsDir, "sky", gles, error) ||
-        !r->ui_.Load(assetsDir, "ui", gles, error))
+        !r->ui_.Load(assetsDir, "ui", gles, error) || !r->copy_.Load(assetsDir, "copy", gles, error))
         return nullptr;
 
     glGenVertexArrays(1, &r->emptyVao_);
@@ -136,6 +152,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const std::string& assetsDir, int
 }
 
 GlRenderer::~GlRenderer() {
+    for (auto& [kind, t] : standIns_)
+        if (t->glContextInternal == serial_) glDeleteTextures(1, &t->glIdInternal);
     for (auto& [id, m] : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -220,7 +238,7 @@ GLuint GlRenderer::TextureFor(const Texture& t) {
         // is made here: the driver's own mipmap generation compiles code on first use on a
         // software rasteriser, which showed as a stall at start.
         int levels = 0;
-        if (ok && tex.smooth && tex.repeat && !tex.alphaOnly) {
+        if (ok && Mipmapped(tex)) {
             std::vector<uint8_t> level = tex.rgba, next;
             while (w > 1 || h > 1) {
                 int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
@@ -234,8 +252,97 @@ GLuint GlRenderer::TextureFor(const Texture& t) {
         }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
         tex.uploadedVersionInternal = tex.version;
+        if (releasePixels_ && ok) std::vector<uint8_t>().swap(tex.rgba);
     }
     return tex.glIdInternal;
+}
+
+const Texture& GlRenderer::StandIn(const Texture& t) {
+    uint32_t kind = TextureKind(&t);
+    TexturePtr& s = standIns_[kind];
+    if (!s) {
+        s = std::make_shared<Texture>();
+        s->width = PowerOfTwo(t.width) ? 4 : 3;
+        s->height = PowerOfTwo(t.height) ? 4 : 3;
+        s->smooth = t.smooth;
+        s->repeat = t.repeat;
+        s->alphaOnly = t.alphaOnly;
+        s->rgba.assign(static_cast<size_t>(s->width * s->height * (t.alphaOnly ? 1 : 4)), 255);
+    }
+    return *s;
+}
+
+void GlRenderer::PrepareTexture(const Texture& texture) {
+    TextureFor(texture);
+    uint32_t key = (TextureKind(&texture) << 8) | 0xff; // the interface's program
+    if (!preparedStates_.insert(key).second) return;
+    // The interface's picture: the window's own (with a depth buffer at full scale) or the one
+    // the scaled-down 3D view is stretched into (colour only).
+    bool full = renderScale_ >= 1;
+    prepareOverlay_.Ensure(4, 4, full ? samples_ : 0, full);
+    prepareOverlay_.Bind();
+    OverlayState();
+    glUniform2f(ui_.Uniform("uScreenSize"), 4, 4);
+    glBindTexture(GL_TEXTURE_2D, TextureFor(StandIn(texture)));
+    glBindSampler(0, texture.smooth ? clampSampler_ : nearestClamp_);
+    UiVertex v[3] = {{{0, 0}, {0, 0}, {255, 255, 255, 255}},
+                     {{8, 0}, {1, 0}, {255, 255, 255, 255}},
+                     {{0, 8}, {0, 1}, {255, 255, 255, 255}}};
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::PrepareMaterial(const Material& m, const Texture* texture) {
+    if (m.shader == MaterialShader::Sky) return; // the sky pass: one state for every sky
+    if (!texture) {
+        // Models: opaque ones write depth, see-through ones (drawn after the sky) do not.
+        PrepareSurfaceState(m, nullptr, static_cast<int>(m.blend), m.blend == BlendMode::Opaque);
+        return;
+    }
+    // Geometry made on the CPU: blended and without depth writes (see DrawTransient).
+    PrepareSurfaceState(m, texture,
+                        static_cast<int>(m.blend == BlendMode::Opaque ? BlendMode::Alpha : m.blend), false);
+}
+
+void GlRenderer::PrepareSurfaceState(const Material& m, const Texture* texture, int blendMode,
+                                     bool depthWrite) {
+    const Texture* t = texture ? texture : m.mainTexture.get();
+    uint32_t key = (TextureKind(t) << 8) | (static_cast<uint32_t>(blendMode) << 1) | (depthWrite ? 1u : 0u);
+    if (!preparedStates_.insert(key).second) return;
+    prepareView_.Ensure(4, 4, samples_);
+    prepareView_.Bind();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
+    current_ = nullptr;
+    MaterialUniforms(m, t ? &StandIn(*t) : nullptr);
+    glDisable(GL_CULL_FACE); // the tiny triangle shows whichever way it winds
+    SetBlend(blendMode);
+    glm::mat4 identity(1);
+    glUniformMatrix4fv(current_->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix4fv(current_->Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix4fv(current_->Uniform("uBones"), 1, GL_FALSE, glm::value_ptr(identity));
+    glUniform1i(current_->Uniform("uMainTexture"), 0);
+    glUniform1i(current_->Uniform("uShadowMap"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glBindSampler(1, 0);
+    glActiveTexture(GL_TEXTURE0);
+    MeshVertex v[3];
+    v[0].position = {-1, -1, 0.5f};
+    v[1].position = {3, -1, 0.5f};
+    v[2].position = {-1, 3, 0.5f};
+    glBindVertexArray(streamVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    current_ = nullptr;
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
 }
 
 void GlRenderer::SetBlend(int blendMode) {
@@ -249,6 +356,17 @@ void GlRenderer::SetBlend(int blendMode) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
     else
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GlRenderer::OverlayState() {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    ui_.Use();
+    glUniform1i(ui_.Uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(uiVao_);
 }
 
 void GlRenderer::ShadowPass(const FrameData& frame) {
@@ -433,7 +551,25 @@ void GlRenderer::DrawFrame(const FrameData& frame) {
                   std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * renderScale_))), samples_);
     Draw(frame, scene_);
     main_.Ensure(w, h, 0, /*depth=*/false); // only stretched into and drawn over in 2D
-    scene_.CopyTo(main_);
+    main_.Bind();
+    DrawPicture(scene_, w, h);
+}
+
+void GlRenderer::DrawPicture(const GlTarget& from, int width, int height) {
+    from.Resolve();
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    copy_.Use();
+    glUniform1i(copy_.Uniform("uSource"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, from.texture());
+    bool same = width == from.width() && height == from.height();
+    glBindSampler(0, same ? nearestClamp_ : clampSampler_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
 }
 
 void GlRenderer::DrawOverlay(const UiBatch& batch, int width, int height) {
@@ -472,16 +608,9 @@ void GlRenderer::DrawOverlay(const UiBatch& batch, int width, int height) {
             push(q.corners, q.uvs, kQuad, 6, q.color, q.texture);
         }
     }
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    ui_.Use();
+    OverlayState();
     glUniform2f(ui_.Uniform("uScreenSize"), static_cast<float>(std::max(1, width)),
                 static_cast<float>(std::max(1, height)));
-    glUniform1i(ui_.Uniform("uTexture"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(UiVertex)), verts.data(),
                  GL_STREAM_DRAW);
@@ -512,7 +641,8 @@ bool GlRenderer::DrawToPixels(const FrameData& frame, int width, int height, std
 }
 
 void GlRenderer::Present(int windowWidth, int windowHeight) {
-    main_.BlitToWindow(windowWidth, windowHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    DrawPicture(main_, windowWidth, windowHeight);
 }
 
 void GlRenderer::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -2,7 +2,9 @@
 // Engine only: the OpenGL 3.3 core / GLES 3.0 backend. Needs a current GL context for its whole
 // life; the window backend makes one and installs this in the world's render system.
 #include <epoxy/gl.h>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -27,6 +29,10 @@ public:
     // Null with `error` set when a shader does not compile.
     static std::unique_ptr<GlRenderer> Create(const std::string& assetsDir, int samples, float renderScale,
                                               bool gles, std::string& error);
+    // Drops a texture's pixels from memory once they are on the GPU (the driver holds its own
+    // copy). Only for a process with one GL context whose code never reads pixels back: the game
+    // window. A texture changed later (`version` bumped with new pixels) uploads again as ever.
+    void SetReleasePixelsAfterUpload(bool on) { releasePixels_ = on; }
     // The 3D view's scale where the CPU rasterises: a quarter of the pixels to shade, while
     // the interface's text and edges stay sharp.
     static constexpr float kSoftwareRenderScale = 0.5f;
@@ -36,7 +42,8 @@ public:
     void DrawOverlay(const UiBatch& batch, int width, int height) override;
     bool DrawToPixels(const FrameData& frame, int width, int height, std::vector<uint8_t>& rgba) override;
     void ForgetMesh(uint64_t id) override;
-    void PrepareTexture(const Texture& texture) override { TextureFor(texture); }
+    void PrepareTexture(const Texture& texture) override;
+    void PrepareMaterial(const Material& material, const Texture* texture) override;
 
     // Shows the last drawn picture in the window (its drawable size).
     void Present(int windowWidth, int windowHeight);
@@ -62,6 +69,20 @@ private:
     // Switches to the program the material needs and sets its uniforms.
     void MaterialUniforms(const Material& m, const Texture* texture);
     void SetBlend(int blendMode);
+    void OverlayState();
+    // Draws `from`'s picture over the whole of the bound framebuffer of that size: filtered when
+    // the sizes differ, texel for texel when they match. A draw of a program of our own, not a
+    // framebuffer blit: the driver's blit compiled code of its own on first use (about a tenth of
+    // a second at start on a software rasteriser, for the stretch and the copy to the window).
+    void DrawPicture(const GlTarget& from, int width, int height);
+    // A tiny draw in the state a real draw with this material, texture, blending and depth
+    // writes uses, into a picture of the 3D view's formats: the driver compiles its code for
+    // that state now instead of in the middle of play. Each state once.
+    void PrepareSurfaceState(const Material& material, const Texture* texture, int blendMode,
+                             bool depthWrite);
+    // A texture like `t` for what the driver tells apart (format, filtering, wrapping, mipmaps,
+    // power-of-two sides), 4 x 4 or 3 x 3 texels.
+    const Texture& StandIn(const Texture& t);
     void DrawItems(const FrameData& frame, const std::vector<DrawItem>& items, Pass pass);
     void DrawTransient(const FrameData& frame);
     const GpuMesh& MeshFor(const Mesh& mesh);
@@ -73,7 +94,7 @@ private:
     float renderScale_ = 1;
     bool software_ = false;
     uint64_t serial_ = 0; // tells this context's texture copies from another's
-    GlProgram surface_, surfaceTextured_, depth_, sky_, ui_;
+    GlProgram surface_, surfaceTextured_, depth_, sky_, ui_, copy_;
     GlProgram* current_ = nullptr; // the surface program in use
     GlTarget main_, offscreen_;
     GlTarget scene_; // the 3D view below full resolution, scaled up into main_
@@ -85,6 +106,10 @@ private:
     GLuint repeatSampler_ = 0, clampSampler_ = 0, nearestRepeat_ = 0, nearestClamp_ = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     TexturePtr white_;
+    bool releasePixels_ = false;
+    std::set<uint32_t> preparedStates_;
+    std::map<uint32_t, TexturePtr> standIns_;
+    GlTarget prepareView_, prepareOverlay_; // tiny pictures of the 3D view's and the interface's formats
 };
 
 } // namespace br

@@ -1,16 +1,33 @@
 #include "platform/render/GlTarget.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstddef>
 
 namespace br {
+
+namespace {
+
+GLuint PlainColour(int width, int height) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    return t;
+}
+
+} // namespace
 
 void GlTarget::Release() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
-    if (color_) glDeleteRenderbuffers(1, &color_);
+    if (color_) (samples_ <= 1 ? glDeleteTextures : glDeleteRenderbuffers)(1, &color_);
     if (depth_) glDeleteRenderbuffers(1, &depth_);
-    if (resolveColor_) glDeleteRenderbuffers(1, &resolveColor_);
+    if (resolveColor_) glDeleteTextures(1, &resolveColor_);
     fbo_ = resolveFbo_ = color_ = depth_ = resolveColor_ = 0;
     width_ = height_ = 0;
 }
@@ -24,9 +41,13 @@ void GlTarget::Ensure(int width, int height, int samples, bool depth) {
     height_ = height;
     samples_ = samples;
     hasDepth_ = depth;
-    glGenRenderbuffers(1, &color_);
-    glBindRenderbuffer(GL_RENDERBUFFER, color_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    if (samples <= 1) {
+        color_ = PlainColour(width, height);
+    } else {
+        glGenRenderbuffers(1, &color_);
+        glBindRenderbuffer(GL_RENDERBUFFER, color_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    }
     if (depth) {
         glGenRenderbuffers(1, &depth_);
         glBindRenderbuffer(GL_RENDERBUFFER, depth_);
@@ -34,17 +55,18 @@ void GlTarget::Ensure(int width, int height, int samples, bool depth) {
     }
     glGenFramebuffers(1, &fbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    if (samples <= 1)
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
+    else
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
     if (depth) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
 
     // Without multisampling the drawn picture is its own plain copy.
     if (samples <= 1) return;
-    glGenRenderbuffers(1, &resolveColor_);
-    glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    resolveColor_ = PlainColour(width, height);
     glGenFramebuffers(1, &resolveFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor_, 0);
 }
 
 void GlTarget::Bind() const {
@@ -61,33 +83,16 @@ void GlTarget::Resolve() const {
 
 void GlTarget::Read(std::vector<uint8_t>& rgba) const {
     size_t row = static_cast<size_t>(width_) * 4;
-    std::vector<uint8_t> flipped(row * static_cast<size_t>(height_));
+    rgba.resize(row * static_cast<size_t>(height_));
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_ ? resolveFbo_ : fbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-    // GL reads from the bottom row up.
-    rgba.resize(flipped.size());
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(&rgba[static_cast<size_t>(y) * row], &flipped[static_cast<size_t>(height_ - 1 - y) * row],
-                    row);
-}
-
-void GlTarget::CopyTo(const GlTarget& to) const {
-    Resolve();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_ ? resolveFbo_ : fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.fbo_);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, to.width_, to.height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
-void GlTarget::BlitToWindow(int windowWidth, int windowHeight) const {
-    Resolve();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_ ? resolveFbo_ : fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    bool same = windowWidth == width_ && windowHeight == height_;
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
-                      same ? GL_NEAREST : GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL reads from the bottom row up: swapped in place, a row at a time (a window-sized copy
+    // would be several megabytes more at the moment the screenshot is taken).
+    for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(top) * row),
+                         rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(top + 1) * row),
+                         rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(bottom) * row));
 }
 
 } // namespace br

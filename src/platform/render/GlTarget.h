@@ -1,6 +1,6 @@
 #pragma once
 // Engine only: an offscreen picture to draw into (multisampled when asked), with a plain copy
-// that can be read back or shown.
+// that can be read back, or drawn from as a texture.
 #include <epoxy/gl.h>
 #include <vector>
 
@@ -22,10 +22,8 @@ public:
     void Resolve() const;
     // Reads the plain copy, rows from the top.
     void Read(std::vector<uint8_t>& rgba) const;
-    // Copies the drawn picture (resolved) over the whole of another target's, filtered.
-    void CopyTo(const GlTarget& to) const;
-    // Copies the drawn picture to the window's framebuffer at that size.
-    void BlitToWindow(int windowWidth, int windowHeight) const;
+    // The plain copy as a texture, to draw from (after Resolve when multisampled).
+    GLuint texture() const { return resolveFbo_ ? resolveColor_ : color_; }
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -35,6 +33,8 @@ private:
 
     int width_ = 0, height_ = 0, samples_ = 0;
     bool hasDepth_ = true;
+    // The colour is a texture when it is the plain copy (no samples), else a renderbuffer with
+    // the resolved texture beside it; depth is always a renderbuffer.
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;
     GLuint resolveFbo_ = 0, resolveColor_ = 0;
 };

@@ -35,6 +35,11 @@ std::string FieldCodec<ParticleBurst>::Set(ParticleBurst& b, const nlohmann::jso
     return {};
 }
 
+TexturePtr ParticleSystem::DefaultSprite(RenderAssets& assets) {
+    std::string error;
+    return assets.textures().Get(nlohmann::json{{"pattern", "circle"}, {"size", 64}}, error);
+}
+
 void ParticleSystem::Register(TypeBuilder<ParticleSystem>& t) {
     t.Field("duration", &ParticleSystem::duration);
     t.Field("looping", &ParticleSystem::looping);
@@ -241,11 +246,7 @@ void ParticleSystem::CollectInternal(FrameBuilder& builder) {
             out.push_back(vert);
         }
     }
-    if (!texture && !softSprite_) {
-        std::string error;
-        softSprite_ =
-            assetsInternal().textures().Get(nlohmann::json{{"pattern", "circle"}, {"size", 64}}, error);
-    }
+    if (!texture && !softSprite_) softSprite_ = DefaultSprite(assetsInternal());
     builder.CloseTransient(mark, *sharedMaterial(), texture ? texture.get() : softSprite_.get(), b.center());
 }
 

@@ -30,6 +30,8 @@ struct ParticleBurst {
 class ParticleSystem : public Renderer {
 public:
     static void Register(TypeBuilder<ParticleSystem>& t);
+    // The soft round sprite particles without a texture of their own are drawn with.
+    static TexturePtr DefaultSprite(RenderAssets& assets);
     ParticleSystem();
 
     void OnEnable() override;
@@ -57,7 +59,7 @@ public:
     SimulationSpace simulationSpace = SimulationSpace::World;
     int maxParticles = 500;
     int randomSeed = 1;
-    TexturePtr texture; // null: a soft round sprite
+    TexturePtr texture; // null: a soft round sprite (DefaultSprite)
 
     // Starts (or restarts) the cycle from the beginning.
     void Play();

@@ -8,6 +8,7 @@ namespace br {
 
 struct FrameData;
 struct Texture;
+class Material;
 class UiBatch;
 
 class RenderDevice {
@@ -19,8 +20,13 @@ public:
     virtual void DrawOverlay(const UiBatch& batch, int width, int height) = 0;
     // Draws a frame into an offscreen picture and reads it back (rows from the top, straight alpha).
     virtual bool DrawToPixels(const FrameData& frame, int width, int height, std::vector<uint8_t>& rgba) = 0;
-    // Uploads a texture now rather than at its first draw (the loading screen prepares a level's).
+    // Uploads a texture now rather than at its first draw, and readies the interface's drawing
+    // with a texture of its kind (the loading screen prepares a level's).
     virtual void PrepareTexture(const Texture& /*texture*/) {}
+    // Readies drawing with a material now rather than at its first draw in play: as a model
+    // (`texture` null), or as geometry made on the CPU each frame (particles, trails) that samples
+    // `texture` in place of the material's own.
+    virtual void PrepareMaterial(const Material& /*material*/, const Texture* /*texture*/) {}
     // A mesh built at run time is gone for good (a merged batch rebuilt): its GPU copy may go.
     virtual void ForgetMesh(uint64_t /*id*/) {}
 };

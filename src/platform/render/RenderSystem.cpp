@@ -13,6 +13,7 @@
 #include "platform/render/ColorSpace.h"
 #include "platform/render/FrameBuilder.h"
 #include "platform/render/Light.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderAssets.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderSettings.h"
@@ -73,6 +74,7 @@ RenderSystem::RenderSystem(World& world) : EngineSystem(world) {
     batches_.onMeshDropped = [this](uint64_t id) {
         if (device_) device_->ForgetMesh(id);
     };
+    world.sceneLoaded.Add([this](const std::string&) { PrepareMaterials(); });
 }
 RenderSystem::~RenderSystem() = default;
 
@@ -266,6 +268,18 @@ void RenderSystem::RenderOverlay() {
 
 void RenderSystem::PrepareTexture(const TexturePtr& texture) {
     if (device_ && texture) device_->PrepareTexture(*texture);
+}
+
+void RenderSystem::PrepareMaterials() {
+    if (!device_) return;
+    RenderAssets& a = assets();
+    TexturePtr sprite = ParticleSystem::DefaultSprite(a);
+    for (const std::string& name : a.materials().Names()) {
+        MaterialPtr m = a.materials().Get(name);
+        if (!m) continue;
+        device_->PrepareMaterial(*m, nullptr);
+        if (m->blend != BlendMode::Opaque && sprite) device_->PrepareMaterial(*m, sprite.get());
+    }
 }
 
 TexturePtr RenderSystem::RenderToTexture(GameObject* root, glm::ivec2 size, const IconView& icon) {

@@ -66,6 +66,10 @@ public:
     TexturePtr RenderToTexture(GameObject* root, glm::ivec2 size, const IconView& view = {});
     // Hands a texture to the GPU now, so its first draw costs nothing extra (no-op headless).
     void PrepareTexture(const TexturePtr& texture);
+    // Readies the GPU for drawing with every material of the assets folder, as models and (the
+    // see-through ones) as particles with the default sprite, so no first use stalls play. Runs
+    // whenever a scene has been put in place (the loading screen's last frame); no-op headless.
+    void PrepareMaterials();
 
     // Measures of the last frame.
     struct Stats {

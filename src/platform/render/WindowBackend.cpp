@@ -184,6 +184,7 @@ int RunWindowed(World& world, const WindowOptions& options) {
         SDL_Quit();
         return 1;
     }
+    device->SetReleasePixelsAfterUpload(options.releaseTexturePixels);
     GlRenderer* gl = device.get();
     RenderSystem& render = world.GetSystem<RenderSystem>();
     render.SetDeviceInternal(std::move(device));
@@ -194,6 +195,16 @@ int RunWindowed(World& world, const WindowOptions& options) {
     int quitHandler = world.quitting.Add([&] { quitRequested = true; });
 
     int exitCode = 0;
+    std::vector<uint8_t> shot; // the last frame's pixels, written once the GPU side is gone
+    int shotWidth = 0, shotHeight = 0;
+    if (options.firstPicture && !screenshot) {
+        world.Draw();
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        gl->Present(w, h);
+        SDL_GL_SwapWindow(window);
+        if (options.afterFirstPicture) options.afterFirstPicture();
+    }
     auto last = std::chrono::steady_clock::now();
     for (int frame = 0;;) {
         if (!pump.Pump()) break;
@@ -216,13 +227,7 @@ int RunWindowed(World& world, const WindowOptions& options) {
         gl->Present(w, h);
         bool done = (screenshot || options.frames > 0) && frame >= options.frames;
         if (done && screenshot) {
-            std::vector<uint8_t> rgba;
-            int pw = 0, ph = 0;
-            gl->ReadFrame(rgba, pw, ph);
-            if (!WritePng(options.screenshotPath, pw, ph, rgba, error)) {
-                Log::Error(error);
-                exitCode = 1;
-            }
+            gl->ReadFrame(shot, shotWidth, shotHeight);
             break;
         }
         SDL_GL_SwapWindow(window);
@@ -236,6 +241,11 @@ int RunWindowed(World& world, const WindowOptions& options) {
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();
+    // The encoder's buffers take the memory the driver gave back, not more on top of it.
+    if (screenshot && !WritePng(options.screenshotPath, shotWidth, shotHeight, shot, error)) {
+        Log::Error(error);
+        exitCode = 1;
+    }
     return exitCode;
 }
 
