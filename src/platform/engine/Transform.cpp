@@ -45,13 +45,20 @@ void Transform::ForgetWorldValues() {
         c->Changed();
 }
 
+void Transform::MarkBelowKept() const {
+    for (const Transform* t = this; t && !t->kept_; t = t->parent_)
+        t->kept_ = kBelowKept;
+}
+
 // Each world value is made exactly as from the whole chain (the same operations in the same
-// order), so keeping it changes no result; the parent's value is made first, which keeps the
-// rule that a child keeps only what its parent keeps.
+// order), so keeping it changes no result. A node keeps a value only while its parent keeps
+// something, so that a change clears the whole subtree below it; the position is made from the
+// whole chain anyway, so the parent is only marked, not asked for its own position (which would
+// walk the chain once more for every ancestor that keeps nothing).
 glm::vec3 Transform::position() const {
     if (!(kept_ & kWorldPosition)) {
         if (parent_) {
-            parent_->position();
+            parent_->MarkBelowKept();
             worldPosition_ = parent_->TransformPoint(localPosition_);
         } else {
             worldPosition_ = localPosition_;

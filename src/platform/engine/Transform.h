@@ -92,11 +92,22 @@ private:
     // The world values kept; a bit is set while that value is up to date. A value is only kept
     // while the parent keeps the same value, so a change clears the bits of a whole subtree and
     // stops at a node that has none.
-    enum : uint8_t { kWorldPosition = 1, kWorldRotation = 2, kWorldScale = 4, kWorldMatrix = 8 };
+    // kBelowKept marks a node that keeps nothing itself while a descendant does, so that its
+    // changes still reach that descendant.
+    enum : uint8_t {
+        kWorldPosition = 1,
+        kWorldRotation = 2,
+        kWorldScale = 4,
+        kWorldMatrix = 8,
+        kBelowKept = 16
+    };
     void Changed() {
         if (kept_) ForgetWorldValues();
     }
     void ForgetWorldValues();
+    // Marks this node and its ancestors up to the first that keeps something (which has all of
+    // its own ancestors marked already).
+    void MarkBelowKept() const;
 
     GameObject& owner_;
     mutable uint8_t kept_ = 0;

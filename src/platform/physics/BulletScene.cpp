@@ -1,5 +1,7 @@
 #include "platform/physics/BulletSceneInternal.h"
 
+#include <cstring>
+
 #include "platform/physics/PhysicsRecordsInternal.h"
 
 namespace br {
@@ -8,6 +10,15 @@ namespace {
 // Enough iterations for ragdolls to keep their joint limits and come to rest; the gap the solver
 // leaves in locked joints is closed after each step (PhysicsWorld::ProjectLimits).
 constexpr int kSolverIterations = 10;
+
+// The two poses are the same to the bit (the unused fourth lanes aside).
+bool SameBits(const btTransform& a, const btTransform& b) {
+    auto same = [](const btVector3& x, const btVector3& y) {
+        return std::memcmp(&x, &y, 3 * sizeof(btScalar)) == 0;
+    };
+    return same(a.getOrigin(), b.getOrigin()) && same(a.getBasis()[0], b.getBasis()[0]) &&
+           same(a.getBasis()[1], b.getBasis()[1]) && same(a.getBasis()[2], b.getBasis()[2]);
+}
 
 // What a Bullet object stands for, as far as pairing goes.
 struct PairSide {
@@ -34,6 +45,153 @@ PairSide SideOf(const btCollisionObject* o) {
 }
 } // namespace
 
+void StepWorld::updateAabbs() {
+    for (int i = 0, n = m_collisionObjects.size(); i < n; ++i) {
+        btCollisionObject* o = m_collisionObjects[i];
+        if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+        StillState* still = o->isStaticOrKinematicObject() ? StillStateOf(o) : nullptr;
+        if (!still) {
+            updateSingleAabb(o);
+            continue;
+        }
+        btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        if (still->boundsRevision != o->getUpdateRevisionInternal() || still->boundsProxy != proxy ||
+            still->boundsShapeEpoch != still->shapeEpoch) {
+            // As updateSingleAabb makes them for an object that is not dynamic.
+            btVector3 lo, hi;
+            o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+            btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                                gContactBreakingThreshold);
+            lo -= threshold;
+            hi += threshold;
+            if (!o->isStaticObject() && (hi - lo).length2() >= btScalar(1e12)) {
+                updateSingleAabb(o); // Bullet's own handling of a runaway object
+                continue;
+            }
+            still->boundsMin = lo;
+            still->boundsMax = hi;
+            still->boundsRevision = o->getUpdateRevisionInternal();
+            still->boundsProxy = proxy;
+            still->boundsShapeEpoch = still->shapeEpoch;
+        }
+        m_broadphasePairCache->setAabb(proxy, still->boundsMin, still->boundsMax, m_dispatcher1);
+    }
+}
+
+void StepWorld::saveKinematicState(btScalar timeStep) {
+    for (int i = 0, n = m_collisionObjects.size(); i < n; ++i) {
+        btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+        if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+        StillState* still = StillStateOf(body);
+        // Kept still since a velocity was made from an unmoved pose: it would come out the same.
+        if (still && still->velocityRevision == body->getUpdateRevisionInternal() &&
+            still->velocityStep == timeStep)
+            continue;
+        bool unmoved = SameBits(body->getInterpolationWorldTransform(), body->getWorldTransform());
+        body->saveKinematicState(timeStep);
+        if (still) still->velocityStep = timeStep;
+        if (still) still->velocityRevision = unmoved ? body->getUpdateRevisionInternal() : -1;
+    }
+}
+
+StepDispatcher::StepDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+    setNearCallback(&StepDispatcher::NearCallback);
+}
+
+void StepDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                               btDispatcher* dispatcher) {
+    ++pass_;
+    btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+    // Pairs no longer in the broadphase are forgotten.
+    std::erase_if(stillPairs_, [this](const auto& entry) { return entry.second.pass != pass_; });
+}
+
+void StepDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
+                                  const btDispatcherInfo& info) {
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (info.m_dispatchFunc != btDispatcherInfo::DISPATCH_DISCRETE || o0->getUserIndex() != kColliderObject ||
+        o1->getUserIndex() != kColliderObject) {
+        defaultNearCallback(pair, d, info);
+        return;
+    }
+    // Bullet's own callback, with the test skipped for a settled pair.
+    if (!d.needsCollision(o0, o1)) return;
+    btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
+    btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
+    if (!pair.m_algorithm) pair.m_algorithm = d.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    if (!pair.m_algorithm) return;
+    auto& self = static_cast<StepDispatcher&>(d);
+    auto key = std::make_pair(static_cast<const ColliderRecord*>(o0->getUserPointer())->objectSerial,
+                              static_cast<const ColliderRecord*>(o1->getUserPointer())->objectSerial);
+    StillPair& still = self.stillPairs_[key];
+    still.pass = self.pass_;
+    bool samePoses = still.algorithm == pair.m_algorithm && SameBits(still.pose0, o0->getWorldTransform()) &&
+                     SameBits(still.pose1, o1->getWorldTransform());
+    StillPair& before = self.scratch_;
+    self.Capture(*pair.m_algorithm, before);
+    if (samePoses && still.settled && SameContacts(still, before)) return;
+
+    btManifoldResult result(&w0, &w1);
+    pair.m_algorithm->processCollision(&w0, &w1, info, &result);
+    self.Capture(*pair.m_algorithm, still);
+    still.algorithm = pair.m_algorithm;
+    still.pose0 = o0->getWorldTransform();
+    still.pose1 = o1->getWorldTransform();
+    still.settled = SameContacts(still, before);
+}
+
+void StepDispatcher::Capture(btCollisionAlgorithm& algorithm, StillPair& into) {
+    manifolds_.resize(0);
+    algorithm.getAllContactManifolds(manifolds_);
+    into.manifolds.clear();
+    into.counts.clear();
+    into.points.clear();
+    for (int i = 0; i < manifolds_.size(); ++i) {
+        const btPersistentManifold* m = manifolds_[i];
+        into.manifolds.push_back(m);
+        into.counts.push_back(m->getNumContacts());
+        for (int k = 0; k < m->getNumContacts(); ++k)
+            into.points.push_back(m->getContactPoint(k));
+    }
+}
+
+namespace {
+template <class T> bool Same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+bool Same(const btVector3& a, const btVector3& b) {
+    return std::memcmp(&a, &b, 3 * sizeof(btScalar)) == 0;
+}
+// Everything of a contact a test can write, its age in steps aside.
+bool SamePoint(const btManifoldPoint& a, const btManifoldPoint& b) {
+    return Same(a.m_localPointA, b.m_localPointA) && Same(a.m_localPointB, b.m_localPointB) &&
+           Same(a.m_positionWorldOnB, b.m_positionWorldOnB) &&
+           Same(a.m_positionWorldOnA, b.m_positionWorldOnA) && Same(a.m_normalWorldOnB, b.m_normalWorldOnB) &&
+           Same(a.m_distance1, b.m_distance1) && Same(a.m_combinedFriction, b.m_combinedFriction) &&
+           Same(a.m_combinedRollingFriction, b.m_combinedRollingFriction) &&
+           Same(a.m_combinedSpinningFriction, b.m_combinedSpinningFriction) &&
+           Same(a.m_combinedRestitution, b.m_combinedRestitution) && a.m_partId0 == b.m_partId0 &&
+           a.m_partId1 == b.m_partId1 && a.m_index0 == b.m_index0 && a.m_index1 == b.m_index1 &&
+           a.m_contactPointFlags == b.m_contactPointFlags && Same(a.m_appliedImpulse, b.m_appliedImpulse) &&
+           Same(a.m_prevRHS, b.m_prevRHS) && Same(a.m_appliedImpulseLateral1, b.m_appliedImpulseLateral1) &&
+           Same(a.m_appliedImpulseLateral2, b.m_appliedImpulseLateral2) &&
+           Same(a.m_contactMotion1, b.m_contactMotion1) && Same(a.m_contactMotion2, b.m_contactMotion2) &&
+           Same(a.m_contactCFM, b.m_contactCFM) && Same(a.m_contactERP, b.m_contactERP) &&
+           Same(a.m_frictionCFM, b.m_frictionCFM) && Same(a.m_lateralFrictionDir1, b.m_lateralFrictionDir1) &&
+           Same(a.m_lateralFrictionDir2, b.m_lateralFrictionDir2) &&
+           a.m_userPersistentData == b.m_userPersistentData;
+}
+} // namespace
+
+bool StepDispatcher::SameContacts(const StillPair& a, const StillPair& b) {
+    if (a.manifolds != b.manifolds || a.counts != b.counts || a.points.size() != b.points.size())
+        return false;
+    for (size_t i = 0; i < a.points.size(); ++i)
+        if (!SamePoint(a.points[i], b.points[i])) return false;
+    return true;
+}
+
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
     PairSide x = SideOf(static_cast<const btCollisionObject*>(a->m_clientObject));
     PairSide y = SideOf(static_cast<const btCollisionObject*>(b->m_clientObject));
@@ -44,11 +202,10 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
 
 BulletScene::BulletScene()
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      dispatcher_(std::make_unique<StepDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get())),
+      world_(std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get())),
       anchorShape_(std::make_unique<btEmptyShape>()) {
     world_->getPairCache()->setOverlapFilterCallback(&filter_);
     world_->getSolverInfo().m_numIterations = kSolverIterations;
@@ -67,6 +224,16 @@ void BulletScene::Step(float dt) {
 
 void BulletScene::UpdateBounds() {
     world_->updateAabbs();
+}
+
+void BulletScene::UpdateStepBounds() {
+    // Kinematic bodies and triggers keep the pose they had when the step updated their bounds;
+    // giving the broadphase the same bounds again changes nothing it keeps between steps.
+    btCollisionObjectArray& objects = world_->getCollisionObjectArray();
+    for (int i = 0, n = objects.size(); i < n; ++i) {
+        btCollisionObject* o = objects[i];
+        if (o->isActive() && !o->isStaticOrKinematicObject()) world_->updateSingleAabb(o);
+    }
 }
 
 } // namespace br

@@ -1,7 +1,11 @@
 #pragma once
 // Engine only: the Bullet simulation behind a PhysicsWorld.
 #include <btBulletDynamicsCommon.h>
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace br {
 
@@ -11,6 +15,51 @@ namespace br {
 class PairFilter : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+// Bullet's dispatcher, which skips the contact test of a pair of two still colliders of our own
+// (static colliders and triggers; a trigger touching the ground or another trigger) once a test
+// left the pair's contacts as they were: with the same poses and the same contacts, the test
+// would only make them again. Every other pair is tested as Bullet tests it.
+class StepDispatcher final : public btCollisionDispatcher {
+public:
+    explicit StepDispatcher(btCollisionConfiguration* config);
+    void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                   btDispatcher* dispatcher) override;
+
+private:
+    // A pair of still colliders as last tested: the poses, and the contacts the test left.
+    struct StillPair {
+        const btCollisionAlgorithm* algorithm = nullptr;
+        btTransform pose0, pose1;
+        std::vector<const btPersistentManifold*> manifolds;
+        std::vector<int> counts;
+        std::vector<btManifoldPoint> points;
+        bool settled = false; // the last test changed nothing
+        uint64_t pass = 0;
+    };
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info);
+    // Copies the algorithm's contacts into `into`.
+    void Capture(btCollisionAlgorithm& algorithm, StillPair& into);
+    static bool SameContacts(const StillPair& a, const StillPair& b);
+
+    std::map<std::pair<uint64_t, uint64_t>, StillPair> stillPairs_;
+    StillPair scratch_;
+    btManifoldArray manifolds_;
+    uint64_t pass_ = 0;
+};
+
+// Bullet's world with two per-step passes that skip what a still object would only make again:
+// the bounds of static and kinematic objects that have not moved since they were last made, and
+// the velocity of a kinematic body that has kept still for two steps. Every other object goes
+// through Bullet's own code, in the same order, so the results are those of Bullet's world.
+class StepWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override;
+
+protected:
+    void saveKinematicState(btScalar timeStep) override;
 };
 
 // Owns the Bullet world and its parts, set up for the game's fixed step.
@@ -31,13 +80,15 @@ public:
     void Step(float dt);
     // Brings every awake object's bounds up to date, so queries between steps see the new poses.
     void UpdateBounds();
+    // The same right after a step: only awake dynamic bodies moved in it.
+    void UpdateStepBounds();
 
 private:
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
-    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<StepDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<StepWorld> world_;
     std::unique_ptr<btEmptyShape> anchorShape_;
     std::unique_ptr<btRigidBody> anchor_;
     PairFilter filter_;

@@ -22,6 +22,21 @@ struct BodyRecord;
 // User indices of Bullet collision objects: what their user pointer points at.
 enum BulletObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
 
+// What a step last derived from the pose of a static or kinematic Bullet object (a static
+// collider, a trigger or a kinematic body), so that later steps can reuse it while the object
+// keeps still: its bounds, and a kinematic body's velocity once it was made from a pose that had
+// not moved. Bullet counts every change of an object's pose in its update revision, which
+// starts again with every new Bullet object: the state is reset whenever one is built.
+struct StillState {
+    int shapeEpoch = 0; // counts moves of a body's compound children (they change its bounds)
+    int boundsRevision = -1;
+    int boundsShapeEpoch = -1;
+    const btBroadphaseProxy* boundsProxy = nullptr;
+    btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
+    int velocityRevision = -1;
+    btScalar velocityStep = 0;
+};
+
 // An enabled collider. Static colliders and triggers have a Bullet object of their own; the
 // solid colliders of a body are children of the body's compound shape.
 struct ColliderRecord {
@@ -36,9 +51,11 @@ struct ColliderRecord {
     uint32_t layerBit = 1;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object; // own object (static colliders and triggers)
+    uint64_t objectSerial = 0;                 // a new one for every own object built
     int childIndex = -1;                       // in the body's compound (solid body colliders)
     glm::vec3 placedPosition{0};               // object pose last given to the own object
     glm::quat placedRotation{1, 0, 0, 0};
+    StillState still;
     // The parents met going up from the collider's object to the owner's object (or the root);
     // a change here means a re-parenting that may change the owner.
     std::vector<const Transform*> chain;
@@ -61,7 +78,20 @@ struct BodyRecord {
     bool kinematic = false;
     glm::vec3 placedPosition{0}; // object pose last read from or written to the transform
     glm::quat placedRotation{1, 0, 0, 0};
+    StillState still;
 };
+
+// The still state of a Bullet object made by the physics world, or null for any other.
+inline StillState* StillStateOf(btCollisionObject* o) {
+    switch (o->getUserIndex()) {
+    case kColliderObject:
+        return &static_cast<ColliderRecord*>(o->getUserPointer())->still;
+    case kBodyObject:
+        return &static_cast<BodyRecord*>(o->getUserPointer())->still;
+    default:
+        return nullptr;
+    }
+}
 
 // An enabled ConfigurableJoint: a six-axis Bullet constraint, plus a distance limit when linear
 // axes are Limited and the gap of its Locked linear axes, closed after every step. Active only

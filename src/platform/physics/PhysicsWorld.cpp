@@ -322,6 +322,8 @@ void PhysicsWorld::BuildCollider(ColliderRecord& c) {
     c.placedRotation = col.transform().rotation();
     o->setWorldTransform(ToBt(c.placedRotation, c.placedPosition) * OffsetOf(c.geometry));
     c.object = std::move(o);
+    c.objectSerial = ++nextObjectSerial_;
+    c.still = StillState{}; // revisions count per Bullet object: start again with the new one
     scene_->world().addCollisionObject(c.object.get());
 }
 
@@ -381,6 +383,7 @@ void PhysicsWorld::BuildBody(BodyRecord& b) {
     info.m_linearSleepingThreshold = kSleepLinear;
     info.m_angularSleepingThreshold = kSleepAngular;
     b.body = std::make_unique<btRigidBody>(info);
+    b.still = StillState{}; // revisions count per Bullet object: start again with the new one
     btRigidBody& body = *b.body;
     body.setUserIndex(kBodyObject);
     body.setUserPointer(&b);
@@ -540,8 +543,10 @@ void PhysicsWorld::PullTransforms() {
                                 ToBt(ct.rotation(), ct.position()) * OffsetOf(c->geometry);
             const btTransform& was = b->compound->getChildTransform(c->childIndex);
             if ((local.getOrigin() - was.getOrigin()).length() > kTeleportDistance ||
-                1 - std::abs(local.getRotation().dot(was.getRotation())) > kTeleportAngle)
+                1 - std::abs(local.getRotation().dot(was.getRotation())) > kTeleportAngle) {
                 b->compound->updateChildTransform(c->childIndex, local);
+                ++b->still.shapeEpoch;
+            }
         }
     }
 }
@@ -598,7 +603,7 @@ void PhysicsWorld::FixedStep(float dt) {
     PullTransforms();
     scene_->Step(dt);
     ProjectLimits();
-    scene_->UpdateBounds();
+    scene_->UpdateStepBounds();
     PushTransforms();
     GatherTriggers();
 }

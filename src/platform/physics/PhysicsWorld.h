@@ -93,6 +93,7 @@ private:
     std::vector<JointRecord*> lockedOrder_;
     bool lockedOrderDirty_ = false;
     uint64_t nextSerial_ = 0;
+    uint64_t nextObjectSerial_ = 0; // of the colliders' own Bullet objects
     bool dirty_ = false;
     bool topologyDirty_ = false;
 

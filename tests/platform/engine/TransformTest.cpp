@@ -110,6 +110,39 @@ TEST(Transforms, WorldValuesFollowEveryChangeOfANodeOrAnAncestorAtOnce) {
     EXPECT_EQ(child->transform().position(), glm::vec3(0, 0, 1));
 }
 
+// A position read on its own keeps it without the ancestors keeping theirs; a change of any of
+// them must still reach it.
+TEST(Transforms, APositionReadAloneFollowsAChangeOfAnyAncestor) {
+    World w;
+    GameObject* root = w.CreateObject("Root");
+    GameObject* arm = w.CreateObject("Arm", &root->transform());
+    GameObject* hand = w.CreateObject("Hand", &arm->transform());
+    arm->transform().SetLocalPosition({0, 1, 0});
+    hand->transform().SetLocalPosition({0, 0, 2});
+    Transform& h = hand->transform();
+    const std::function<void()> changes[] = {
+        [&] {
+            root->transform().SetLocalPosition({3, 0, 0});
+        },
+        [&] {
+            root->transform().SetLocalEulerAngles({0, 90, 0});
+        },
+        [&] {
+            arm->transform().SetLocalScale({2, 1, 0.5f});
+        },
+        [&] {
+            arm->transform().SetLocalEulerAngles({30, 0, 10});
+        },
+    };
+    for (const auto& change : changes) {
+        h.position();
+        change();
+        glm::vec3 fresh = FreshWorld(h).position;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(h.position()[i], fresh[i], 1e-4f);
+    }
+}
+
 using TransformsUnderPhysics = PhysicsTest;
 
 // Ragdoll parts are written by the physics step every fixed step: the world values read afterwards

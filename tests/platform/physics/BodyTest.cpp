@@ -158,6 +158,38 @@ TEST_F(Bodies, KinematicBodyFollowsItsTransformThroughReparenting) {
     EXPECT_NEAR(hit.distance, 0.95f, 1e-4f);
 }
 
+// The step reuses what it made for a kinematic body that keeps still (its bounds and its speed of
+// zero); moving it again, or moving a collider on a child of it, must be seen in the next step.
+TEST_F(Bodies, KinematicBodyKeptStillThenMovedTakesTheSpeedAndPlaceOfTheMove) {
+    GameObject* paddle = Box("Paddle", {0, 2, 0});
+    GameObject* blade = Box("Blade", {0, 2, 3}, glm::vec3(0.5f));
+    blade->transform().SetParent(&paddle->transform());
+    Rigidbody* body = Body(paddle, true);
+    auto hits = [&](const glm::vec3& at) {
+        RaycastHit hit;
+        return Physics::Raycast(w, at + glm::vec3(0, 10, 0), {0, -1, 0}, hit) ? hit.object : nullptr;
+    };
+    Steps(5);
+    EXPECT_EQ(body->velocity(), glm::vec3(0));
+    for (float x : {3.0f, 1.0f}) { // moved after five still steps, then after three
+        SCOPED_TRACE(x);
+        glm::vec3 from = paddle->transform().position();
+        paddle->transform().SetPosition({x, 2, 0});
+        Steps(1);
+        EXPECT_NEAR(body->velocity().x, (x - from.x) / 0.02f, 1e-2f);
+        EXPECT_EQ(hits({x, 0, 0}), paddle);
+        EXPECT_EQ(hits(from), nullptr);
+        EXPECT_EQ(hits({x, 0, 3}), blade);
+        Steps(3);
+        EXPECT_EQ(body->velocity(), glm::vec3(0));
+    }
+    // The child collider moves within the still body.
+    blade->transform().SetLocalPosition({0, 0, -3});
+    Steps(1);
+    EXPECT_EQ(hits({1, 0, -3}), blade);
+    EXPECT_EQ(hits({1, 0, 3}), nullptr);
+}
+
 TEST_F(Bodies, DeactivatingRemovesFromTheWorldAndReactivatingRestores) {
     Ground();
     GameObject* zone = Box("Zone", {0, 1, 0}, glm::vec3(2));

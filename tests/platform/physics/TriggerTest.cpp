@@ -81,5 +81,39 @@ TEST_F(Triggers, SolidContactsAreNoTriggerContacts) {
     EXPECT_TRUE(log.empty());
 }
 
+// A trigger resting on a collider is not tested again while neither moves; a move of either side,
+// even one that keeps their bounds overlapping, is tested, so the contact ends and starts again.
+TEST_F(Triggers, ContactOfStillCollidersEndsAndStartsAgainWhenEitherSideMoves) {
+    for (bool triggerMoves : {true, false}) {
+        SCOPED_TRACE(triggerMoves ? "the trigger moves" : "the static collider moves");
+        log.clear();
+        World local;
+        auto make = [&](const char* name, float x) {
+            GameObject* o = local.CreateObject(name);
+            o->transform().SetPosition({x, 0, 0});
+            o->AddComponent<BoxCollider>();
+            o->AddComponent<TriggerLog>();
+            return o;
+        };
+        GameObject* zone = make("Zone", 0);
+        zone->GetComponent<Collider>()->SetIsTrigger(true);
+        zone->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        GameObject* wall = make("Wall", 0.95f); // 5 cm into the zone
+        Transform& moving = (triggerMoves ? zone : wall)->transform();
+        float away = triggerMoves ? -0.06f : 0.06f; // 1 cm apart: the bounds still overlap
+        auto steps = [&](int n) {
+            for (int i = 0; i < n; ++i)
+                local.Frame(local.time().fixedDeltaTime);
+        };
+        steps(30);
+        EXPECT_EQ(log, (Lines{"Zone<-Wall", "Wall<-Zone"}));
+        moving.Translate({away, 0, 0});
+        steps(30);
+        moving.Translate({-away, 0, 0});
+        steps(30);
+        EXPECT_EQ(log, (Lines{"Zone<-Wall", "Wall<-Zone", "Zone<-Wall", "Wall<-Zone"}));
+    }
+}
+
 } // namespace
 } // namespace br::test
