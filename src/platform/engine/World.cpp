@@ -100,8 +100,7 @@ void World::Frame(double realDelta) {
     // 8. After-animation calls.
     RunList(late_, latePending_, &Component::LateUpdate);
     // 9. Render the 3D view, then the interface.
-    ForEachSystem([](EngineSystem& s) { s.Render(); });
-    ForEachSystem([](EngineSystem& s) { s.RenderOverlay(); });
+    Draw();
     // 10. Timed sequences waiting for the end of the frame.
     if (running()) scheduler_.RunEndOfFrame();
     // 11. Deferred destroys, then a requested scene replacement.

@@ -69,13 +69,13 @@ public:
     // search costs the components of that type, not a walk of the scene.
     template <class T> T* FindObjectOfType() const {
         for (Component* c : ComponentsOfTypeInternal<T>())
-            if (LiveAndActive(*c)) return dynamic_cast<T*>(c);
+            if (LiveAndActive(*c)) return ComponentAs<T>(c);
         return nullptr;
     }
     template <class T> std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
         for (Component* c : ComponentsOfTypeInternal<T>())
-            if (LiveAndActive(*c)) out.push_back(dynamic_cast<T*>(c));
+            if (LiveAndActive(*c)) out.push_back(ComponentAs<T>(c));
         return out;
     }
     // Every object of the scene then the persistent ones, depth first, inactive ones included.

@@ -197,11 +197,14 @@ int RunWindowed(World& world, const WindowOptions& options) {
     int exitCode = 0;
     std::vector<uint8_t> shot; // the last frame's pixels, written once the GPU side is gone
     int shotWidth = 0, shotHeight = 0;
-    if (options.firstPicture) {
-        world.Draw();
+    auto present = [&] {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window, &w, &h);
         gl->Present(w, h);
+    };
+    if (options.firstPicture) {
+        world.Draw();
+        present();
         SDL_GL_SwapWindow(window);
         if (options.afterFirstPicture) options.afterFirstPicture();
     }
@@ -222,9 +225,7 @@ int RunWindowed(World& world, const WindowOptions& options) {
         world.Frame(dt);
         ++frame;
         if (quitRequested) break;
-        int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(window, &w, &h);
-        gl->Present(w, h);
+        present();
         bool done = (screenshot || options.frames > 0) && frame >= options.frames;
         if (done && screenshot) {
             gl->ReadFrame(shot, shotWidth, shotHeight);
