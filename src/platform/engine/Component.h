@@ -100,11 +100,20 @@ public:
     void SetListedInternal(int list, bool v) { listed_[list] = v; }
     bool storedInternal(int list) const { return stored_[list]; }
     void SetStoredInternal(int list, bool v) { stored_[list] = v; }
+    // Where the world lists it among the components of live objects (see World::ListLiveInternal).
+    static constexpr uint32_t kNotListed = ~uint32_t{0};
+    uint32_t liveGroupInternal() const { return liveGroup_; }
+    uint32_t liveSlotInternal() const { return liveSlot_; }
+    void SetLiveSlotInternal(uint32_t group, uint32_t slot) {
+        liveGroup_ = group;
+        liveSlot_ = slot;
+    }
 
 private:
     GameObject* owner_ = nullptr;
     const TypeInfo* type_ = nullptr;
     uint32_t index_ = 0;
+    uint32_t liveGroup_ = 0, liveSlot_ = kNotListed;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableDelivered_ = false;

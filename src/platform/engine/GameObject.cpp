@@ -12,7 +12,11 @@ GameObject::GameObject(World* world, std::string name)
     : world_(world), name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() {
-    if (world_) world_->HierarchyChangedInternal();
+    if (world_) {
+        world_->HierarchyChangedInternal();
+        for (auto& c : components_)
+            world_->UnlistLiveInternal(*c);
+    }
     // Children are owned by the world, not by the parent; only unlink here.
     transform_.DetachInternal();
     for (Transform* c : transform_.children_) {
@@ -56,7 +60,10 @@ void GameObject::AttachComponentInternal(std::unique_ptr<Component> c, const Typ
     Component* raw = c.get();
     raw->BindInternal(this, type, nextComponentIndex_++);
     components_.push_back(std::move(c));
-    if (world_) world_->HierarchyChangedInternal();
+    if (world_) {
+        world_->HierarchyChangedInternal();
+        if (liveInternal()) world_->ListLiveInternal(*raw);
+    }
     if (world_ && liveInternal() && !pendingDestroy_) world_->OnComponentAttachedInternal(*raw);
 }
 
@@ -64,8 +71,22 @@ void GameObject::OnParentChangedInternal(bool wasActive) {
     if (world_) world_->OnParentChangedInternal(*this, wasActive);
 }
 
+void GameObject::SetHomeInternal(Home home) {
+    bool was = liveInternal();
+    home_ = home;
+    if (!world_ || was == liveInternal()) return;
+    for (auto& c : components_)
+        if (was)
+            world_->UnlistLiveInternal(*c);
+        else
+            world_->ListLiveInternal(*c);
+}
+
 void GameObject::RemoveComponentInternal(Component* c) {
-    if (world_) world_->HierarchyChangedInternal();
+    if (world_) {
+        world_->HierarchyChangedInternal();
+        world_->UnlistLiveInternal(*c);
+    }
     std::erase_if(components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
 }
 

@@ -105,7 +105,8 @@ public:
     enum class Home : uint8_t { Detached, Template, Scene, Persistent };
     bool liveInternal() const { return home_ == Home::Scene || home_ == Home::Persistent; }
     Home homeInternal() const { return home_; }
-    void SetHomeInternal(Home home) { home_ = home; }
+    // The world lists the components of live objects by type: a change of home lists or unlists them.
+    void SetHomeInternal(Home home);
     uint64_t orderInternal() const { return order_; }
     void SetOrderInternal(uint64_t order) { order_ = order; }
     bool pendingDestroyInternal() const { return pendingDestroy_; }

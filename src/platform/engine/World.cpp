@@ -547,6 +547,127 @@ bool World::RunsWhilePaused(const Component& c) const {
     return false;
 }
 
+void World::ListLiveInternal(Component& c) {
+    if (c.liveSlotInternal() != Component::kNotListed) return;
+    auto [it, added] = liveGroupOf_.try_emplace(&typeid(c), static_cast<uint32_t>(liveByType_.size()));
+    if (added) liveByType_.emplace_back();
+    std::vector<Component*>& members = liveByType_[it->second];
+    c.SetLiveSlotInternal(it->second, static_cast<uint32_t>(members.size()));
+    members.push_back(&c);
+    HierarchyChangedInternal();
+}
+
+void World::UnlistLiveInternal(Component& c) {
+    if (c.liveSlotInternal() == Component::kNotListed) return;
+    std::vector<Component*>& members = liveByType_[c.liveGroupInternal()];
+    Component* last = members.back();
+    members[c.liveSlotInternal()] = last;
+    last->SetLiveSlotInternal(c.liveGroupInternal(), c.liveSlotInternal());
+    members.pop_back();
+    c.SetLiveSlotInternal(0, Component::kNotListed);
+    HierarchyChangedInternal();
+}
+
+namespace {
+// Up to this many candidates a listing is made from their places; above it one walk of the scene
+// is cheaper.
+constexpr size_t kPlacedListingLimit = 256;
+} // namespace
+
+void World::MakeListing(TypeListing& l) const {
+    l.matches.resize(liveByType_.size(), -1);
+    size_t count = 0;
+    for (size_t g = 0; g < liveByType_.size(); ++g) {
+        const std::vector<Component*>& members = liveByType_[g];
+        if (members.empty()) continue;
+        if (l.matches[g] < 0) l.matches[g] = l.isA(members.front()) ? 1 : 0;
+        if (l.matches[g]) count += members.size();
+    }
+    if (count > kPlacedListingLimit)
+        ListFromWalk(l);
+    else
+        ListByPlaces(l, count);
+}
+
+void World::ListFromWalk(TypeListing& l) const {
+    const ComponentWalk& walk = CurrentWalk();
+    l.components.clear();
+    std::vector<const ComponentWalk::Group*> matched;
+    for (const ComponentWalk::Group& g : walk.groups)
+        if (!g.empty() && l.isA(g.front().second)) matched.push_back(&g);
+    if (matched.size() == 1) {
+        for (const auto& entry : *matched.front())
+            l.components.push_back(entry.second);
+    } else if (!matched.empty()) {
+        ComponentWalk::Group merged;
+        for (const ComponentWalk::Group* g : matched)
+            merged.insert(merged.end(), g->begin(), g->end());
+        std::sort(merged.begin(), merged.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& entry : merged)
+            l.components.push_back(entry.second);
+    }
+}
+
+// Each candidate's place in the walk of ForEachLiveObject: the index of its root among the
+// scene's then the persistent roots, the index of each object below among its parent's children
+// (plus one), then 0 and the component's index on its object. The walk meets components in the
+// order of these places: an object's own before its children's, siblings in order.
+void World::ListByPlaces(TypeListing& l, size_t count) const {
+    l.components.clear();
+    std::vector<uint32_t> keys;
+    struct Entry {
+        Component* component;
+        uint32_t begin, end;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(count);
+    std::vector<uint32_t> path;
+    for (size_t g = 0; g < liveByType_.size(); ++g) {
+        if (l.matches[g] != 1) continue;
+        for (Component* c : liveByType_[g]) {
+            GameObject& o = c->gameObject();
+            if (!o.IsAlive()) continue; // the walk takes no components of a destroyed object
+            path.clear();
+            const Transform* t = &o.transform();
+            for (const Transform* up = t->parent(); up; t = up, up = up->parent()) {
+                const auto& siblings = up->children();
+                path.push_back(
+                    static_cast<uint32_t>(std::find(siblings.begin(), siblings.end(), t) - siblings.begin()) +
+                    1);
+            }
+            GameObject* root = &t->gameObject();
+            if (!root->IsAlive()) continue;
+            uint32_t rootIndex;
+            if (auto r = std::find(sceneRoots_.begin(), sceneRoots_.end(), root); r != sceneRoots_.end())
+                rootIndex = static_cast<uint32_t>(r - sceneRoots_.begin());
+            else if (auto p = std::find(persistentRoots_.begin(), persistentRoots_.end(), root);
+                     p != persistentRoots_.end())
+                rootIndex = static_cast<uint32_t>(sceneRoots_.size() +
+                                                  static_cast<size_t>(p - persistentRoots_.begin()));
+            else
+                continue; // not in the scene (being destroyed, or not put in place yet)
+            const auto& comps = o.componentsInternal();
+            uint32_t index = 0;
+            while (comps[index].get() != c)
+                ++index;
+            Entry e{c, static_cast<uint32_t>(keys.size()), 0};
+            keys.push_back(rootIndex);
+            keys.insert(keys.end(), path.rbegin(), path.rend());
+            keys.push_back(0);
+            keys.push_back(index);
+            e.end = static_cast<uint32_t>(keys.size());
+            entries.push_back(e);
+        }
+    }
+    std::sort(entries.begin(), entries.end(), [&keys](const Entry& a, const Entry& b) {
+        return std::lexicographical_compare(keys.begin() + a.begin, keys.begin() + a.end,
+                                            keys.begin() + b.begin, keys.begin() + b.end);
+    });
+    for (const Entry& e : entries)
+        l.components.push_back(e.component);
+}
+
 const World::ComponentWalk& World::CurrentWalk() const {
     if (walk_.version == hierarchyVersion_) return walk_;
     walk_.version = hierarchyVersion_;

@@ -176,34 +176,22 @@ public:
     void HierarchyChangedInternal() { ++hierarchyVersion_; }
     // Every component of the walk of ForEachLiveObject that is a T, in walk order, as of the
     // last change of the hierarchy; some may have been destroyed or deactivated since.
-    // One walk per change serves every type: it groups the components by their exact type, and a
-    // type's listing is the groups that are a T, merged back into walk order.
+    // Made again on the first search after a change: from the world's list of live components of
+    // each exact type when few are T (each put in its place in the walk by its path from its root),
+    // else from one walk of the scene that serves every such type.
     template <class T> const std::vector<Component*>& ComponentsOfTypeInternal() const {
         TypeListing& l = typeListings_[typeid(T)];
         if (l.version != hierarchyVersion_) {
-            const ComponentWalk& walk = CurrentWalk();
-            l.components.clear();
-            const ComponentWalk::Group* only = nullptr;
-            std::vector<const ComponentWalk::Group*> matched;
-            for (const ComponentWalk::Group& g : walk.groups)
-                if (!g.empty() && dynamic_cast<T*>(g.front().second)) matched.push_back(&g);
-            if (matched.size() == 1) only = matched.front();
-            if (only) {
-                for (const auto& entry : *only)
-                    l.components.push_back(entry.second);
-            } else if (!matched.empty()) {
-                ComponentWalk::Group merged;
-                for (const ComponentWalk::Group* g : matched)
-                    merged.insert(merged.end(), g->begin(), g->end());
-                std::sort(merged.begin(), merged.end(),
-                          [](const auto& a, const auto& b) { return a.first < b.first; });
-                for (const auto& entry : merged)
-                    l.components.push_back(entry.second);
-            }
+            l.isA = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+            MakeListing(l);
             l.version = hierarchyVersion_;
         }
         return l.components;
     }
+    // The components of objects at home in the scene or kept across scenes, by exact type
+    // (GameObject lists and unlists them as they come and go).
+    void ListLiveInternal(Component& c);
+    void UnlistLiveInternal(Component& c);
     void RunStartsInternal();
     size_t liveObjectCountInternal() const { return objects_.size(); }
 
@@ -275,7 +263,13 @@ private:
     struct TypeListing {
         uint64_t version = ~uint64_t{0};
         std::vector<Component*> components;
+        bool (*isA)(const Component*) = nullptr;
+        // Per group of liveByType_: whether that exact type is a T (-1: not known yet).
+        std::vector<int8_t> matches;
     };
+    void MakeListing(TypeListing& l) const;
+    void ListFromWalk(TypeListing& l) const;
+    void ListByPlaces(TypeListing& l, size_t count) const;
     // Every component of the walk of ForEachLiveObject by exact type, with its place in the walk.
     struct ComponentWalk {
         using Group = std::vector<std::pair<uint32_t, Component*>>;
@@ -289,6 +283,8 @@ private:
     uint64_t hierarchyVersion_ = 0;
     mutable std::unordered_map<std::type_index, TypeListing> typeListings_;
     mutable ComponentWalk walk_;
+    std::vector<std::vector<Component*>> liveByType_;
+    std::unordered_map<const std::type_info*, uint32_t> liveGroupOf_;
 
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, size_t> systemIndex_;
