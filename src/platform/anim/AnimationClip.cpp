@@ -93,11 +93,19 @@ bool ReadEventArg(const json& j, MethodArg& out) {
 
 } // namespace
 
-glm::vec3 ClipChannel::Sample(float t) const {
+glm::vec3 ClipChannel::Sample(float t, uint32_t& key) const {
     if (times.empty()) return glm::vec3(0);
     if (t <= times.front()) return values.front();
     if (t >= times.back()) return values.back();
-    size_t i = static_cast<size_t>(std::upper_bound(times.begin(), times.end(), t) - times.begin()) - 1;
+    // The key i with times[i] <= t < times[i + 1]: the last one, the next one, or a search.
+    size_t i = key;
+    if (!(i + 1 < times.size() && times[i] <= t && t < times[i + 1])) {
+        if (i + 2 < times.size() && times[i + 1] <= t && t < times[i + 2])
+            ++i;
+        else
+            i = static_cast<size_t>(std::upper_bound(times.begin(), times.end(), t) - times.begin()) - 1;
+        key = static_cast<uint32_t>(i);
+    }
     float t0 = times[i], t1 = times[i + 1], h = t1 - t0;
     float u = (t - t0) / h;
     switch (interpolation) {

@@ -31,7 +31,13 @@ struct ClipChannel {
     std::vector<glm::vec3> slopes; // per key, for smooth curves
 
     // The value at clip time `t`; held before the first key and after the last.
-    glm::vec3 Sample(float t) const;
+    glm::vec3 Sample(float t) const {
+        uint32_t key = 0;
+        return Sample(t, key);
+    }
+    // The same, with `key` the index of the key the last sample fell after (kept by the caller
+    // between samples): a clip played forward finds its keys without a search.
+    glm::vec3 Sample(float t, uint32_t& key) const;
 };
 
 // A call made by name on the components of the animated object when the clip passes `time`.

@@ -94,11 +94,13 @@ void Animator::Bind() {
         map.resize(slots_.size(), -1);
     work_.assign(slots_.size(), Offset{});
     touched_.assign(slots_.size(), false);
+    written_.assign(slots_.size(), Written{});
     layers_.resize(ctrl_->layers().size());
     for (size_t i = 0; i < layers_.size(); ++i) {
         layers_[i].last.assign(slots_.size(), Sample{});
         layers_[i].euler.assign(slots_.size(), glm::vec3(0));
         layers_[i].turn.assign(slots_.size(), EulerToQuat(glm::vec3(0)));
+        layers_[i].key.assign(slots_.size(), 0);
         EnterState(layers_[i], ctrl_->layers()[i].defaultState, 0);
     }
 }
@@ -250,7 +252,11 @@ void Animator::WritePose() {
         const auto& layer = ctrl_->layers()[li];
         LayerRun& run = layers_[li];
         const auto& state = layer.states[static_cast<size_t>(run.state)];
-        const std::vector<int>* channelOf = state.clip ? &channelOfSlot_.at(state.clip.get()) : nullptr;
+        if (run.channelsOfState != run.state) {
+            run.channelOf = state.clip ? &channelOfSlot_.at(state.clip.get()) : nullptr;
+            run.channelsOfState = run.state;
+        }
+        const std::vector<int>* channelOf = run.channelOf;
         float clipTime = state.clip ? state.clip->ClipTime(run.time, state.loop) : 0;
         bool fading = run.fadeElapsed < run.fadeDuration;
         float w = fading ? Smooth(run.fadeElapsed / run.fadeDuration) : 1;
@@ -264,7 +270,8 @@ void Animator::WritePose() {
             if (channelOf) {
                 int ch = (*channelOf)[s];
                 if (ch >= 0) {
-                    glm::vec3 v = state.clip->channels()[static_cast<size_t>(ch)].Sample(clipTime);
+                    glm::vec3 v =
+                        state.clip->channels()[static_cast<size_t>(ch)].Sample(clipTime, run.key[s]);
                     out.set = true;
                     if (prop == ClipProperty::Rotation) {
                         // A key held (a still channel, a clip at its end) turns the same angles
@@ -304,11 +311,18 @@ void Animator::WritePose() {
             if (glm::vec3 p = slot.restVec + work_[s].vec; !SameBits(p, t.localPosition()))
                 t.SetLocalPosition(p);
             break;
-        case ClipProperty::Rotation:
-            // The transform keeps the rotation normalised.
-            if (glm::quat q = slot.restRot * work_[s].rot; !SameBits(glm::normalize(q), t.localRotation()))
+        case ClipProperty::Rotation: {
+            // The transform keeps the rotation normalised: a rotation asked for again is compared
+            // by what the node kept of it last time; a new one is set (setting what a node already
+            // holds changes none of its values).
+            glm::quat q = slot.restRot * work_[s].rot;
+            Written& w = written_[s];
+            if (!w.valid || !SameBits(q, w.asked) || !SameBits(w.kept, t.localRotation())) {
                 t.SetLocalRotation(q);
+                w = {q, t.localRotation(), true};
+            }
             break;
+        }
         case ClipProperty::Scale:
             if (glm::vec3 v = slot.restVec * work_[s].vec; !SameBits(v, t.localScale())) t.SetLocalScale(v);
             break;

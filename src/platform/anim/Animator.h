@@ -77,6 +77,17 @@ private:
         std::vector<Sample> from, last; // the pose faded from; the layer's output last frame
         std::vector<glm::vec3> euler;   // per slot: the last angles sampled, and their rotation
         std::vector<glm::quat> turn;
+        std::vector<uint32_t> key; // per slot: the key its channel's last sample fell after
+        // The state whose clip's channels `channelOf` holds (-1: none looked up yet).
+        int channelsOfState = -1;
+        const std::vector<int>* channelOf = nullptr;
+    };
+    // What the last write of a rotation slot gave the node: the rotation asked for, and what the
+    // node keeps of it (normalised).
+    struct Written {
+        glm::quat asked{0, 0, 0, 0};
+        glm::quat kept{0, 0, 0, 0};
+        bool valid = false;
     };
 
     bool EnsureBound();
@@ -101,6 +112,7 @@ private:
     std::vector<LayerRun> layers_;
     std::vector<Offset> work_;
     std::vector<bool> touched_;
+    std::vector<Written> written_;
     std::array<Ref<GameObject>, 18> bones_;
     std::set<std::string> warned_;
 };
