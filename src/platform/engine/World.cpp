@@ -571,7 +571,10 @@ void World::UnlistLiveInternal(Component& c) {
 namespace {
 // Up to this many candidates a listing is made from their places; above it one walk of the scene
 // is cheaper.
-constexpr size_t kPlacedListingLimit = 256;
+constexpr size_t kPlacedListingLimit = 4096;
+// A place in a list longer than this is found by a table made once per listing.
+constexpr size_t kFewChildren = 16;
+constexpr uint32_t kNowhere = ~uint32_t{0};
 } // namespace
 
 void World::MakeListing(TypeListing& l) const {
@@ -623,6 +626,20 @@ void World::ListByPlaces(TypeListing& l, size_t count) const {
     std::vector<Entry> entries;
     entries.reserve(count);
     std::vector<uint32_t> path;
+    // Where an entry sits in a list: a search in a short one, a table made once in a long one.
+    std::unordered_map<const void*, std::unordered_map<const void*, uint32_t>> tables;
+    auto place = [&](const void* list, const auto& items, const auto* entry) -> uint32_t {
+        if (items.size() <= kFewChildren) {
+            auto it = std::find(items.begin(), items.end(), entry);
+            return it == items.end() ? kNowhere : static_cast<uint32_t>(it - items.begin());
+        }
+        auto [table, made] = tables.try_emplace(list);
+        if (made)
+            for (size_t i = 0; i < items.size(); ++i)
+                table->second.try_emplace(items[i], static_cast<uint32_t>(i));
+        auto it = table->second.find(entry);
+        return it == table->second.end() ? kNowhere : it->second;
+    };
     for (size_t g = 0; g < liveByType_.size(); ++g) {
         if (l.matches[g] != 1) continue;
         for (Component* c : liveByType_[g]) {
@@ -630,23 +647,17 @@ void World::ListByPlaces(TypeListing& l, size_t count) const {
             if (!o.IsAlive()) continue; // the walk takes no components of a destroyed object
             path.clear();
             const Transform* t = &o.transform();
-            for (const Transform* up = t->parent(); up; t = up, up = up->parent()) {
-                const auto& siblings = up->children();
-                path.push_back(
-                    static_cast<uint32_t>(std::find(siblings.begin(), siblings.end(), t) - siblings.begin()) +
-                    1);
-            }
+            for (const Transform* up = t->parent(); up; t = up, up = up->parent())
+                path.push_back(place(up, up->children(), t) + 1);
             GameObject* root = &t->gameObject();
             if (!root->IsAlive()) continue;
-            uint32_t rootIndex;
-            if (auto r = std::find(sceneRoots_.begin(), sceneRoots_.end(), root); r != sceneRoots_.end())
-                rootIndex = static_cast<uint32_t>(r - sceneRoots_.begin());
-            else if (auto p = std::find(persistentRoots_.begin(), persistentRoots_.end(), root);
-                     p != persistentRoots_.end())
-                rootIndex = static_cast<uint32_t>(sceneRoots_.size() +
-                                                  static_cast<size_t>(p - persistentRoots_.begin()));
-            else
-                continue; // not in the scene (being destroyed, or not put in place yet)
+            uint32_t rootIndex = place(&sceneRoots_, sceneRoots_, root);
+            if (rootIndex == kNowhere) {
+                rootIndex = place(&persistentRoots_, persistentRoots_, root);
+                if (rootIndex == kNowhere)
+                    continue; // not in the scene (being destroyed, or not put in place yet)
+                rootIndex += static_cast<uint32_t>(sceneRoots_.size());
+            }
             const auto& comps = o.componentsInternal();
             uint32_t index = 0;
             while (comps[index].get() != c)

@@ -86,6 +86,18 @@ TEST_F(Lifecycle, SearchesByTypeFollowEveryChangeOfTheHierarchy) {
     EXPECT_EQ(found(), walked()) << "a component destroyed";
     w.Frame(1 / 60.f); // frees both
     EXPECT_EQ(found(), walked()) << "freed";
+    // Many roots and many children (places in long lists are looked up another way), with a
+    // persistent root after them all.
+    std::vector<GameObject*> many;
+    for (int i = 0; i < 20; ++i)
+        many.push_back(w.CreateObject("root" + std::to_string(i)));
+    for (int i = 0; i < 20; ++i)
+        w.CreateObject("kid" + std::to_string(i), &many[3]->transform())->AddComponent<Recorder>();
+    many[17]->AddComponent<Recorder>();
+    EXPECT_EQ(found(), walked()) << "long lists";
+    many[3]->transform().GetChild(0)->SetParent(&many[19]->transform());
+    many[2]->transform().SetParent(many[3]->transform().GetChild(5));
+    EXPECT_EQ(found(), walked()) << "moved within and out of long lists";
     ASSERT_TRUE(w.LoadSceneImmediate("Order"));
     EXPECT_EQ(found(), walked()) << "scene replaced";
 }
