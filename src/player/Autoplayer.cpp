@@ -321,9 +321,10 @@ bool Autoplayer::AimAtBullet(Aim& best) {
 bool Autoplayer::AimAtBarrel(const std::vector<EnemyController*>& enemies, Aim& best) {
     if (static_cast<int>(enemies.size()) < kBarrelWorth) return false;
     std::vector<GameObject*> barrels;
+    static const std::string kExplosive = "Explosive";
     for (Collider* c : world_.FindObjectsOfType<Collider>())
         if (GameObject& o = c->gameObject();
-            o.CompareTag("Explosive") && o.GetComponent<Collider>() == c && c->enabled())
+            c->enabled() && o.CompareTag(kExplosive) && o.GetComponent<Collider>() == c)
             barrels.push_back(&o);
     for (GameObject* barrel : barrels) {
         int caught = 0;
