@@ -102,6 +102,21 @@ void ParticleSystem::Clear() {
     particles_.clear();
 }
 
+void ParticleSystem::CatchUp() const {
+    const uint32_t next = firstStep_ + static_cast<uint32_t>(steps_.size());
+    for (Particle& p : particles_) {
+        for (uint32_t k = p.movedTo; k < next; ++k) {
+            const MotionStep& m = steps_[k - firstStep_];
+            p.velocity = (p.velocity + m.gravity * m.dt) * m.keep;
+            p.position += p.velocity * m.dt;
+            p.rotation += p.spin * m.dt;
+        }
+        p.movedTo = next;
+    }
+    steps_.clear();
+    firstStep_ = next;
+}
+
 float ParticleSystem::Random01() {
     if (!seeded_) {
         seeded_ = true;
@@ -157,6 +172,7 @@ void ParticleSystem::EmitOne() {
     p.size = Between(startSize);
     p.rotation = Random01() * 360;
     p.spin = Between(startSpin);
+    p.movedTo = firstStep_ + static_cast<uint32_t>(steps_.size()); // moves from the next step on
     particles_.push_back(p);
 }
 
@@ -171,13 +187,17 @@ void ParticleSystem::Simulate(float dt) {
     glm::vec3 gravity(0, -9.81f * gravityModifier, 0);
     if (simulationSpace == SimulationSpace::Local) gravity = glm::inverse(transform().rotation()) * gravity;
     float keep = std::max(0.0f, 1 - drag * dt);
-    for (Particle& p : particles_) {
+    for (Particle& p : particles_)
         p.age += dt;
-        p.velocity = (p.velocity + gravity * dt) * keep;
-        p.position += p.velocity * dt;
-        p.rotation += p.spin * dt;
-    }
+    steps_.push_back({dt, gravity, keep});
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    // The steps the oldest live particle has had are not needed any more.
+    uint32_t needed =
+        particles_.empty() ? firstStep_ + static_cast<uint32_t>(steps_.size()) : particles_.front().movedTo;
+    if (needed - firstStep_ >= steps_.size() / 2) {
+        steps_.erase(steps_.begin(), steps_.begin() + (needed - firstStep_));
+        firstStep_ = needed;
+    }
 
     if (emitting_) {
         float step = dt;
@@ -211,6 +231,7 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 Bounds ParticleSystem::bounds() {
+    CatchUp();
     Bounds b;
     for (const Particle& p : particles_) {
         glm::vec3 w =

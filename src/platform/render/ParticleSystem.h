@@ -83,9 +83,13 @@ public:
     struct Particle {
         glm::vec3 position, velocity;
         float age, lifetime, size, rotation, spin;
+        uint32_t movedTo = 0; // engine only: the first motion step not applied to it yet
     };
     // The live particles, oldest first.
-    const std::vector<Particle>& particles() const { return particles_; }
+    const std::vector<Particle>& particles() const {
+        CatchUp();
+        return particles_;
+    }
 
     Bounds bounds() override;
     void CollectInternal(FrameBuilder& builder) override;
@@ -95,8 +99,19 @@ private:
     float Random01();
     float Between(glm::vec2 range) { return range.x + (range.y - range.x) * Random01(); }
     void EmitOne();
+    // Applies the motion steps not applied yet (see Simulate).
+    void CatchUp() const;
 
-    std::vector<Particle> particles_;
+    // A frame's motion: the particles age at once (their ages decide which live), but move only
+    // when someone looks at them, step by step as they would have moved (headless, nobody does).
+    struct MotionStep {
+        float dt;
+        glm::vec3 gravity;
+        float keep;
+    };
+    mutable std::vector<Particle> particles_;
+    mutable std::vector<MotionStep> steps_; // steps_[i] is motion step firstStep_ + i
+    mutable uint32_t firstStep_ = 0;
     bool playing_ = false, emitting_ = false;
     float cycleTime_ = 0, delayLeft_ = 0, rateCarry_ = 0;
     uint32_t rng_ = 1;

@@ -1,4 +1,5 @@
 // Particles, lines and trails advance and build their geometry headless, without any GPU.
+#include <cstring>
 #include <glm/geometric.hpp>
 
 #include "RenderFixture.h"
@@ -86,6 +87,46 @@ TEST_F(Effects, GravityPullsParticlesDownAndDragSlowsThem) {
     float v0 = glm::length(dragged->particles()[0].velocity);
     Frames(30);
     EXPECT_LT(glm::length(dragged->particles()[0].velocity), v0 * 0.5f);
+}
+
+TEST_F(Effects, ParticlesLookedAtNowAndThenAreWhereParticlesWatchedEveryFrameAre) {
+    // Two systems alike, turning (local gravity follows the turn), emitting and dying: one is
+    // looked at every frame, the other only now and then, and they must agree to the last bit.
+    auto make = [&] {
+        ParticleSystem* ps = Emitter(*this, {0, 2, 0});
+        ps->simulationSpace = SimulationSpace::Local;
+        ps->gravityModifier = 0.7f;
+        ps->drag = 0.3f;
+        ps->rateOverTime = 40;
+        ps->startLifetime = {0.2f, 0.9f};
+        ps->startSpin = {-90, 90};
+        ps->Play();
+        return ps;
+    };
+    ParticleSystem* watched = make();
+    ParticleSystem* glanced = make();
+    auto same = [](const ParticleSystem& a, const ParticleSystem& b) {
+        const auto &pa = a.particles(), &pb = b.particles();
+        if (pa.size() != pb.size()) return false;
+        for (size_t i = 0; i < pa.size(); ++i)
+            if (std::memcmp(&pa[i].position, &pb[i].position, sizeof(glm::vec3)) ||
+                std::memcmp(&pa[i].velocity, &pb[i].velocity, sizeof(glm::vec3)) ||
+                std::memcmp(&pa[i].rotation, &pb[i].rotation, sizeof(float)))
+                return false;
+        return true;
+    };
+    for (int frame = 1; frame <= 120; ++frame) {
+        for (ParticleSystem* ps : {watched, glanced})
+            ps->transform().SetLocalEulerAngles({0, 0, 3.0f * static_cast<float>(frame)});
+        if (frame == 60) glanced->Emit(5), watched->Emit(5);
+        Frames(1);
+        watched->particles();
+        if (frame == 7 || frame == 61 || frame == 120) {
+            EXPECT_TRUE(same(*watched, *glanced)) << "frame " << frame;
+            EXPECT_GT(glanced->particleCount(), 0);
+        }
+    }
+    EXPECT_EQ(watched->bounds().center(), glanced->bounds().center());
 }
 
 TEST_F(Effects, PlayOnAwakeStartsEachTimeTheObjectIsActivated) {
