@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "AnimFixture.h"
 #include "platform/engine/Log.h"
@@ -219,6 +220,47 @@ TEST(AnimationClipTest, InterpolationModesBetweenKeys) {
         EXPECT_NEAR(clip->channels()[0].Sample(c.t).x, c.x, 1e-4)
             << c.interpolation << " " << c.keys << " at " << c.t;
     }
+}
+
+TEST(AnimationClipTest, AKeptKeyGivesWhatASearchGives) {
+    json doc = {
+        {"channels",
+         {{{"node", "Arm"},
+           {"position", json::parse("[[0, [0, 0, 0]], [0.3, [5, 1, 0]], [0.5, [2, 3, 1]], [1.1, [9, 0, 2]], "
+                                    "[1.2, [1, 1, 1]], [2, [4, 0, 0]]]")}}}}};
+    std::vector<DataError> errors;
+    auto clip = AnimationClip::Parse("c", doc, "c", errors);
+    ASSERT_TRUE(clip);
+    const ClipChannel& ch = clip->channels()[0];
+    // Forward in small steps, a jump back, a jump forward, keys hit exactly, the ends and beyond.
+    const float times[] = {0,    0.01f, 0.29f, 0.3f, 0.31f, 0.6f, 1.15f, 1.2f, 1.9f,  0.05f,
+                           1.5f, 0.4f,  2,     2.5f, 0.7f,  -1,   1.1f,  0.5f, 0.49f, 1.19f};
+    uint32_t key = 0;
+    for (float t : times) {
+        glm::vec3 kept = ch.Sample(t, key), searched = ch.Sample(t);
+        EXPECT_EQ(std::memcmp(&kept, &searched, sizeof kept), 0) << "at " << t;
+    }
+}
+
+TEST_F(AnimatorTest, AHeldPoseIsPutBackOverOtherChangesAndFollowsARestart) {
+    DefineClip("raise", R"({ "length": 0.5, "interpolation": "linear",
+        "channels": [ { "node": "Arm", "position": [[0, [0, 0, 0]], [0.5, [0, 0.5, 0]]],
+                                       "rotation": [[0, [0, 0, 0]], [0.5, [40, 0, 0]]] } ] })");
+    DefineController("held", R"({ "layers": [ { "default": "Raise",
+        "states": { "Raise": { "clip": "raise", "loop": false } } } ] })");
+    Animator* a = MakeCharacter("held");
+    Run(1); // at the end of the clip, held
+    EXPECT_FLOAT_EQ(Node("Arm").localPosition().y, 1.5f);
+    EXPECT_NEAR(ArmPitch(), 40, 0.01);
+    Node("Arm").SetLocalPosition({0, 7, 0});
+    Node("Arm").SetLocalRotation(glm::quat(1, 0, 0, 0));
+    w.Frame(kDt);
+    EXPECT_FLOAT_EQ(Node("Arm").localPosition().y, 1.5f);
+    EXPECT_NEAR(ArmPitch(), 40, 0.01);
+    a->Play("Raise"); // from its start again
+    w.Frame(kDt);
+    EXPECT_LT(Node("Arm").localPosition().y, 1.1f);
+    EXPECT_LT(ArmPitch(), 10);
 }
 
 TEST_F(AnimatorTest, FaultyAssetsNameWhereTheFaultIs) {
