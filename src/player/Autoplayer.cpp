@@ -321,11 +321,16 @@ bool Autoplayer::AimAtBullet(Aim& best) {
 bool Autoplayer::AimAtBarrel(const std::vector<EnemyController*>& enemies, Aim& best) {
     if (static_cast<int>(enemies.size()) < kBarrelWorth) return false;
     std::vector<GameObject*> barrels;
+    // The live and active colliders of the scene, in scene order (what FindObjectsOfType gives),
+    // looked at by tag first: most are not barrels.
     static const std::string kExplosive = "Explosive";
-    for (Collider* c : world_.FindObjectsOfType<Collider>())
-        if (GameObject& o = c->gameObject();
-            c->enabled() && o.CompareTag(kExplosive) && o.GetComponent<Collider>() == c)
+    for (Component* any : world_.ComponentsOfTypeInternal<Collider>()) {
+        auto* c = ComponentAs<Collider>(any);
+        GameObject& o = c->gameObject();
+        if (c->enabled() && o.CompareTag(kExplosive) && c->IsAlive() && o.IsAlive() &&
+            o.activeInHierarchy() && o.GetComponent<Collider>() == c)
             barrels.push_back(&o);
+    }
     for (GameObject* barrel : barrels) {
         int caught = 0;
         for (EnemyController* e : enemies)
