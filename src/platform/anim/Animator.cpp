@@ -247,12 +247,12 @@ void Animator::WritePose() {
     // Every layer where it was last frame (the same state entry and clip time, and no fade then or
     // now) makes the same pose again: only the writes are looked at (a clip held at its end).
     bool same = poseMade_;
-    for (size_t li = 0; li < layers_.size() && same; ++li) {
-        const LayerRun& run = layers_[li];
+    for (size_t li = 0; li < layers_.size(); ++li) {
+        LayerRun& run = layers_[li];
         const auto& state = ctrl_->layers()[li].states[static_cast<size_t>(run.state)];
-        float clipTime = state.clip ? state.clip->ClipTime(run.time, state.loop) : 0;
-        same = run.entries == run.madeEntries && SameBits(clipTime, run.madeTime) && !run.madeFading &&
-               !(run.fadeElapsed < run.fadeDuration);
+        run.clipTime = state.clip ? state.clip->ClipTime(run.time, state.loop) : 0;
+        same = same && run.entries == run.madeEntries && SameBits(run.clipTime, run.madeTime) &&
+               !run.madeFading && !(run.fadeElapsed < run.fadeDuration);
     }
     if (!same) MakePose();
     WriteNodes();
@@ -274,7 +274,7 @@ void Animator::MakePose() {
             run.channelsOfState = run.state;
         }
         const std::vector<int>* channelOf = run.channelOf;
-        float clipTime = state.clip ? state.clip->ClipTime(run.time, state.loop) : 0;
+        const float clipTime = run.clipTime;
         bool fading = run.fadeElapsed < run.fadeDuration;
         float w = fading ? Smooth(run.fadeElapsed / run.fadeDuration) : 1;
         run.madeEntries = run.entries;

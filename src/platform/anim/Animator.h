@@ -78,6 +78,7 @@ private:
         std::vector<glm::vec3> euler;   // per slot: the last angles sampled, and their rotation
         std::vector<glm::quat> turn;
         std::vector<uint32_t> key; // per slot: the key its channel's last sample fell after
+        float clipTime = 0;        // this frame's, wrapped or held
         // What last frame's output was made from: the state entry and clip time, and a fade.
         unsigned madeEntries = 0;
         float madeTime = 0;

@@ -111,33 +111,27 @@ void UiSystem::ApplyLooks() {
         bool groupsAllow;
     };
     std::vector<Look> looks;
-    std::vector<const Transform*> chain; // the widget, then its ancestors
     for (Selectable* s : world().FindObjectsOfType<Selectable>()) {
         if (!s->enabled()) continue;
-        chain.clear();
-        for (const Transform* t = &s->transform(); t; t = t->parent())
-            chain.push_back(t);
         // The drawn canvas above: the topmost object whose first canvas is enabled.
-        size_t top = chain.size();
-        for (size_t i = 0; i < chain.size(); ++i)
-            if (const Canvas* c = chain[i]->gameObject().GetComponent<Canvas>(); c && c->enabled()) top = i;
-        if (top == chain.size()) continue;
-        auto drawn =
-            std::find(canvases.begin(), canvases.end(), chain[top]->gameObject().GetComponent<Canvas>());
+        const Transform* top = nullptr;
+        for (const Transform* t = &s->transform(); t; t = t->parent())
+            if (const Canvas* c = t->gameObject().GetComponent<Canvas>(); c && c->enabled()) top = t;
+        if (!top) continue;
+        auto drawn = std::find(canvases.begin(), canvases.end(), top->gameObject().GetComponent<Canvas>());
         if (drawn == canvases.end()) continue;
         // Groups combine downwards, and one that ignores the groups above starts afresh: from the
         // widget up (each object's groups last to first), the groups up to the first such one.
         bool allow = true;
-        for (size_t i = 0; i <= top; ++i) {
-            const auto& comps = chain[i]->gameObject().componentsInternal();
+        for (const Transform* t = &s->transform(); t; t = t->parent()) {
+            std::vector<CanvasGroup*> groups = t->gameObject().GetComponents<CanvasGroup>();
             bool fresh = false;
-            for (auto c = comps.rbegin(); c != comps.rend() && !fresh; ++c) {
-                const CanvasGroup* g = ComponentAs<CanvasGroup>(c->get());
-                if (!g || !GameObject::ComponentAliveInternal(g) || !g->enabled()) continue;
-                allow = allow && g->interactable;
-                fresh = g->ignoreParentGroups;
+            for (auto g = groups.rbegin(); g != groups.rend() && !fresh; ++g) {
+                if (!(*g)->enabled()) continue;
+                allow = allow && (*g)->interactable;
+                fresh = (*g)->ignoreParentGroups;
             }
-            if (fresh) break;
+            if (fresh || t == top) break;
         }
         looks.push_back({static_cast<size_t>(drawn - canvases.begin()), s, allow});
     }
