@@ -74,7 +74,6 @@ void Animator::Bind() {
                 t.SetLocalScale(s.restVec);
         }
     bound_ = true;
-    poseMade_ = false;
     boundName_ = controller;
     slots_.clear();
     channelOfSlot_.clear();
@@ -244,23 +243,7 @@ Animator::Offset Animator::Blend(const Offset& a, const Offset& b, float w, Clip
 }
 
 void Animator::WritePose() {
-    // Every layer where it was last frame (the same state entry and clip time, and no fade then or
-    // now) makes the same pose again: only the writes are looked at (a clip held at its end).
-    bool same = poseMade_;
-    for (size_t li = 0; li < layers_.size(); ++li) {
-        LayerRun& run = layers_[li];
-        const auto& state = ctrl_->layers()[li].states[static_cast<size_t>(run.state)];
-        run.clipTime = state.clip ? state.clip->ClipTime(run.time, state.loop) : 0;
-        same = same && run.entries == run.madeEntries && SameBits(run.clipTime, run.madeTime) &&
-               !run.madeFading && !(run.fadeElapsed < run.fadeDuration);
-    }
-    if (!same) MakePose();
-    WriteNodes();
-}
-
-void Animator::MakePose() {
     const size_t n = slots_.size();
-    poseMade_ = true;
     for (size_t s = 0; s < n; ++s) {
         work_[s] = Identity(slots_[s].property);
         touched_[s] = false;
@@ -274,12 +257,9 @@ void Animator::MakePose() {
             run.channelsOfState = run.state;
         }
         const std::vector<int>* channelOf = run.channelOf;
-        const float clipTime = run.clipTime;
+        float clipTime = state.clip ? state.clip->ClipTime(run.time, state.loop) : 0;
         bool fading = run.fadeElapsed < run.fadeDuration;
         float w = fading ? Smooth(run.fadeElapsed / run.fadeDuration) : 1;
-        run.madeEntries = run.entries;
-        run.madeTime = clipTime;
-        run.madeFading = fading;
         for (size_t s = 0; s < n; ++s) {
             ClipProperty prop = slots_[s].property;
             // The state's own value: its clip's key, or the rest pose on the first layer (which
@@ -319,10 +299,7 @@ void Animator::MakePose() {
             touched_[s] = true;
         }
     }
-}
-
-void Animator::WriteNodes() {
-    for (size_t s = 0, n = slots_.size(); s < n; ++s) {
+    for (size_t s = 0; s < n; ++s) {
         GameObject* node = slots_[s].node.Get();
         if (!touched_[s] || !node) continue;
         Transform& t = node->transform();

@@ -78,11 +78,6 @@ private:
         std::vector<glm::vec3> euler;   // per slot: the last angles sampled, and their rotation
         std::vector<glm::quat> turn;
         std::vector<uint32_t> key; // per slot: the key its channel's last sample fell after
-        float clipTime = 0;        // this frame's, wrapped or held
-        // What last frame's output was made from: the state entry and clip time, and a fade.
-        unsigned madeEntries = 0;
-        float madeTime = 0;
-        bool madeFading = false;
         // The state whose clip's channels `channelOf` holds (-1: none looked up yet).
         int channelsOfState = -1;
         const std::vector<int>* channelOf = nullptr;
@@ -101,8 +96,6 @@ private:
     void EnterState(LayerRun& layer, int state, float fade);
     void TryTransitions(size_t layer);
     void WritePose();
-    void MakePose();
-    void WriteNodes();
     void FireEvents(size_t layer);
     void CallEvent(const ClipEvent& e);
     void WarnOnce(const std::string& key, const std::string& text);
@@ -120,7 +113,6 @@ private:
     std::vector<Offset> work_;
     std::vector<bool> touched_;
     std::vector<Written> written_;
-    bool poseMade_ = false; // work_ and touched_ hold the last pose made
     std::array<Ref<GameObject>, 18> bones_;
     std::set<std::string> warned_;
 };
