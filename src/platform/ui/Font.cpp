@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/engine/Log.h"
 
@@ -36,9 +38,34 @@ std::vector<int> Codepoints() {
 
 } // namespace
 
+// The font file mapped read-only: only the pages of the tables and glyphs read are resident (a
+// font file is 0.4-0.8 MB, of which a game's labels read a small part), and they are the file's
+// own pages, not a copy on the heap.
 struct Font::Impl {
-    std::vector<unsigned char> data;
+    const unsigned char* data = nullptr;
+    size_t size = 0;
     stbtt_fontinfo info{};
+
+    Impl() = default;
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+    ~Impl() {
+        if (data) munmap(const_cast<unsigned char*>(data), size);
+    }
+    bool Map(const std::string& path) {
+        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) {
+                data = static_cast<const unsigned char*>(p);
+                size = static_cast<size_t>(st.st_size);
+            }
+        }
+        close(fd);
+        return data != nullptr;
+    }
 };
 
 Font::~Font() = default;
@@ -52,11 +79,9 @@ Font* Font::Get(const std::string& name) {
     auto& fonts = Loaded();
     if (auto it = fonts.find(name); it != fonts.end()) return it->second.get();
     std::string path = Directory() + "/" + name + ".ttf";
-    std::ifstream in(path, std::ios::binary);
     std::unique_ptr<Font> font(new Font());
     font->impl_ = std::make_unique<Impl>();
-    if (in) font->impl_->data.assign(std::istreambuf_iterator<char>(in), {});
-    if (font->impl_->data.empty() || !stbtt_InitFont(&font->impl_->info, font->impl_->data.data(), 0)) {
+    if (!font->impl_->Map(path) || !stbtt_InitFont(&font->impl_->info, font->impl_->data, 0)) {
         Log::Warning("font \"" + path + "\" cannot be read");
         fonts[name] = nullptr;
         return nullptr;
@@ -124,7 +149,7 @@ void Font::Bake(Atlas& atlas, const std::vector<int>& codepoints) {
         alpha.assign(static_cast<size_t>(side) * side, 0);
         stbtt_pack_context ctx;
         if (!stbtt_PackBegin(&ctx, alpha.data(), side, side, 0, 1, nullptr)) break;
-        int ok = stbtt_PackFontRanges(&ctx, impl_->data.data(), 0, &range, 1);
+        int ok = stbtt_PackFontRanges(&ctx, impl_->data, 0, &range, 1);
         stbtt_PackEnd(&ctx);
         if (ok || side >= 4096) break;
     }
