@@ -142,19 +142,25 @@ void Font::Bake(Atlas& atlas, const std::vector<int>& codepoints) {
     range.array_of_unicode_codepoints = cps.data();
     range.num_chars = static_cast<int>(cps.size());
     range.chardata_for_range = packed.data();
-    // The smallest square atlas the glyphs fit in.
-    int side = 32;
+    // The smallest atlas the glyphs fit in: sides of powers of two, as wide as high or twice as
+    // wide (32 x 32, 64 x 32, 64 x 64, 128 x 64, ...).
+    int width = 32, height = 32;
     std::vector<unsigned char> alpha;
-    for (;; side *= 2) {
-        alpha.assign(static_cast<size_t>(side) * side, 0);
+    for (;;) {
+        alpha.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
         stbtt_pack_context ctx;
-        if (!stbtt_PackBegin(&ctx, alpha.data(), side, side, 0, 1, nullptr)) break;
+        if (!stbtt_PackBegin(&ctx, alpha.data(), width, height, 0, 1, nullptr)) break;
         int ok = stbtt_PackFontRanges(&ctx, impl_->data, 0, &range, 1);
         stbtt_PackEnd(&ctx);
-        if (ok || side >= 4096) break;
+        if (ok || height >= 4096) break;
+        if (width == height)
+            width *= 2;
+        else
+            height *= 2;
     }
     Texture& tex = *atlas.texture;
-    tex.width = tex.height = side;
+    tex.width = width;
+    tex.height = height;
     tex.rgba = std::move(alpha);
     ++tex.version;
     atlas.glyphs.clear();
@@ -163,8 +169,8 @@ void Font::Bake(Atlas& atlas, const std::vector<int>& codepoints) {
         Glyph g;
         g.min = {p.xoff, p.yoff};
         g.max = {p.xoff2, p.yoff2};
-        g.uvMin = {p.x0 / static_cast<float>(side), p.y0 / static_cast<float>(side)};
-        g.uvMax = {p.x1 / static_cast<float>(side), p.y1 / static_cast<float>(side)};
+        g.uvMin = {p.x0 / static_cast<float>(width), p.y0 / static_cast<float>(height)};
+        g.uvMax = {p.x1 / static_cast<float>(width), p.y1 / static_cast<float>(height)};
         g.advance = p.xadvance;
         atlas.glyphs[static_cast<uint32_t>(cps[i])] = g;
     }
