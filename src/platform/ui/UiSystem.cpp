@@ -111,13 +111,8 @@ void UiSystem::ApplyLooks() {
         bool groupsAllow;
     };
     std::vector<Look> looks;
-    // The live and active selectables in scene order (what FindObjectsOfType gives), the enabled
-    // ones looked for first: many sit in panels that are off.
-    for (Component* any : world().ComponentsOfTypeInternal<Selectable>()) {
-        auto* s = ComponentAs<Selectable>(any);
-        if (!s->enabled() || !s->IsAlive() || !s->gameObject().IsAlive() ||
-            !s->gameObject().activeInHierarchy())
-            continue;
+    for (Selectable* s : world().FindObjectsOfType<Selectable>()) {
+        if (!s->enabled()) continue;
         // The drawn canvas above: the topmost object whose first canvas is enabled.
         const Transform* top = nullptr;
         for (const Transform* t = &s->transform(); t; t = t->parent())
