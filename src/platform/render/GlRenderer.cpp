@@ -540,19 +540,31 @@ void GlRenderer::Draw(const FrameData& frame, GlTarget& target) {
 
 void GlRenderer::DrawFrame(const FrameData& frame) {
     int w = frame.view.width, h = frame.view.height;
-    if (renderScale_ >= 1) {
+    pictureWidth_ = std::max(1, w);
+    pictureHeight_ = std::max(1, h);
+    inWindow_ = renderScale_ < 1;
+    if (!inWindow_) {
         main_.Ensure(w, h, samples_);
         Draw(frame, main_);
         return;
     }
-    // The 3D view at the lower resolution, then stretched (filtered) over the whole picture; a
-    // multisampled picture cannot take a stretched copy, so the full-size one has no samples.
+    // The 3D view at the lower resolution, then stretched (filtered) straight over the window's
+    // back buffer, where the interface is drawn on top: no full-size picture of our own to
+    // fill and copy into the window again (about a frame's tenth on a software rasteriser).
     scene_.Ensure(std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * renderScale_))),
                   std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * renderScale_))), samples_);
     Draw(frame, scene_);
-    main_.Ensure(w, h, 0, /*depth=*/false); // only stretched into and drawn over in 2D
-    main_.Bind();
-    DrawPicture(scene_, w, h);
+    BindPicture();
+    DrawPicture(scene_, pictureWidth_, pictureHeight_);
+}
+
+void GlRenderer::BindPicture() {
+    if (!inWindow_) {
+        main_.Bind();
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, pictureWidth_, pictureHeight_);
 }
 
 void GlRenderer::DrawPicture(const GlTarget& from, int width, int height) {
@@ -573,7 +585,7 @@ void GlRenderer::DrawPicture(const GlTarget& from, int width, int height) {
 }
 
 void GlRenderer::DrawOverlay(const UiBatch& batch, int width, int height) {
-    main_.Bind();
+    BindPicture();
     if (batch.order().empty()) return;
     // One vertex list for the whole interface, drawn in runs that share a texture.
     std::vector<UiVertex> verts;
@@ -636,16 +648,23 @@ bool GlRenderer::DrawToPixels(const FrameData& frame, int width, int height, std
             rgba[i + static_cast<size_t>(k)] =
                 static_cast<uint8_t>(std::min(255u, rgba[i + static_cast<size_t>(k)] * 255u / a));
     }
-    main_.Bind();
+    BindPicture();
     return glGetError() == GL_NO_ERROR;
 }
 
 void GlRenderer::Present(int windowWidth, int windowHeight) {
+    if (inWindow_) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     DrawPicture(main_, windowWidth, windowHeight);
 }
 
 void GlRenderer::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (inWindow_) {
+        GlTarget::ReadFramebuffer(0, pictureWidth_, pictureHeight_, rgba);
+        width = pictureWidth_;
+        height = pictureHeight_;
+        return;
+    }
     main_.Resolve();
     main_.Read(rgba);
     width = main_.width();
