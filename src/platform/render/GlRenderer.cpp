@@ -375,7 +375,13 @@ void GlRenderer::ShadowPass(const FrameData& frame) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
-    glDisable(GL_CULL_FACE); // thin parts (blades, planks) cast from both sides
+    // On a GPU every face casts, so thin parts (blades, planks) cast from both sides. On a
+    // software rasteriser only faces turned to the sun do (the light's view does not mirror, so
+    // those arrive anticlockwise), except for two-sided materials: every closed part still casts
+    // from the same near side, and the CPU sets up half the triangles (0.4-0.5 ms of a frame).
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     depth_.Use();
@@ -469,8 +475,13 @@ void GlRenderer::MaterialUniforms(const Material& m, const Texture* texture) {
 void GlRenderer::DrawItems(const FrameData& frame, const std::vector<DrawItem>& items, Pass pass) {
     GLint bones = pass == Pass::Color ? -1 : depth_.Uniform("uBones");
     const Material* material = nullptr;
+    bool culling = false; // the shadow pass's culling state
     for (const DrawItem& d : items) {
         if (pass == Pass::Shadow ? !d.castShadows : !d.inView) continue;
+        if (pass == Pass::Shadow && software_ && culling == d.material->doubleSided) {
+            culling = !culling;
+            (culling ? glEnable : glDisable)(GL_CULL_FACE);
+        }
         if (pass == Pass::Color && d.material != material) {
             material = d.material;
             MaterialUniforms(*material, nullptr);
