@@ -7,6 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat4x4.hpp>
 #include <string>
+#include <string_view>
 
 #include "platform/render/ColorSpace.h"
 #include "platform/render/FrameData.h"
@@ -54,6 +55,33 @@ void HalveImage(const std::vector<uint8_t>& src, int w, int h, std::vector<uint8
                     (at(x0, y0, k) + at(x1, y0, k) + at(x0, y1, k) + at(x1, y1, k) + 2) / 4);
         }
     }
+}
+
+// The distinct vertices of a triangle list (in the order first met) and each corner's index
+// into them. Vertices are equal when every byte is (the padding is always zero).
+template <typename Index>
+void ShareVertices(const std::vector<MeshVertex>& corners, std::vector<MeshVertex>& unique,
+                   std::vector<Index>& indices) {
+    std::unordered_map<std::string_view, Index> seen;
+    seen.reserve(corners.size());
+    unique.reserve(corners.size());
+    indices.reserve(corners.size());
+    for (const MeshVertex& v : corners) {
+        std::string_view bytes(reinterpret_cast<const char*>(&v), sizeof v);
+        auto [it, fresh] = seen.try_emplace(bytes, static_cast<Index>(unique.size()));
+        if (fresh) unique.push_back(v);
+        indices.push_back(it->second);
+    }
+}
+
+template <typename Index> void UploadShared(const std::vector<MeshVertex>& corners) {
+    std::vector<MeshVertex> unique;
+    std::vector<Index> indices;
+    ShareVertices(corners, unique, indices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(unique.size() * sizeof(MeshVertex)), unique.data(),
+                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(Index)),
+                 indices.data(), GL_STATIC_DRAW);
 }
 
 bool PowerOfTwo(int v) {
@@ -156,7 +184,8 @@ GlRenderer::~GlRenderer() {
         if (t->glContextInternal == serial_) glDeleteTextures(1, &t->glIdInternal);
     for (auto& [id, m] : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
+        GLuint buffers[] = {m.vbo, m.ebo};
+        glDeleteBuffers(2, buffers);
     }
     GLuint samplers[] = {repeatSampler_, clampSampler_, nearestRepeat_, nearestClamp_};
     glDeleteSamplers(4, samplers);
@@ -188,12 +217,19 @@ const GlRenderer::GpuMesh& GlRenderer::MeshFor(const Mesh& mesh) {
     GpuMesh g;
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ebo);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
-                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo); // part of the vertex array's state
+    // Every distinct vertex has an index below the corner count.
+    bool shortIndices = mesh.vertices.size() <= 65536;
+    if (shortIndices)
+        UploadShared<uint16_t>(mesh.vertices);
+    else
+        UploadShared<uint32_t>(mesh.vertices);
     VertexLayout();
     g.count = static_cast<GLsizei>(mesh.vertices.size());
+    g.indexType = shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
     return meshes_.emplace(mesh.id, g).first->second;
 }
 
@@ -201,7 +237,8 @@ void GlRenderer::ForgetMesh(uint64_t id) {
     auto it = meshes_.find(id);
     if (it == meshes_.end()) return;
     glDeleteVertexArrays(1, &it->second.vao);
-    glDeleteBuffers(1, &it->second.vbo);
+    GLuint buffers[] = {it->second.vbo, it->second.ebo};
+    glDeleteBuffers(2, buffers);
     meshes_.erase(it);
 }
 
@@ -492,7 +529,7 @@ void GlRenderer::DrawItems(const FrameData& frame, const std::vector<DrawItem>& 
                            glm::value_ptr(frame.bones[d.boneOffset]));
         const GpuMesh& g = MeshFor(*d.mesh);
         glBindVertexArray(g.vao);
-        glDrawArrays(GL_TRIANGLES, 0, g.count);
+        glDrawElements(GL_TRIANGLES, g.count, g.indexType, nullptr);
     }
 }
 

@@ -59,9 +59,12 @@ public:
 
 private:
     GlRenderer() = default;
+    // A mesh's vertices stored once each with a list of indices: the triangles are the same,
+    // but a corner shared by two triangles (a face's two halves) is shaded once, not twice.
     struct GpuMesh {
-        GLuint vao = 0, vbo = 0;
-        GLsizei count = 0;
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei count = 0;    // indices
+        GLenum indexType = 0; // GL_UNSIGNED_SHORT or GL_UNSIGNED_INT
     };
     void Draw(const FrameData& frame, GlTarget& target);
     void ShadowPass(const FrameData& frame);
