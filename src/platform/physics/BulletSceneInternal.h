@@ -42,6 +42,8 @@ private:
     // Copies the algorithm's contacts into `into`.
     void Capture(btCollisionAlgorithm& algorithm, StillPair& into);
     static bool SameContacts(const StillPair& a, const StillPair& b);
+    // The algorithm's contacts are still those `still` holds (SameContacts without the copy).
+    bool Unchanged(btCollisionAlgorithm& algorithm, const StillPair& still);
 
     std::map<std::pair<uint64_t, uint64_t>, StillPair> stillPairs_;
     StillPair scratch_;

@@ -42,8 +42,9 @@ struct StillState {
 struct ColliderRecord {
     uint64_t serial = 0; // order of enabling: ties in query results, trigger pair keys
     Collider* collider = nullptr;
-    BodyRecord* body = nullptr; // the owning body, or null for a static collider
-    bool dirty = true;          // shape, trigger flag or owner changed: rebuild at the next flush
+    const Transform* transform = nullptr; // the collider's, for the life of the record
+    BodyRecord* body = nullptr;           // the owning body, or null for a static collider
+    bool dirty = true;                    // shape, trigger flag or owner changed: rebuild at the next flush
 
     // As built:
     ColliderGeometry geometry;
@@ -66,6 +67,7 @@ struct ColliderRecord {
 struct BodyRecord {
     uint64_t serial = 0;
     Rigidbody* rigidbody = nullptr;
+    const Transform* transform = nullptr;   // the body's, for the life of the record
     bool dirty = true;                      // rebuild at the next flush
     std::vector<ColliderRecord*> colliders; // attached colliders, triggers included
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
+#include <optional>
 
 #include "platform/engine/World.h"
 #include "platform/physics/BulletMathInternal.h"
@@ -148,6 +149,7 @@ ColliderRecord* PhysicsWorld::AddColliderInternal(Collider& c) {
     auto r = std::make_unique<ColliderRecord>();
     r->serial = ++nextSerial_;
     r->collider = &c;
+    r->transform = &c.transform();
     colliders_.push_back(std::move(r));
     dirty_ = topologyDirty_ = true;
     return colliders_.back().get();
@@ -175,6 +177,7 @@ BodyRecord* PhysicsWorld::AddBodyInternal(Rigidbody& b) {
     auto r = std::make_unique<BodyRecord>();
     r->serial = ++nextSerial_;
     r->rigidbody = &b;
+    r->transform = &b.transform();
     bodies_.push_back(std::move(r));
     // Joints waiting for an end may find it now.
     for (auto& j : joints_)
@@ -505,7 +508,7 @@ void PhysicsWorld::BuildJoint(JointRecord& j) {
 void PhysicsWorld::PullTransforms() {
     for (auto& c : colliders_) {
         if (!c->object) continue;
-        const Transform& t = c->collider->transform();
+        const Transform& t = *c->transform;
         glm::vec3 p = t.position();
         glm::quat q = t.rotation();
         if (!Moved(p, q, c->placedPosition, c->placedRotation)) continue;
@@ -516,7 +519,7 @@ void PhysicsWorld::PullTransforms() {
     }
     for (auto& b : bodies_) {
         if (!b->body) continue;
-        const Transform& t = b->rigidbody->transform();
+        const Transform& t = *b->transform;
         glm::vec3 p = t.position();
         glm::quat q = t.rotation();
         if (b->kinematic) {
@@ -536,11 +539,12 @@ void PhysicsWorld::PullTransforms() {
             b->placedRotation = q;
         }
         // Colliders on child objects keep their place in the compound as the children move.
+        std::optional<btTransform> toBody; // from the world into the body's frame, made once
         for (ColliderRecord* c : b->solids) {
-            if (&c->collider->gameObject() == &b->rigidbody->gameObject()) continue;
-            const Transform& ct = c->collider->transform();
-            btTransform local = b->principal.inverse() * ToBt(q, p).inverse() *
-                                ToBt(ct.rotation(), ct.position()) * OffsetOf(c->geometry);
+            if (c->transform == b->transform) continue;
+            const Transform& ct = *c->transform;
+            if (!toBody) toBody = b->principal.inverse() * ToBt(q, p).inverse();
+            btTransform local = *toBody * ToBt(ct.rotation(), ct.position()) * OffsetOf(c->geometry);
             const btTransform& was = b->compound->getChildTransform(c->childIndex);
             if ((local.getOrigin() - was.getOrigin()).length() > kTeleportDistance ||
                 1 - std::abs(local.getRotation().dot(was.getRotation())) > kTeleportAngle) {
