@@ -72,10 +72,12 @@ struct BodyRecord {
     std::vector<ColliderRecord*> colliders; // attached colliders, triggers included
 
     // As built:
-    std::vector<ColliderRecord*> solids; // compound children by child index
+    std::vector<ColliderRecord*> solids;      // compound children by child index
+    std::vector<ColliderRecord*> childSolids; // those of them on other objects than the body's
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
     btTransform principal = btTransform::getIdentity();
+    btTransform fromPrincipal = btTransform::getIdentity(); // principal.inverse()
     bool built = false;
     bool kinematic = false;
     glm::vec3 placedPosition{0}; // object pose last read from or written to the transform

@@ -292,6 +292,7 @@ void PhysicsWorld::TakeOut(BodyRecord& b) {
     for (ColliderRecord* c : b.solids)
         c->childIndex = -1;
     b.solids.clear();
+    b.childSolids.clear();
 }
 
 void PhysicsWorld::BuildCollider(ColliderRecord& c) {
@@ -373,6 +374,10 @@ void PhysicsWorld::BuildBody(BodyRecord& b) {
         }
     }
     b.principal = principal;
+    b.fromPrincipal = principal.inverse();
+    b.childSolids.clear();
+    for (ColliderRecord* c : b.solids)
+        if (c->transform != b.transform) b.childSolids.push_back(c);
 
     bool kinematic = rb.isKinematic();
     bool switched = b.built && b.kinematic != kinematic;
@@ -453,10 +458,10 @@ void PhysicsWorld::BuildJoint(JointRecord& j) {
         cj.CaptureRestInternal(glm::inverse(rotB) * rotA, connected);
     }
     glm::quat basis = JointBasis(cj.axis(), cj.secondaryAxis());
-    btTransform frameOwn = own->principal.inverse() * ToBt(basis, cj.anchor() * ta.lossyScale());
+    btTransform frameOwn = own->fromPrincipal * ToBt(basis, cj.anchor() * ta.lossyScale());
     glm::vec3 conAnchor = con ? cj.connectedAnchor() * conRb->transform().lossyScale() : cj.connectedAnchor();
     btTransform frameCon = ToBt(cj.restRotationInternal() * basis, conAnchor);
-    if (con) frameCon = con->principal.inverse() * frameCon;
+    if (con) frameCon = con->fromPrincipal * frameCon;
     btRigidBody& bodyCon = con ? *con->body : scene_->anchor();
 
     // The connected side is Bullet's body A, so angles read as this body relative to it.
@@ -540,10 +545,9 @@ void PhysicsWorld::PullTransforms() {
         }
         // Colliders on child objects keep their place in the compound as the children move.
         std::optional<btTransform> toBody; // from the world into the body's frame, made once
-        for (ColliderRecord* c : b->solids) {
-            if (c->transform == b->transform) continue;
+        for (ColliderRecord* c : b->childSolids) {
             const Transform& ct = *c->transform;
-            if (!toBody) toBody = b->principal.inverse() * ToBt(q, p).inverse();
+            if (!toBody) toBody = b->fromPrincipal * ToBt(q, p).inverse();
             btTransform local = *toBody * ToBt(ct.rotation(), ct.position()) * OffsetOf(c->geometry);
             const btTransform& was = b->compound->getChildTransform(c->childIndex);
             if ((local.getOrigin() - was.getOrigin()).length() > kTeleportDistance ||
@@ -589,7 +593,7 @@ void PhysicsWorld::PushTransforms() {
             moved.emplace_back(Depth(b->rigidbody->transform()), b.get());
     std::stable_sort(moved.begin(), moved.end(), [](auto& x, auto& y) { return x.first < y.first; });
     for (auto& [depth, b] : moved) {
-        btTransform pose = b->body->getWorldTransform() * b->principal.inverse();
+        btTransform pose = b->body->getWorldTransform() * b->fromPrincipal;
         glm::vec3 p = ToGlm(pose.getOrigin());
         glm::quat q = glm::normalize(ToGlm(pose.getRotation()));
         Transform& t = b->rigidbody->transform();

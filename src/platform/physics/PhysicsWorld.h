@@ -99,6 +99,7 @@ private:
 
     // Trigger overlaps by collider serials (smaller first), and the new ones awaiting delivery.
     std::vector<std::pair<uint64_t, uint64_t>> overlaps_;
+    std::vector<std::pair<uint64_t, uint64_t>> overlapsNow_; // the step's list as it is made
     struct TriggerContact {
         Ref<Collider> a, b;
     };
