@@ -83,6 +83,11 @@ void StepWorld::updateAabbs() {
     }
 }
 
+StepWorld::StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                     btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config),
+      mover_(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, nullptr)) {}
+
 void StepWorld::saveKinematicState(btScalar timeStep) {
     for (int i = 0, n = m_collisionObjects.size(); i < n; ++i) {
         btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
@@ -93,10 +98,53 @@ void StepWorld::saveKinematicState(btScalar timeStep) {
             still->velocityStep == timeStep)
             continue;
         bool unmoved = SameBits(body->getInterpolationWorldTransform(), body->getWorldTransform());
-        body->saveKinematicState(timeStep);
+        if (!still || timeStep == 0) {
+            body->saveKinematicState(timeStep);
+        } else {
+            // As Bullet's call, the velocity aside: the move is kept, the body's last pose is the new one.
+            still->velocityPending = true;
+            still->pendingStep = timeStep;
+            still->movedFrom = body->getInterpolationWorldTransform();
+            body->setInterpolationWorldTransform(body->getWorldTransform());
+        }
         if (still) still->velocityStep = timeStep;
         if (still) still->velocityRevision = unmoved ? body->getUpdateRevisionInternal() : -1;
     }
+}
+
+void StepWorld::SettleVelocity(btRigidBody& body) {
+    StillState* still = StillStateOf(&body);
+    if (!still || !still->velocityPending) return;
+    still->velocityPending = false;
+    mover_.setInterpolationWorldTransform(still->movedFrom);
+    mover_.setWorldTransform(body.getInterpolationWorldTransform());
+    mover_.saveKinematicState(still->pendingStep);
+    body.setLinearVelocity(mover_.getLinearVelocity());
+    body.setAngularVelocity(mover_.getAngularVelocity());
+    body.setInterpolationLinearVelocity(mover_.getInterpolationLinearVelocity());
+    body.setInterpolationAngularVelocity(mover_.getInterpolationAngularVelocity());
+}
+
+void StepWorld::solveConstraints(btContactSolverInfo& info) {
+    // The solver reads the velocities of the kinematic bodies in contacts with a response and in
+    // joints: those are made first.
+    auto settle = [this](const btCollisionObject* o) {
+        if (o->isKinematicObject())
+            if (btRigidBody* body = btRigidBody::upcast(const_cast<btCollisionObject*>(o)))
+                SettleVelocity(*body);
+    };
+    btDispatcher& dispatcher = *getDispatcher();
+    for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (!dispatcher.needsResponse(m->getBody0(), m->getBody1())) continue;
+        settle(m->getBody0());
+        settle(m->getBody1());
+    }
+    for (int i = 0, n = m_constraints.size(); i < n; ++i) {
+        settle(&m_constraints[i]->getRigidBodyA());
+        settle(&m_constraints[i]->getRigidBodyB());
+    }
+    btDiscreteDynamicsWorld::solveConstraints(info);
 }
 
 StepDispatcher::StepDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {

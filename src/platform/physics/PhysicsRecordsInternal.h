@@ -35,6 +35,11 @@ struct StillState {
     btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
     int velocityRevision = -1;
     btScalar velocityStep = 0;
+    // A kinematic body's speed over its last move is made only when something reads it (see
+    // StepWorld): until then the step keeps the pose the move started from and its length.
+    bool velocityPending = false;
+    btScalar pendingStep = 0;
+    btTransform movedFrom = btTransform::getIdentity();
 };
 
 // An enabled collider. Static colliders and triggers have a Bullet object of their own; the

@@ -624,6 +624,10 @@ void PhysicsWorld::SyncTransforms() {
     scene_->UpdateBounds();
 }
 
+void PhysicsWorld::SettleVelocityInternal(BodyRecord& r) {
+    if (r.body) scene_->SettleVelocity(*r.body);
+}
+
 PhysicsWorld::Stats PhysicsWorld::StatsInternal() const {
     Stats s;
     for (auto& b : bodies_)
