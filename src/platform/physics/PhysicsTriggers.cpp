@@ -29,7 +29,7 @@ void PhysicsWorld::GatherTriggers() {
     };
     for (int i = 0, n = d.getNumManifolds(); i < n; ++i) {
         btPersistentManifold* m = d.getManifoldByIndexInternal(i);
-        if (!isTrigger(m->getBody0()) && !isTrigger(m->getBody1())) continue;
+        if (m->getNumContacts() == 0 || (!isTrigger(m->getBody0()) && !isTrigger(m->getBody1()))) continue;
         for (int k = 0; k < m->getNumContacts(); ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             if (pt.getDistance() > 0) continue;
