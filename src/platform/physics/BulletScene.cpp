@@ -210,36 +210,24 @@ void StepDispatcher::Capture(btCollisionAlgorithm& algorithm, StillPair& into) {
 }
 
 namespace {
-// The bits in which two values differ; or-ed together over many values, zero when all are the same.
-uint32_t Diff(btScalar a, btScalar b) {
-    return std::bit_cast<uint32_t>(a) ^ std::bit_cast<uint32_t>(b);
-}
-uint32_t Diff(int a, int b) {
-    return static_cast<uint32_t>(a ^ b);
-}
-uint32_t Diff(const btVector3& a, const btVector3& b) {
-    return Diff(a.x(), b.x()) | Diff(a.y(), b.y()) | Diff(a.z(), b.z());
-}
-// Everything of a contact a test can write, its age in steps aside (compared without a branch per
-// value: contacts kept still are compared every step and are almost always the same).
+// Everything of a contact a test can write, its age in steps aside.
 bool SamePoint(const btManifoldPoint& a, const btManifoldPoint& b) {
-    uint32_t diff =
-        Diff(a.m_localPointA, b.m_localPointA) | Diff(a.m_localPointB, b.m_localPointB) |
-        Diff(a.m_positionWorldOnB, b.m_positionWorldOnB) | Diff(a.m_positionWorldOnA, b.m_positionWorldOnA) |
-        Diff(a.m_normalWorldOnB, b.m_normalWorldOnB) | Diff(a.m_distance1, b.m_distance1) |
-        Diff(a.m_combinedFriction, b.m_combinedFriction) |
-        Diff(a.m_combinedRollingFriction, b.m_combinedRollingFriction) |
-        Diff(a.m_combinedSpinningFriction, b.m_combinedSpinningFriction) |
-        Diff(a.m_combinedRestitution, b.m_combinedRestitution) | Diff(a.m_partId0, b.m_partId0) |
-        Diff(a.m_partId1, b.m_partId1) | Diff(a.m_index0, b.m_index0) | Diff(a.m_index1, b.m_index1) |
-        Diff(a.m_contactPointFlags, b.m_contactPointFlags) | Diff(a.m_appliedImpulse, b.m_appliedImpulse) |
-        Diff(a.m_prevRHS, b.m_prevRHS) | Diff(a.m_appliedImpulseLateral1, b.m_appliedImpulseLateral1) |
-        Diff(a.m_appliedImpulseLateral2, b.m_appliedImpulseLateral2) |
-        Diff(a.m_contactMotion1, b.m_contactMotion1) | Diff(a.m_contactMotion2, b.m_contactMotion2) |
-        Diff(a.m_contactCFM, b.m_contactCFM) | Diff(a.m_contactERP, b.m_contactERP) |
-        Diff(a.m_frictionCFM, b.m_frictionCFM) | Diff(a.m_lateralFrictionDir1, b.m_lateralFrictionDir1) |
-        Diff(a.m_lateralFrictionDir2, b.m_lateralFrictionDir2);
-    return diff == 0 && a.m_userPersistentData == b.m_userPersistentData;
+    return Same(a.m_localPointA, b.m_localPointA) && Same(a.m_localPointB, b.m_localPointB) &&
+           Same(a.m_positionWorldOnB, b.m_positionWorldOnB) &&
+           Same(a.m_positionWorldOnA, b.m_positionWorldOnA) && Same(a.m_normalWorldOnB, b.m_normalWorldOnB) &&
+           Same(a.m_distance1, b.m_distance1) && Same(a.m_combinedFriction, b.m_combinedFriction) &&
+           Same(a.m_combinedRollingFriction, b.m_combinedRollingFriction) &&
+           Same(a.m_combinedSpinningFriction, b.m_combinedSpinningFriction) &&
+           Same(a.m_combinedRestitution, b.m_combinedRestitution) && a.m_partId0 == b.m_partId0 &&
+           a.m_partId1 == b.m_partId1 && a.m_index0 == b.m_index0 && a.m_index1 == b.m_index1 &&
+           a.m_contactPointFlags == b.m_contactPointFlags && Same(a.m_appliedImpulse, b.m_appliedImpulse) &&
+           Same(a.m_prevRHS, b.m_prevRHS) && Same(a.m_appliedImpulseLateral1, b.m_appliedImpulseLateral1) &&
+           Same(a.m_appliedImpulseLateral2, b.m_appliedImpulseLateral2) &&
+           Same(a.m_contactMotion1, b.m_contactMotion1) && Same(a.m_contactMotion2, b.m_contactMotion2) &&
+           Same(a.m_contactCFM, b.m_contactCFM) && Same(a.m_contactERP, b.m_contactERP) &&
+           Same(a.m_frictionCFM, b.m_frictionCFM) && Same(a.m_lateralFrictionDir1, b.m_lateralFrictionDir1) &&
+           Same(a.m_lateralFrictionDir2, b.m_lateralFrictionDir2) &&
+           a.m_userPersistentData == b.m_userPersistentData;
 }
 } // namespace
 
