@@ -41,6 +41,7 @@ glm::vec3 QuatToEuler(const glm::quat& qIn) {
 
 void Transform::ForgetWorldValues() {
     kept_ = 0;
+    if (++keptVersion_ == 0) keptVersion_ = 1;
     for (Transform* c : children_)
         c->Changed();
 }

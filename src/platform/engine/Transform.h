@@ -70,6 +70,12 @@ public:
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
     glm::vec3 TransformDirection(const glm::vec3& local) const { return rotation() * local; }
 
+    // Stays the same while neither this node's world placement nor its chain of parents changes
+    // (a change of any ancestor counts, re-parenting too), as long as it keeps a world value read
+    // since; 0 while it keeps none (a change above then need not reach it). For engine systems
+    // that mirror placements: an unchanged non-zero value means nothing to read again.
+    uint32_t keptVersion() const { return kept_ ? keptVersion_ : 0; }
+
     Transform* parent() const { return parent_; }
     // Re-parents; with worldPositionStays the world placement is kept. nullptr makes a root.
     // Refuses (returns false) to parent an object under itself or its own descendant.
@@ -118,6 +124,7 @@ private:
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1, 1, 1};
     mutable uint8_t kept_ = 0;
+    uint32_t keptVersion_ = 1; // counts the times kept values were let go, never 0
     mutable glm::vec3 worldPosition_{0, 0, 0};
     mutable glm::quat worldRotation_{1, 0, 0, 0};
     mutable glm::vec3 worldScale_{1, 1, 1};

@@ -48,6 +48,8 @@ struct ColliderRecord {
     uint64_t serial = 0; // order of enabling: ties in query results, trigger pair keys
     Collider* collider = nullptr;
     const Transform* transform = nullptr; // the collider's, for the life of the record
+    uint32_t pulledVersion = 0;           // its keptVersion when the pose was last read
+    uint32_t checkedVersion = 0;          // its keptVersion when `chain` was last found intact
     BodyRecord* body = nullptr;           // the owning body, or null for a static collider
     bool dirty = true;                    // shape, trigger flag or owner changed: rebuild at the next flush
 
@@ -73,6 +75,7 @@ struct BodyRecord {
     uint64_t serial = 0;
     Rigidbody* rigidbody = nullptr;
     const Transform* transform = nullptr;   // the body's, for the life of the record
+    uint32_t pulledVersion = 0;             // its keptVersion when the pose was last read
     bool dirty = true;                      // rebuild at the next flush
     std::vector<ColliderRecord*> colliders; // attached colliders, triggers included
 

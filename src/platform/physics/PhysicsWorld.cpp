@@ -252,6 +252,7 @@ void PhysicsWorld::ResolveOwners() {
     for (auto& c : colliders_) {
         BodyRecord* owner = FindOwner(*c->collider, chain);
         c->chain = chain;
+        c->checkedVersion = 0;
         if (owner == c->body) continue;
         if (c->body) {
             std::erase(c->body->colliders, c.get());
@@ -267,11 +268,15 @@ void PhysicsWorld::ResolveOwners() {
 }
 
 void PhysicsWorld::CheckHierarchy() {
-    for (auto& c : colliders_)
+    for (auto& c : colliders_) {
+        uint32_t version = c->transform->keptVersion();
+        if (version != 0 && version == c->checkedVersion) continue; // no parent changed since
         if (!ChainIntact(*c)) {
             dirty_ = topologyDirty_ = true;
             return;
         }
+        c->checkedVersion = version;
+    }
 }
 
 void PhysicsWorld::TakeOut(BodyRecord& b) {
@@ -514,8 +519,10 @@ void PhysicsWorld::PullTransforms() {
     for (auto& c : colliders_) {
         if (!c->object) continue;
         const Transform& t = *c->transform;
+        if (c->pulledVersion != 0 && t.keptVersion() == c->pulledVersion) continue; // as last read
         glm::vec3 p = t.position();
         glm::quat q = t.rotation();
+        c->pulledVersion = t.keptVersion();
         if (!Moved(p, q, c->placedPosition, c->placedRotation)) continue;
         c->placedPosition = p;
         c->placedRotation = q;
@@ -525,9 +532,14 @@ void PhysicsWorld::PullTransforms() {
     for (auto& b : bodies_) {
         if (!b->body) continue;
         const Transform& t = *b->transform;
+        // A pose as last read needs nothing (it was taken or found close enough then).
+        bool asRead = b->pulledVersion != 0 && t.keptVersion() == b->pulledVersion;
+        if (asRead && b->childSolids.empty()) continue;
         glm::vec3 p = t.position();
         glm::quat q = t.rotation();
-        if (b->kinematic) {
+        b->pulledVersion = t.keptVersion();
+        if (asRead) {
+        } else if (b->kinematic) {
             // Bullet derives the kinematic body's velocity from this move over the step.
             if (Moved(p, q, b->placedPosition, b->placedRotation)) {
                 b->body->setWorldTransform(ToBt(q, p) * b->principal);

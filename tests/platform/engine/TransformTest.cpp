@@ -168,6 +168,43 @@ TEST(Transforms, PointsGoThroughEveryLevelOfDeepChainsBothWays) {
     }
 }
 
+// The kept version of a node stays while nothing of its placement or its chain changes, and moves
+// on with a change of the node or of any ancestor, re-parenting included.
+TEST(Transforms, TheKeptVersionMovesOnWithEveryChangeOfTheNodeOrItsChain) {
+    World w;
+    GameObject* root = w.CreateObject("Root");
+    GameObject* other = w.CreateObject("Other");
+    GameObject* arm = w.CreateObject("Arm", &root->transform());
+    GameObject* hand = w.CreateObject("Hand", &arm->transform());
+    Transform& h = hand->transform();
+    const std::function<void()> changes[] = {
+        [&] {
+            root->transform().SetLocalPosition({3, 0, 0});
+        },
+        [&] {
+            arm->transform().SetLocalEulerAngles({30, 0, 10});
+        },
+        [&] { h.SetLocalScale(glm::vec3(2)); },
+        [&] { arm->transform().SetParent(&other->transform()); },
+        [&] {
+            other->transform().SetLocalPosition({0, 1, 0});
+        },
+        [&] { h.SetParent(nullptr); },
+    };
+    EXPECT_EQ(h.keptVersion(), 0u); // nothing read yet
+    for (const auto& change : changes) {
+        h.position();
+        h.rotation();
+        uint32_t read = h.keptVersion();
+        EXPECT_NE(read, 0u);
+        root->transform().position(); // reads change nothing
+        EXPECT_EQ(h.keptVersion(), read);
+        change();
+        h.position();
+        EXPECT_NE(h.keptVersion(), read);
+    }
+}
+
 using TransformsUnderPhysics = PhysicsTest;
 
 // Ragdoll parts are written by the physics step every fixed step: the world values read afterwards
