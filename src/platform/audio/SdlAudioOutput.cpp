@@ -22,7 +22,9 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open() {
         return nullptr;
     }
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // One channel: every clip of the game is mono and none is panned, so the mix is the same on
+    // both speakers; the loaded clips are held in the device's format, at half the memory of stereo.
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 1, 1024) != 0) {
         Log::Warning(std::string("no audio device: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <chrono>
 #include <epoxy/gl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -228,6 +231,11 @@ int RunWindowed(World& world, const WindowOptions& options) {
         present();
         bool done = (screenshot || options.frames > 0) && frame >= options.frames;
         if (done && screenshot) {
+#ifdef __GLIBC__
+            // The heap's free pages go back first: the window-sized picture read next takes them
+            // instead of adding its size to the process's peak.
+            malloc_trim(0);
+#endif
             gl->ReadFrame(shot, shotWidth, shotHeight);
             break;
         }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/engine/Log.h"
 
@@ -36,9 +38,34 @@ std::vector<int> Codepoints() {
 
 } // namespace
 
+// The font file mapped read-only: only the pages of the tables and glyphs read are resident (a
+// font file is 0.4-0.8 MB, of which a game's labels read a small part), and they are the file's
+// own pages, not a copy on the heap.
 struct Font::Impl {
-    std::vector<unsigned char> data;
+    const unsigned char* data = nullptr;
+    size_t size = 0;
     stbtt_fontinfo info{};
+
+    Impl() = default;
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+    ~Impl() {
+        if (data) munmap(const_cast<unsigned char*>(data), size);
+    }
+    bool Map(const std::string& path) {
+        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) {
+                data = static_cast<const unsigned char*>(p);
+                size = static_cast<size_t>(st.st_size);
+            }
+        }
+        close(fd);
+        return data != nullptr;
+    }
 };
 
 Font::~Font() = default;
@@ -52,11 +79,9 @@ Font* Font::Get(const std::string& name) {
     auto& fonts = Loaded();
     if (auto it = fonts.find(name); it != fonts.end()) return it->second.get();
     std::string path = Directory() + "/" + name + ".ttf";
-    std::ifstream in(path, std::ios::binary);
     std::unique_ptr<Font> font(new Font());
     font->impl_ = std::make_unique<Impl>();
-    if (in) font->impl_->data.assign(std::istreambuf_iterator<char>(in), {});
-    if (font->impl_->data.empty() || !stbtt_InitFont(&font->impl_->info, font->impl_->data.data(), 0)) {
+    if (!font->impl_->Map(path) || !stbtt_InitFont(&font->impl_->info, font->impl_->data, 0)) {
         Log::Warning("font \"" + path + "\" cannot be read");
         fonts[name] = nullptr;
         return nullptr;
@@ -117,19 +142,25 @@ void Font::Bake(Atlas& atlas, const std::vector<int>& codepoints) {
     range.array_of_unicode_codepoints = cps.data();
     range.num_chars = static_cast<int>(cps.size());
     range.chardata_for_range = packed.data();
-    // The smallest square atlas the glyphs fit in.
-    int side = 32;
+    // The smallest atlas the glyphs fit in: sides of powers of two, as wide as high or twice as
+    // wide (32 x 32, 64 x 32, 64 x 64, 128 x 64, ...).
+    int width = 32, height = 32;
     std::vector<unsigned char> alpha;
-    for (;; side *= 2) {
-        alpha.assign(static_cast<size_t>(side) * side, 0);
+    for (;;) {
+        alpha.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
         stbtt_pack_context ctx;
-        if (!stbtt_PackBegin(&ctx, alpha.data(), side, side, 0, 1, nullptr)) break;
-        int ok = stbtt_PackFontRanges(&ctx, impl_->data.data(), 0, &range, 1);
+        if (!stbtt_PackBegin(&ctx, alpha.data(), width, height, 0, 1, nullptr)) break;
+        int ok = stbtt_PackFontRanges(&ctx, impl_->data, 0, &range, 1);
         stbtt_PackEnd(&ctx);
-        if (ok || side >= 4096) break;
+        if (ok || height >= 4096) break;
+        if (width == height)
+            width *= 2;
+        else
+            height *= 2;
     }
     Texture& tex = *atlas.texture;
-    tex.width = tex.height = side;
+    tex.width = width;
+    tex.height = height;
     tex.rgba = std::move(alpha);
     ++tex.version;
     atlas.glyphs.clear();
@@ -138,8 +169,8 @@ void Font::Bake(Atlas& atlas, const std::vector<int>& codepoints) {
         Glyph g;
         g.min = {p.xoff, p.yoff};
         g.max = {p.xoff2, p.yoff2};
-        g.uvMin = {p.x0 / static_cast<float>(side), p.y0 / static_cast<float>(side)};
-        g.uvMax = {p.x1 / static_cast<float>(side), p.y1 / static_cast<float>(side)};
+        g.uvMin = {p.x0 / static_cast<float>(width), p.y0 / static_cast<float>(height)};
+        g.uvMax = {p.x1 / static_cast<float>(width), p.y1 / static_cast<float>(height)};
         g.advance = p.xadvance;
         atlas.glyphs[static_cast<uint32_t>(cps[i])] = g;
     }

@@ -1,10 +1,12 @@
 #include "platform/ui/ModelIcons.h"
 
+#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/World.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/UiBatch.h"
 
 namespace br {
 namespace {
@@ -25,9 +27,8 @@ std::vector<Pending>& Queue() {
 
 SpritePtr ModelIcons::Request(const std::string& model) {
     auto tex = std::make_shared<Texture>();
-    tex->width = tex->height = kIconSize;
+    tex->width = tex->height = kIconSize; // no pixels until the picture is rendered
     tex->repeat = false;
-    tex->rgba.assign(static_cast<size_t>(kIconSize) * kIconSize * 4, 0);
     auto sprite = std::make_shared<Sprite>();
     sprite->name = "model/" + model;
     sprite->texture = tex;
@@ -36,19 +37,26 @@ SpritePtr ModelIcons::Request(const std::string& model) {
     return sprite;
 }
 
-void ModelIcons::RenderPending(World& world) {
+void ModelIcons::RenderPending(World& world, const UiBatch& drawn) {
     if (Queue().empty()) return;
-    // Without a GPU there is nothing to draw the models with: the pictures stay clear until there is.
+    // Without a GPU there is nothing to draw the models with: the pictures stay empty.
     RenderSystem& render = world.GetSystem<RenderSystem>();
     if (!render.deviceInternal()) return;
-    auto pending = std::move(Queue());
-    Queue().clear();
-    for (Pending& p : pending) {
+    std::unordered_set<const Texture*> used;
+    for (const UiBatch::Quad& q : drawn.quads())
+        used.insert(q.texture.get());
+    for (const UiBatch::Triangle& t : drawn.triangles())
+        used.insert(t.texture.get());
+    std::vector<Pending> now, later;
+    for (Pending& p : Queue())
+        (used.count(p.texture.get()) ? now : later).push_back(std::move(p));
+    Queue() = std::move(later);
+    for (Pending& p : now) {
         GameObject* holder = world.NewObjectInternal("Icon " + p.model);
         holder->AddComponent<MeshRenderer>()->SetModel(p.model);
         TexturePtr picture = render.RenderToTexture(holder, {kIconSize, kIconSize});
         world.DiscardDetachedInternal(holder);
-        p.texture->rgba = picture->rgba;
+        p.texture->rgba = std::move(picture->rgba);
         p.texture->version++;
     }
 }

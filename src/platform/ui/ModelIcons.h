@@ -5,17 +5,21 @@
 
 namespace br {
 
+class UiBatch;
 class World;
 
 // Pictures of 3D models for the interface ("model/knife_3" in data): the sprite is handed out at
-// once and its pixels are rendered from the model by the next frame's interface pass, through the
-// renderer's offscreen pictures. Without a GPU (headless) the pictures stay clear.
+// once and its picture is rendered from the model, through the renderer's offscreen pictures, by
+// the first frame whose interface draws it, just before that frame's interface is drawn. Until
+// then it holds no pixels, so the pictures of screens not opened yet (the knife store's while a
+// level is played) take no memory. Without a GPU (headless) the pictures stay empty.
 class ModelIcons {
 public:
-    // The sprite for a model of the assets' model folder; renders it soon.
+    // The sprite for a model of the assets' model folder; its picture comes when it is first drawn.
     static SpritePtr Request(const std::string& model);
-    // Renders every requested picture that has no pixels yet (the interface calls it each frame).
-    static void RenderPending(World& world);
+    // Renders the requested pictures that this frame's interface batch draws and that have no
+    // pixels yet (the interface calls it each frame, after building its batch).
+    static void RenderPending(World& world, const UiBatch& drawn);
 };
 
 } // namespace br

@@ -305,6 +305,18 @@ std::string DrawRecipe(const std::string& name, const nlohmann::json& recipe, Sp
     tex->rgba.resize(count * 4);
     for (size_t i = 0; i < count * 4; ++i)
         tex->rgba[i] = static_cast<uint8_t>(std::lround(std::clamp(rgba[i], 0.0f, 1.0f) * 255));
+    // A white shape (most sprites: the image colour tints them) keeps only its coverage, a quarter
+    // of the memory, and samples the same: white with that alpha.
+    bool white = true;
+    for (size_t i = 0; i < count && white; ++i)
+        white = tex->rgba[i * 4] == 255 && tex->rgba[i * 4 + 1] == 255 && tex->rgba[i * 4 + 2] == 255;
+    if (white) {
+        for (size_t i = 0; i < count; ++i)
+            tex->rgba[i] = tex->rgba[i * 4 + 3];
+        tex->rgba.resize(count);
+        tex->rgba.shrink_to_fit();
+        tex->alphaOnly = true;
+    }
     out.name = name;
     out.texture = tex;
     out.size = glm::vec2(w, h) / ppu;

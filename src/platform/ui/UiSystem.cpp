@@ -79,9 +79,9 @@ void UiSystem::PrepareScene() {
 }
 
 void UiSystem::Render() {
-    ModelIcons::RenderPending(world());
     if (world().GetSystem<RenderSystem>().deviceInternal()) {
         BuildBatch();
+        ModelIcons::RenderPending(world(), batch_);
         return;
     }
     // Headless nothing draws: only the buttons' looks follow their state, as they do when drawn.

@@ -107,6 +107,32 @@ TEST(Sprites, RecipesDrawAntialiasedShapes) {
     EXPECT_EQ(s.border, glm::vec4(8));
 }
 
+TEST(Sprites, WhiteShapesKeepOnlyTheirCoverage) {
+    // The same ring in white and in a white a shade off: the white one keeps one byte a texel,
+    // the same coverage as the other's alpha; any colour keeps all four channels.
+    auto ring = [](const char* color) {
+        Sprite s;
+        std::string recipe = std::string(R"({"size": [24, 16], "layers": [
+            {"shape": "circle", "center": [12, 8], "radius": 7.5, "color": ")") +
+                             color +
+                             R"("}, {"shape": "circle", "center": [12, 8], "radius": 3, "mode": "erase"}]})";
+        EXPECT_EQ(DrawSpriteRecipe("ring", json::parse(recipe), s), "");
+        return s.texture;
+    };
+    TexturePtr white = ring("#ffffff"), offWhite = ring("#fffffe");
+    ASSERT_TRUE(white && offWhite);
+    EXPECT_TRUE(white->alphaOnly);
+    EXPECT_FALSE(offWhite->alphaOnly);
+    ASSERT_EQ(white->rgba.size(), 24u * 16u);
+    ASSERT_EQ(offWhite->rgba.size(), 24u * 16u * 4u);
+    int partial = 0;
+    for (size_t i = 0; i < white->rgba.size(); ++i) {
+        EXPECT_EQ(white->rgba[i], offWhite->rgba[i * 4 + 3]) << i;
+        partial += white->rgba[i] > 0 && white->rgba[i] < 255;
+    }
+    EXPECT_GT(partial, 0) << "the edges are antialiased";
+}
+
 TEST(Sprites, BadRecipesAndNamesSayWhatIsWrong) {
     struct Case {
         const char* recipe;
