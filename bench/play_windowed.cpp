@@ -5,6 +5,9 @@
 //   fps            frames per second over the level
 //   worst_frame_ms the slowest single frame after the first frame of play (that one starts the
 //                  scene's components and is reported as first_frame_ms)
+//   p99_frame_ms   the frame that 99 % of them are quicker than: the heaviest ordinary frames,
+//                  where the worst one may be a moment the machine was busy elsewhere
+//   slow_frames    frames over 16.7 ms
 //   start_ms       process start of the window to the loading screen's first picture on screen
 //   process_cpu_ms processor time of every thread per frame of play (the software rasteriser's
 //                  included): what a frame costs apart from waiting on a busy machine
@@ -124,6 +127,9 @@ void BM_PlayWindowed(benchmark::State& state) {
         state.counters["fps"] = frames.empty() ? 0 : 1000.0 * static_cast<double>(frames.size()) / total;
         state.counters["median_frame_ms"] = sorted.empty() ? 0 : sorted[sorted.size() / 2];
         state.counters["worst_frame_ms"] = sorted.empty() ? 0 : sorted.back();
+        state.counters["p99_frame_ms"] = sorted.empty() ? 0 : sorted[sorted.size() * 99 / 100];
+        state.counters["slow_frames"] = static_cast<double>(
+            std::count_if(sorted.begin(), sorted.end(), [](double f) { return f > 1000.0 / 60; }));
         state.counters["first_frame_ms"] = firstPlayMs;
         state.counters["start_ms"] = startMs;
         double n = std::max<double>(1, static_cast<double>(frames.size()));

@@ -41,6 +41,7 @@ glm::vec3 QuatToEuler(const glm::quat& qIn) {
 
 void Transform::ForgetWorldValues() {
     kept_ = 0;
+    if (++keptVersion_ == 0) keptVersion_ = 1;
     for (Transform* c : children_)
         c->Changed();
 }
@@ -55,16 +56,14 @@ void Transform::MarkBelowKept() const {
 // something, so that a change clears the whole subtree below it; the position is made from the
 // whole chain anyway, so the parent is only marked, not asked for its own position (which would
 // walk the chain once more for every ancestor that keeps nothing).
-glm::vec3 Transform::position() const {
-    if (!(kept_ & kWorldPosition)) {
-        if (parent_) {
-            parent_->MarkBelowKept();
-            worldPosition_ = parent_->TransformPoint(localPosition_);
-        } else {
-            worldPosition_ = localPosition_;
-        }
-        kept_ |= kWorldPosition;
+glm::vec3 Transform::MakePosition() const {
+    if (parent_) {
+        parent_->MarkBelowKept();
+        worldPosition_ = parent_->TransformPoint(localPosition_);
+    } else {
+        worldPosition_ = localPosition_;
     }
+    kept_ |= kWorldPosition;
     return worldPosition_;
 }
 
@@ -72,11 +71,9 @@ void Transform::SetPosition(const glm::vec3& world) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
-glm::quat Transform::rotation() const {
-    if (!(kept_ & kWorldRotation)) {
-        worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-        kept_ |= kWorldRotation;
-    }
+glm::quat Transform::MakeRotation() const {
+    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    kept_ |= kWorldRotation;
     return worldRotation_;
 }
 
@@ -112,17 +109,38 @@ glm::mat4 Transform::localToWorldMatrix() const {
     return worldMatrix_;
 }
 
+// A point goes up the chain one placement at a time, child first; going down, the chain is taken
+// root first. The operations per level are those of a walk that asks each parent in turn.
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    glm::vec3 p = localPosition_ + localRotation_ * (localScale_ * local);
-    return parent_ ? parent_->TransformPoint(p) : p;
+    glm::vec3 p = local;
+    for (const Transform* t = this; t; t = t->parent_)
+        p = t->localPosition_ + t->localRotation_ * (t->localScale_ * p);
+    return p;
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    glm::vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-    glm::vec3 s = localScale_;
-    glm::vec3 unrotated = glm::inverse(localRotation_) * (p - localPosition_);
-    return {s.x != 0 ? unrotated.x / s.x : 0, s.y != 0 ? unrotated.y / s.y : 0,
-            s.z != 0 ? unrotated.z / s.z : 0};
+    // The chain root first; deeper chains than the game builds take the rest from a list.
+    constexpr int kShortChain = 32;
+    const Transform* shortChain[kShortChain];
+    std::vector<const Transform*> longChain;
+    int depth = 0;
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (depth < kShortChain)
+            shortChain[depth] = t;
+        else
+            longChain.push_back(t);
+        ++depth;
+    }
+    glm::vec3 p = world;
+    for (int i = depth - 1; i >= 0; --i) {
+        const Transform& t =
+            i < kShortChain ? *shortChain[i] : *longChain[static_cast<size_t>(i - kShortChain)];
+        glm::vec3 s = t.localScale_;
+        glm::vec3 unrotated = glm::inverse(t.localRotation_) * (p - t.localPosition_);
+        p = {s.x != 0 ? unrotated.x / s.x : 0, s.y != 0 ? unrotated.y / s.y : 0,
+             s.z != 0 ? unrotated.z / s.z : 0};
+    }
+    return p;
 }
 
 bool Transform::SetParent(Transform* parent, bool worldPositionStays) {

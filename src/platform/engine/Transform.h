@@ -48,9 +48,9 @@ public:
     }
 
     // World placement: made from the parent chain when first asked after a change, then kept.
-    glm::vec3 position() const;
+    glm::vec3 position() const { return (kept_ & kWorldPosition) ? worldPosition_ : MakePosition(); }
     void SetPosition(const glm::vec3& world);
-    glm::quat rotation() const;
+    glm::quat rotation() const { return (kept_ & kWorldRotation) ? worldRotation_ : MakeRotation(); }
     void SetRotation(const glm::quat& world);
     glm::vec3 eulerAngles() const { return QuatToEuler(rotation()); }
     void SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
@@ -69,6 +69,12 @@ public:
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
     glm::vec3 TransformDirection(const glm::vec3& local) const { return rotation() * local; }
+
+    // Stays the same while neither this node's world placement nor its chain of parents changes
+    // (a change of any ancestor counts, re-parenting too), as long as it keeps a world value read
+    // since; 0 while it keeps none (a change above then need not reach it). For engine systems
+    // that mirror placements: an unchanged non-zero value means nothing to read again.
+    uint32_t keptVersion() const { return kept_ ? keptVersion_ : 0; }
 
     Transform* parent() const { return parent_; }
     // Re-parents; with worldPositionStays the world placement is kept. nullptr makes a root.
@@ -105,20 +111,24 @@ private:
         if (kept_) ForgetWorldValues();
     }
     void ForgetWorldValues();
+    glm::vec3 MakePosition() const;
+    glm::quat MakeRotation() const;
     // Marks this node and its ancestors up to the first that keeps something (which has all of
     // its own ancestors marked already).
     void MarkBelowKept() const;
 
+    // What a walk up the chain reads comes first, together.
     GameObject& owner_;
+    Transform* parent_ = nullptr;
+    glm::vec3 localPosition_{0, 0, 0};
+    glm::quat localRotation_{1, 0, 0, 0};
+    glm::vec3 localScale_{1, 1, 1};
     mutable uint8_t kept_ = 0;
+    uint32_t keptVersion_ = 1; // counts the times kept values were let go, never 0
     mutable glm::vec3 worldPosition_{0, 0, 0};
     mutable glm::quat worldRotation_{1, 0, 0, 0};
     mutable glm::vec3 worldScale_{1, 1, 1};
     mutable glm::mat4 worldMatrix_{1};
-    glm::vec3 localPosition_{0, 0, 0};
-    glm::quat localRotation_{1, 0, 0, 0};
-    glm::vec3 localScale_{1, 1, 1};
-    Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 };
 

@@ -1,6 +1,6 @@
 #include "platform/physics/BulletSceneInternal.h"
 
-#include <cstring>
+#include <bit>
 
 #include "platform/physics/PhysicsRecordsInternal.h"
 
@@ -11,13 +11,18 @@ namespace {
 // leaves in locked joints is closed after each step (PhysicsWorld::ProjectLimits).
 constexpr int kSolverIterations = 10;
 
-// The two poses are the same to the bit (the unused fourth lanes aside).
+// The same to the bit (a vector's unused fourth lane aside).
+static_assert(sizeof(btScalar) == sizeof(uint32_t));
+bool Same(btScalar a, btScalar b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+bool Same(const btVector3& a, const btVector3& b) {
+    return Same(a.x(), b.x()) && Same(a.y(), b.y()) && Same(a.z(), b.z());
+}
+// The two poses are the same to the bit.
 bool SameBits(const btTransform& a, const btTransform& b) {
-    auto same = [](const btVector3& x, const btVector3& y) {
-        return std::memcmp(&x, &y, 3 * sizeof(btScalar)) == 0;
-    };
-    return same(a.getOrigin(), b.getOrigin()) && same(a.getBasis()[0], b.getBasis()[0]) &&
-           same(a.getBasis()[1], b.getBasis()[1]) && same(a.getBasis()[2], b.getBasis()[2]);
+    return Same(a.getOrigin(), b.getOrigin()) && Same(a.getBasis()[0], b.getBasis()[0]) &&
+           Same(a.getBasis()[1], b.getBasis()[1]) && Same(a.getBasis()[2], b.getBasis()[2]);
 }
 
 // What a Bullet object stands for, as far as pairing goes.
@@ -78,6 +83,11 @@ void StepWorld::updateAabbs() {
     }
 }
 
+StepWorld::StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                     btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config),
+      mover_(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, nullptr)) {}
+
 void StepWorld::saveKinematicState(btScalar timeStep) {
     for (int i = 0, n = m_collisionObjects.size(); i < n; ++i) {
         btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
@@ -88,10 +98,53 @@ void StepWorld::saveKinematicState(btScalar timeStep) {
             still->velocityStep == timeStep)
             continue;
         bool unmoved = SameBits(body->getInterpolationWorldTransform(), body->getWorldTransform());
-        body->saveKinematicState(timeStep);
+        if (!still || timeStep == 0) {
+            body->saveKinematicState(timeStep);
+        } else {
+            // As Bullet's call, the velocity aside: the move is kept, the body's last pose is the new one.
+            still->velocityPending = true;
+            still->pendingStep = timeStep;
+            still->movedFrom = body->getInterpolationWorldTransform();
+            body->setInterpolationWorldTransform(body->getWorldTransform());
+        }
         if (still) still->velocityStep = timeStep;
         if (still) still->velocityRevision = unmoved ? body->getUpdateRevisionInternal() : -1;
     }
+}
+
+void StepWorld::SettleVelocity(btRigidBody& body) {
+    StillState* still = StillStateOf(&body);
+    if (!still || !still->velocityPending) return;
+    still->velocityPending = false;
+    mover_.setInterpolationWorldTransform(still->movedFrom);
+    mover_.setWorldTransform(body.getInterpolationWorldTransform());
+    mover_.saveKinematicState(still->pendingStep);
+    body.setLinearVelocity(mover_.getLinearVelocity());
+    body.setAngularVelocity(mover_.getAngularVelocity());
+    body.setInterpolationLinearVelocity(mover_.getInterpolationLinearVelocity());
+    body.setInterpolationAngularVelocity(mover_.getInterpolationAngularVelocity());
+}
+
+void StepWorld::solveConstraints(btContactSolverInfo& info) {
+    // The solver reads the velocities of the kinematic bodies in contacts with a response and in
+    // joints: those are made first.
+    auto settle = [this](const btCollisionObject* o) {
+        if (o->isKinematicObject())
+            if (btRigidBody* body = btRigidBody::upcast(const_cast<btCollisionObject*>(o)))
+                SettleVelocity(*body);
+    };
+    btDispatcher& dispatcher = *getDispatcher();
+    for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (!dispatcher.needsResponse(m->getBody0(), m->getBody1())) continue;
+        settle(m->getBody0());
+        settle(m->getBody1());
+    }
+    for (int i = 0, n = m_constraints.size(); i < n; ++i) {
+        settle(&m_constraints[i]->getRigidBodyA());
+        settle(&m_constraints[i]->getRigidBodyB());
+    }
+    btDiscreteDynamicsWorld::solveConstraints(info);
 }
 
 StepDispatcher::StepDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
@@ -128,10 +181,10 @@ void StepDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher&
     still.pass = self.pass_;
     bool samePoses = still.algorithm == pair.m_algorithm && SameBits(still.pose0, o0->getWorldTransform()) &&
                      SameBits(still.pose1, o1->getWorldTransform());
+    if (samePoses && still.settled && self.Unchanged(*pair.m_algorithm, still)) return;
+
     StillPair& before = self.scratch_;
     self.Capture(*pair.m_algorithm, before);
-    if (samePoses && still.settled && SameContacts(still, before)) return;
-
     btManifoldResult result(&w0, &w1);
     pair.m_algorithm->processCollision(&w0, &w1, info, &result);
     self.Capture(*pair.m_algorithm, still);
@@ -157,12 +210,6 @@ void StepDispatcher::Capture(btCollisionAlgorithm& algorithm, StillPair& into) {
 }
 
 namespace {
-template <class T> bool Same(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-bool Same(const btVector3& a, const btVector3& b) {
-    return std::memcmp(&a, &b, 3 * sizeof(btScalar)) == 0;
-}
 // Everything of a contact a test can write, its age in steps aside.
 bool SamePoint(const btManifoldPoint& a, const btManifoldPoint& b) {
     return Same(a.m_localPointA, b.m_localPointA) && Same(a.m_localPointB, b.m_localPointB) &&
@@ -189,6 +236,21 @@ bool StepDispatcher::SameContacts(const StillPair& a, const StillPair& b) {
         return false;
     for (size_t i = 0; i < a.points.size(); ++i)
         if (!SamePoint(a.points[i], b.points[i])) return false;
+    return true;
+}
+
+bool StepDispatcher::Unchanged(btCollisionAlgorithm& algorithm, const StillPair& still) {
+    manifolds_.resize(0);
+    algorithm.getAllContactManifolds(manifolds_);
+    if (static_cast<size_t>(manifolds_.size()) != still.manifolds.size()) return false;
+    size_t point = 0;
+    for (int i = 0; i < manifolds_.size(); ++i) {
+        const btPersistentManifold* m = manifolds_[i];
+        size_t index = static_cast<size_t>(i);
+        if (m != still.manifolds[index] || m->getNumContacts() != still.counts[index]) return false;
+        for (int k = 0; k < m->getNumContacts(); ++k)
+            if (!SamePoint(m->getContactPoint(k), still.points[point++])) return false;
+    }
     return true;
 }
 

@@ -42,6 +42,8 @@ private:
     // Copies the algorithm's contacts into `into`.
     void Capture(btCollisionAlgorithm& algorithm, StillPair& into);
     static bool SameContacts(const StillPair& a, const StillPair& b);
+    // The algorithm's contacts are still those `still` holds (SameContacts without the copy).
+    bool Unchanged(btCollisionAlgorithm& algorithm, const StillPair& still);
 
     std::map<std::pair<uint64_t, uint64_t>, StillPair> stillPairs_;
     StillPair scratch_;
@@ -53,13 +55,26 @@ private:
 // the bounds of static and kinematic objects that have not moved since they were last made, and
 // the velocity of a kinematic body that has kept still for two steps. Every other object goes
 // through Bullet's own code, in the same order, so the results are those of Bullet's world.
+//
+// A kinematic body's velocity (made by Bullet from its move over the step) is read only by the
+// solver, when the body touches a dynamic one or holds a joint, and by game code asking for it.
+// The step keeps the move (where from, how long) and makes the velocity when one of them reads
+// it, with Bullet's own code: the same values at every read, and none made for bodies that move
+// alone (most living characters' parts, every step).
 class StepWorld final : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+              btCollisionConfiguration* config);
     void updateAabbs() override;
+    // Makes the velocity of a kinematic body's last move if it is not made yet.
+    void SettleVelocity(btRigidBody& body);
 
 protected:
     void saveKinematicState(btScalar timeStep) override;
+    void solveConstraints(btContactSolverInfo& info) override;
+
+private:
+    btRigidBody mover_; // outside the world: Bullet's velocity of a move is made on it
 };
 
 // Owns the Bullet world and its parts, set up for the game's fixed step.
@@ -78,6 +93,8 @@ public:
 
     // One step of exactly `dt` seconds.
     void Step(float dt);
+    // See StepWorld::SettleVelocity.
+    void SettleVelocity(btRigidBody& body) { world_->SettleVelocity(body); }
     // Brings every awake object's bounds up to date, so queries between steps see the new poses.
     void UpdateBounds();
     // The same right after a step: only awake dynamic bodies moved in it.

@@ -35,6 +35,11 @@ struct StillState {
     btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
     int velocityRevision = -1;
     btScalar velocityStep = 0;
+    // A kinematic body's speed over its last move is made only when something reads it (see
+    // StepWorld): until then the step keeps the pose the move started from and its length.
+    bool velocityPending = false;
+    btScalar pendingStep = 0;
+    btTransform movedFrom = btTransform::getIdentity();
 };
 
 // An enabled collider. Static colliders and triggers have a Bullet object of their own; the
@@ -42,8 +47,11 @@ struct StillState {
 struct ColliderRecord {
     uint64_t serial = 0; // order of enabling: ties in query results, trigger pair keys
     Collider* collider = nullptr;
-    BodyRecord* body = nullptr; // the owning body, or null for a static collider
-    bool dirty = true;          // shape, trigger flag or owner changed: rebuild at the next flush
+    const Transform* transform = nullptr; // the collider's, for the life of the record
+    uint32_t pulledVersion = 0;           // its keptVersion when the pose was last read
+    uint32_t checkedVersion = 0;          // its keptVersion when `chain` was last found intact
+    BodyRecord* body = nullptr;           // the owning body, or null for a static collider
+    bool dirty = true;                    // shape, trigger flag or owner changed: rebuild at the next flush
 
     // As built:
     ColliderGeometry geometry;
@@ -66,14 +74,18 @@ struct ColliderRecord {
 struct BodyRecord {
     uint64_t serial = 0;
     Rigidbody* rigidbody = nullptr;
+    const Transform* transform = nullptr;   // the body's, for the life of the record
+    uint32_t pulledVersion = 0;             // its keptVersion when the pose was last read
     bool dirty = true;                      // rebuild at the next flush
     std::vector<ColliderRecord*> colliders; // attached colliders, triggers included
 
     // As built:
-    std::vector<ColliderRecord*> solids; // compound children by child index
+    std::vector<ColliderRecord*> solids;      // compound children by child index
+    std::vector<ColliderRecord*> childSolids; // those of them on other objects than the body's
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
     btTransform principal = btTransform::getIdentity();
+    btTransform fromPrincipal = btTransform::getIdentity(); // principal.inverse()
     bool built = false;
     bool kinematic = false;
     glm::vec3 placedPosition{0}; // object pose last read from or written to the transform

@@ -12,7 +12,8 @@
 namespace br {
 
 void PhysicsWorld::GatherTriggers() {
-    std::vector<std::pair<uint64_t, uint64_t>> now;
+    std::vector<std::pair<uint64_t, uint64_t>>& now = overlapsNow_;
+    now.clear();
     btCollisionDispatcher& d = scene_->dispatcher();
     auto colliderOf = [](const btCollisionObject* o, int index) -> ColliderRecord* {
         if (o->getUserIndex() == kColliderObject) return static_cast<ColliderRecord*>(o->getUserPointer());
@@ -28,7 +29,7 @@ void PhysicsWorld::GatherTriggers() {
     };
     for (int i = 0, n = d.getNumManifolds(); i < n; ++i) {
         btPersistentManifold* m = d.getManifoldByIndexInternal(i);
-        if (!isTrigger(m->getBody0()) && !isTrigger(m->getBody1())) continue;
+        if (m->getNumContacts() == 0 || (!isTrigger(m->getBody0()) && !isTrigger(m->getBody1()))) continue;
         for (int k = 0; k < m->getNumContacts(); ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             if (pt.getDistance() > 0) continue;
@@ -44,7 +45,7 @@ void PhysicsWorld::GatherTriggers() {
     std::vector<std::pair<uint64_t, uint64_t>> started;
     std::set_difference(now.begin(), now.end(), overlaps_.begin(), overlaps_.end(),
                         std::back_inserter(started));
-    overlaps_ = std::move(now);
+    overlaps_.swap(now); // the old list's room is used again by the next step
     if (started.empty()) return;
     auto bySerial = [this](uint64_t s) -> Collider* {
         auto it = std::lower_bound(

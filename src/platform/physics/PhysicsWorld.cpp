@@ -6,6 +6,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
+#include <optional>
 
 #include "platform/engine/World.h"
 #include "platform/physics/BulletMathInternal.h"
@@ -148,6 +149,7 @@ ColliderRecord* PhysicsWorld::AddColliderInternal(Collider& c) {
     auto r = std::make_unique<ColliderRecord>();
     r->serial = ++nextSerial_;
     r->collider = &c;
+    r->transform = &c.transform();
     colliders_.push_back(std::move(r));
     dirty_ = topologyDirty_ = true;
     return colliders_.back().get();
@@ -175,6 +177,7 @@ BodyRecord* PhysicsWorld::AddBodyInternal(Rigidbody& b) {
     auto r = std::make_unique<BodyRecord>();
     r->serial = ++nextSerial_;
     r->rigidbody = &b;
+    r->transform = &b.transform();
     bodies_.push_back(std::move(r));
     // Joints waiting for an end may find it now.
     for (auto& j : joints_)
@@ -249,6 +252,7 @@ void PhysicsWorld::ResolveOwners() {
     for (auto& c : colliders_) {
         BodyRecord* owner = FindOwner(*c->collider, chain);
         c->chain = chain;
+        c->checkedVersion = 0;
         if (owner == c->body) continue;
         if (c->body) {
             std::erase(c->body->colliders, c.get());
@@ -264,11 +268,15 @@ void PhysicsWorld::ResolveOwners() {
 }
 
 void PhysicsWorld::CheckHierarchy() {
-    for (auto& c : colliders_)
+    for (auto& c : colliders_) {
+        uint32_t version = c->transform->keptVersion();
+        if (version != 0 && version == c->checkedVersion) continue; // no parent changed since
         if (!ChainIntact(*c)) {
             dirty_ = topologyDirty_ = true;
             return;
         }
+        c->checkedVersion = version;
+    }
 }
 
 void PhysicsWorld::TakeOut(BodyRecord& b) {
@@ -289,6 +297,7 @@ void PhysicsWorld::TakeOut(BodyRecord& b) {
     for (ColliderRecord* c : b.solids)
         c->childIndex = -1;
     b.solids.clear();
+    b.childSolids.clear();
 }
 
 void PhysicsWorld::BuildCollider(ColliderRecord& c) {
@@ -370,6 +379,10 @@ void PhysicsWorld::BuildBody(BodyRecord& b) {
         }
     }
     b.principal = principal;
+    b.fromPrincipal = principal.inverse();
+    b.childSolids.clear();
+    for (ColliderRecord* c : b.solids)
+        if (c->transform != b.transform) b.childSolids.push_back(c);
 
     bool kinematic = rb.isKinematic();
     bool switched = b.built && b.kinematic != kinematic;
@@ -450,10 +463,10 @@ void PhysicsWorld::BuildJoint(JointRecord& j) {
         cj.CaptureRestInternal(glm::inverse(rotB) * rotA, connected);
     }
     glm::quat basis = JointBasis(cj.axis(), cj.secondaryAxis());
-    btTransform frameOwn = own->principal.inverse() * ToBt(basis, cj.anchor() * ta.lossyScale());
+    btTransform frameOwn = own->fromPrincipal * ToBt(basis, cj.anchor() * ta.lossyScale());
     glm::vec3 conAnchor = con ? cj.connectedAnchor() * conRb->transform().lossyScale() : cj.connectedAnchor();
     btTransform frameCon = ToBt(cj.restRotationInternal() * basis, conAnchor);
-    if (con) frameCon = con->principal.inverse() * frameCon;
+    if (con) frameCon = con->fromPrincipal * frameCon;
     btRigidBody& bodyCon = con ? *con->body : scene_->anchor();
 
     // The connected side is Bullet's body A, so angles read as this body relative to it.
@@ -505,9 +518,11 @@ void PhysicsWorld::BuildJoint(JointRecord& j) {
 void PhysicsWorld::PullTransforms() {
     for (auto& c : colliders_) {
         if (!c->object) continue;
-        const Transform& t = c->collider->transform();
+        const Transform& t = *c->transform;
+        if (c->pulledVersion != 0 && t.keptVersion() == c->pulledVersion) continue; // as last read
         glm::vec3 p = t.position();
         glm::quat q = t.rotation();
+        c->pulledVersion = t.keptVersion();
         if (!Moved(p, q, c->placedPosition, c->placedRotation)) continue;
         c->placedPosition = p;
         c->placedRotation = q;
@@ -516,10 +531,15 @@ void PhysicsWorld::PullTransforms() {
     }
     for (auto& b : bodies_) {
         if (!b->body) continue;
-        const Transform& t = b->rigidbody->transform();
+        const Transform& t = *b->transform;
+        // A pose as last read needs nothing (it was taken or found close enough then).
+        bool asRead = b->pulledVersion != 0 && t.keptVersion() == b->pulledVersion;
+        if (asRead && b->childSolids.empty()) continue;
         glm::vec3 p = t.position();
         glm::quat q = t.rotation();
-        if (b->kinematic) {
+        b->pulledVersion = t.keptVersion();
+        if (asRead) {
+        } else if (b->kinematic) {
             // Bullet derives the kinematic body's velocity from this move over the step.
             if (Moved(p, q, b->placedPosition, b->placedRotation)) {
                 b->body->setWorldTransform(ToBt(q, p) * b->principal);
@@ -536,11 +556,11 @@ void PhysicsWorld::PullTransforms() {
             b->placedRotation = q;
         }
         // Colliders on child objects keep their place in the compound as the children move.
-        for (ColliderRecord* c : b->solids) {
-            if (&c->collider->gameObject() == &b->rigidbody->gameObject()) continue;
-            const Transform& ct = c->collider->transform();
-            btTransform local = b->principal.inverse() * ToBt(q, p).inverse() *
-                                ToBt(ct.rotation(), ct.position()) * OffsetOf(c->geometry);
+        std::optional<btTransform> toBody; // from the world into the body's frame, made once
+        for (ColliderRecord* c : b->childSolids) {
+            const Transform& ct = *c->transform;
+            if (!toBody) toBody = b->fromPrincipal * ToBt(q, p).inverse();
+            btTransform local = *toBody * ToBt(ct.rotation(), ct.position()) * OffsetOf(c->geometry);
             const btTransform& was = b->compound->getChildTransform(c->childIndex);
             if ((local.getOrigin() - was.getOrigin()).length() > kTeleportDistance ||
                 1 - std::abs(local.getRotation().dot(was.getRotation())) > kTeleportAngle) {
@@ -585,7 +605,7 @@ void PhysicsWorld::PushTransforms() {
             moved.emplace_back(Depth(b->rigidbody->transform()), b.get());
     std::stable_sort(moved.begin(), moved.end(), [](auto& x, auto& y) { return x.first < y.first; });
     for (auto& [depth, b] : moved) {
-        btTransform pose = b->body->getWorldTransform() * b->principal.inverse();
+        btTransform pose = b->body->getWorldTransform() * b->fromPrincipal;
         glm::vec3 p = ToGlm(pose.getOrigin());
         glm::quat q = glm::normalize(ToGlm(pose.getRotation()));
         Transform& t = b->rigidbody->transform();
@@ -614,6 +634,10 @@ void PhysicsWorld::SyncTransforms() {
     FlushInternal();
     PullTransforms();
     scene_->UpdateBounds();
+}
+
+void PhysicsWorld::SettleVelocityInternal(BodyRecord& r) {
+    if (r.body) scene_->SettleVelocity(*r.body);
 }
 
 PhysicsWorld::Stats PhysicsWorld::StatsInternal() const {

@@ -61,6 +61,8 @@ public:
     void JointChangedInternal(JointRecord* r);
     // Applies gathered changes now; cheap when there are none.
     void FlushInternal();
+    // Makes a kinematic body's velocity of its last move if the step left it for its first read.
+    void SettleVelocityInternal(BodyRecord& r);
     // Counts for tests and benchmarks: bodies, colliders and joints in the simulation.
     struct Stats {
         int bodies = 0, awakeBodies = 0, colliders = 0, joints = 0;
@@ -99,6 +101,7 @@ private:
 
     // Trigger overlaps by collider serials (smaller first), and the new ones awaiting delivery.
     std::vector<std::pair<uint64_t, uint64_t>> overlaps_;
+    std::vector<std::pair<uint64_t, uint64_t>> overlapsNow_; // the step's list as it is made
     struct TriggerContact {
         Ref<Collider> a, b;
     };

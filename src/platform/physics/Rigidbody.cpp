@@ -14,10 +14,12 @@ namespace br {
 namespace {
 constexpr float kMinMass = 1e-4f;
 
-// The Bullet body of a record with pending changes applied; null while out of the world.
+// The Bullet body of a record with pending changes applied and its velocity made; null while out
+// of the world.
 btRigidBody* Live(PhysicsWorld* physics, BodyRecord* record) {
     if (!record) return nullptr;
     physics->FlushInternal();
+    physics->SettleVelocityInternal(*record);
     return record->body.get();
 }
 } // namespace

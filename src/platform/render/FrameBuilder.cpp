@@ -9,6 +9,10 @@ namespace br {
 FrameBuilder::FrameBuilder(FrameData& frame) : frame_(frame) {
     Planes(frame.view.viewProjection, viewPlanes_);
     Planes(frame.lighting.lightViewProjection, shadowPlanes_);
+    // The shadow box's width from its projection's first row; eight texels of a 1024 map.
+    const glm::mat4& l = frame.lighting.lightViewProjection;
+    float width = 2.0f / std::max(1e-6f, glm::length(glm::vec3(l[0][0], l[1][0], l[2][0])));
+    shadowMargin_ = width / 128.0f;
 }
 
 void FrameBuilder::Planes(const glm::mat4& m, glm::vec4 (&out)[6]) {
@@ -35,12 +39,24 @@ bool FrameBuilder::Inside(const glm::vec4 (&planes)[6], const Bounds& b) {
     return true;
 }
 
+bool FrameBuilder::ShadowReachesView(const Bounds& b) const {
+    glm::vec3 away = -frame_.lighting.sunDirection;
+    glm::vec3 lo = b.min - shadowMargin_, hi = b.max + shadowMargin_;
+    for (const glm::vec4& p : viewPlanes_) {
+        glm::vec3 n(p);
+        glm::vec3 far{n.x >= 0 ? hi.x : lo.x, n.y >= 0 ? hi.y : lo.y, n.z >= 0 ? hi.z : lo.z};
+        // Wholly outside this plane, and the shadow only moves further out.
+        if (glm::dot(n, far) + p.w < 0 && glm::dot(n, away) <= 0) return false;
+    }
+    return true;
+}
+
 void FrameBuilder::AddMesh(const Mesh& mesh, const glm::mat4* bones, uint32_t boneCount,
                            const Material& material, bool castShadows, const Bounds& worldBounds) {
     if (mesh.vertices.empty() || boneCount == 0) return;
     bool inView = Inside(viewPlanes_, worldBounds);
-    bool inShadow =
-        castShadows && frame_.lighting.shadows && !frame_.offscreen && Inside(shadowPlanes_, worldBounds);
+    bool inShadow = castShadows && frame_.lighting.shadows && !frame_.offscreen &&
+                    Inside(shadowPlanes_, worldBounds) && (inView || ShadowReachesView(worldBounds));
     if (!inView && !inShadow) return;
     DrawItem item;
     item.mesh = &mesh;

@@ -15,7 +15,8 @@ public:
 
     const FrameView& view() const { return frame_.view; }
     // Adds a mesh with its world bone matrices (one per bone of the mesh); skipped when its
-    // world bounds are outside the view and outside the shadow box.
+    // world bounds are outside the view and cast no shadow into it. A caster outside the view
+    // counts only if its shadow can reach the view (see ShadowReachesView).
     void AddMesh(const Mesh& mesh, const glm::mat4* bones, uint32_t boneCount, const Material& material,
                  bool castShadows, const Bounds& worldBounds);
     // CPU geometry: append triangles to the returned list, then close the batch.
@@ -28,11 +29,16 @@ public:
 
 private:
     static bool Inside(const glm::vec4 (&planes)[6], const Bounds& b);
+    // False when the box, grown by a few shadow-map texels and swept away from the sun, stays
+    // outside one of the view's planes: no visible surface then reads the map where it would
+    // write (the lookup's filter included), so leaving it out changes no pixel.
+    bool ShadowReachesView(const Bounds& b) const;
     static void Planes(const glm::mat4& m, glm::vec4 (&out)[6]);
 
     FrameData& frame_;
     glm::vec4 viewPlanes_[6];
     glm::vec4 shadowPlanes_[6];
+    float shadowMargin_ = 0; // metres: a few texels of the shadow map
 };
 
 } // namespace br

@@ -7,6 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat4x4.hpp>
 #include <string>
+#include <string_view>
 
 #include "platform/render/ColorSpace.h"
 #include "platform/render/FrameData.h"
@@ -54,6 +55,33 @@ void HalveImage(const std::vector<uint8_t>& src, int w, int h, std::vector<uint8
                     (at(x0, y0, k) + at(x1, y0, k) + at(x0, y1, k) + at(x1, y1, k) + 2) / 4);
         }
     }
+}
+
+// The distinct vertices of a triangle list (in the order first met) and each corner's index
+// into them. Vertices are equal when every byte is (the padding is always zero).
+template <typename Index>
+void ShareVertices(const std::vector<MeshVertex>& corners, std::vector<MeshVertex>& unique,
+                   std::vector<Index>& indices) {
+    std::unordered_map<std::string_view, Index> seen;
+    seen.reserve(corners.size());
+    unique.reserve(corners.size());
+    indices.reserve(corners.size());
+    for (const MeshVertex& v : corners) {
+        std::string_view bytes(reinterpret_cast<const char*>(&v), sizeof v);
+        auto [it, fresh] = seen.try_emplace(bytes, static_cast<Index>(unique.size()));
+        if (fresh) unique.push_back(v);
+        indices.push_back(it->second);
+    }
+}
+
+template <typename Index> void UploadShared(const std::vector<MeshVertex>& corners) {
+    std::vector<MeshVertex> unique;
+    std::vector<Index> indices;
+    ShareVertices(corners, unique, indices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(unique.size() * sizeof(MeshVertex)), unique.data(),
+                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(Index)),
+                 indices.data(), GL_STATIC_DRAW);
 }
 
 bool PowerOfTwo(int v) {
@@ -156,7 +184,8 @@ GlRenderer::~GlRenderer() {
         if (t->glContextInternal == serial_) glDeleteTextures(1, &t->glIdInternal);
     for (auto& [id, m] : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
+        GLuint buffers[] = {m.vbo, m.ebo};
+        glDeleteBuffers(2, buffers);
     }
     GLuint samplers[] = {repeatSampler_, clampSampler_, nearestRepeat_, nearestClamp_};
     glDeleteSamplers(4, samplers);
@@ -188,12 +217,19 @@ const GlRenderer::GpuMesh& GlRenderer::MeshFor(const Mesh& mesh) {
     GpuMesh g;
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ebo);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
-                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo); // part of the vertex array's state
+    // Every distinct vertex has an index below the corner count.
+    bool shortIndices = mesh.vertices.size() <= 65536;
+    if (shortIndices)
+        UploadShared<uint16_t>(mesh.vertices);
+    else
+        UploadShared<uint32_t>(mesh.vertices);
     VertexLayout();
     g.count = static_cast<GLsizei>(mesh.vertices.size());
+    g.indexType = shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
     return meshes_.emplace(mesh.id, g).first->second;
 }
 
@@ -201,7 +237,8 @@ void GlRenderer::ForgetMesh(uint64_t id) {
     auto it = meshes_.find(id);
     if (it == meshes_.end()) return;
     glDeleteVertexArrays(1, &it->second.vao);
-    glDeleteBuffers(1, &it->second.vbo);
+    GLuint buffers[] = {it->second.vbo, it->second.ebo};
+    glDeleteBuffers(2, buffers);
     meshes_.erase(it);
 }
 
@@ -375,7 +412,13 @@ void GlRenderer::ShadowPass(const FrameData& frame) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
-    glDisable(GL_CULL_FACE); // thin parts (blades, planks) cast from both sides
+    // On a GPU every face casts, so thin parts (blades, planks) cast from both sides. On a
+    // software rasteriser only faces turned to the sun do (the light's view does not mirror, so
+    // those arrive anticlockwise), except for two-sided materials: every closed part still casts
+    // from the same near side, and the CPU sets up half the triangles (0.4-0.5 ms of a frame).
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     depth_.Use();
@@ -469,8 +512,13 @@ void GlRenderer::MaterialUniforms(const Material& m, const Texture* texture) {
 void GlRenderer::DrawItems(const FrameData& frame, const std::vector<DrawItem>& items, Pass pass) {
     GLint bones = pass == Pass::Color ? -1 : depth_.Uniform("uBones");
     const Material* material = nullptr;
+    bool culling = false; // the shadow pass's culling state
     for (const DrawItem& d : items) {
         if (pass == Pass::Shadow ? !d.castShadows : !d.inView) continue;
+        if (pass == Pass::Shadow && software_ && culling == d.material->doubleSided) {
+            culling = !culling;
+            (culling ? glEnable : glDisable)(GL_CULL_FACE);
+        }
         if (pass == Pass::Color && d.material != material) {
             material = d.material;
             MaterialUniforms(*material, nullptr);
@@ -481,7 +529,7 @@ void GlRenderer::DrawItems(const FrameData& frame, const std::vector<DrawItem>& 
                            glm::value_ptr(frame.bones[d.boneOffset]));
         const GpuMesh& g = MeshFor(*d.mesh);
         glBindVertexArray(g.vao);
-        glDrawArrays(GL_TRIANGLES, 0, g.count);
+        glDrawElements(GL_TRIANGLES, g.count, g.indexType, nullptr);
     }
 }
 
@@ -540,19 +588,31 @@ void GlRenderer::Draw(const FrameData& frame, GlTarget& target) {
 
 void GlRenderer::DrawFrame(const FrameData& frame) {
     int w = frame.view.width, h = frame.view.height;
-    if (renderScale_ >= 1) {
+    pictureWidth_ = std::max(1, w);
+    pictureHeight_ = std::max(1, h);
+    inWindow_ = renderScale_ < 1;
+    if (!inWindow_) {
         main_.Ensure(w, h, samples_);
         Draw(frame, main_);
         return;
     }
-    // The 3D view at the lower resolution, then stretched (filtered) over the whole picture; a
-    // multisampled picture cannot take a stretched copy, so the full-size one has no samples.
+    // The 3D view at the lower resolution, then stretched (filtered) straight over the window's
+    // back buffer, where the interface is drawn on top: no full-size picture of our own to
+    // fill and copy into the window again (about a frame's tenth on a software rasteriser).
     scene_.Ensure(std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * renderScale_))),
                   std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * renderScale_))), samples_);
     Draw(frame, scene_);
-    main_.Ensure(w, h, 0, /*depth=*/false); // only stretched into and drawn over in 2D
-    main_.Bind();
-    DrawPicture(scene_, w, h);
+    BindPicture();
+    DrawPicture(scene_, pictureWidth_, pictureHeight_);
+}
+
+void GlRenderer::BindPicture() {
+    if (!inWindow_) {
+        main_.Bind();
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, pictureWidth_, pictureHeight_);
 }
 
 void GlRenderer::DrawPicture(const GlTarget& from, int width, int height) {
@@ -573,7 +633,7 @@ void GlRenderer::DrawPicture(const GlTarget& from, int width, int height) {
 }
 
 void GlRenderer::DrawOverlay(const UiBatch& batch, int width, int height) {
-    main_.Bind();
+    BindPicture();
     if (batch.order().empty()) return;
     // One vertex list for the whole interface, drawn in runs that share a texture.
     std::vector<UiVertex> verts;
@@ -636,16 +696,23 @@ bool GlRenderer::DrawToPixels(const FrameData& frame, int width, int height, std
             rgba[i + static_cast<size_t>(k)] =
                 static_cast<uint8_t>(std::min(255u, rgba[i + static_cast<size_t>(k)] * 255u / a));
     }
-    main_.Bind();
+    BindPicture();
     return glGetError() == GL_NO_ERROR;
 }
 
 void GlRenderer::Present(int windowWidth, int windowHeight) {
+    if (inWindow_) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     DrawPicture(main_, windowWidth, windowHeight);
 }
 
 void GlRenderer::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (inWindow_) {
+        GlTarget::ReadFramebuffer(0, pictureWidth_, pictureHeight_, rgba);
+        width = pictureWidth_;
+        height = pictureHeight_;
+        return;
+    }
     main_.Resolve();
     main_.Read(rgba);
     width = main_.width();

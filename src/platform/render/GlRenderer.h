@@ -45,9 +45,11 @@ public:
     void PrepareTexture(const Texture& texture) override;
     void PrepareMaterial(const Material& material, const Texture* texture) override;
 
-    // Shows the last drawn picture in the window (its drawable size).
+    // Shows the last drawn picture in the window (its drawable size). A scaled-down 3D view is
+    // stretched straight into the window and the interface drawn over it there, so it is
+    // already shown; otherwise the full-size picture (multisampled on a GPU) is copied in.
     void Present(int windowWidth, int windowHeight);
-    // The last drawn picture, rows from the top.
+    // The last drawn picture, rows from the top (call before the window's buffers are swapped).
     void ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
 
     // True when the driver draws on the CPU (Mesa's llvmpipe, softpipe and the like).
@@ -57,9 +59,12 @@ public:
 
 private:
     GlRenderer() = default;
+    // A mesh's vertices stored once each with a list of indices: the triangles are the same,
+    // but a corner shared by two triangles (a face's two halves) is shaded once, not twice.
     struct GpuMesh {
-        GLuint vao = 0, vbo = 0;
-        GLsizei count = 0;
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei count = 0;    // indices
+        GLenum indexType = 0; // GL_UNSIGNED_SHORT or GL_UNSIGNED_INT
     };
     void Draw(const FrameData& frame, GlTarget& target);
     void ShadowPass(const FrameData& frame);
@@ -75,6 +80,8 @@ private:
     // framebuffer blit: the driver's blit compiled code of its own on first use (about a tenth of
     // a second at start on a software rasteriser, for the stretch and the copy to the window).
     void DrawPicture(const GlTarget& from, int width, int height);
+    // Binds the framebuffer the frame's picture is in (the window's, or main_) for the interface.
+    void BindPicture();
     // A tiny draw in the state a real draw with this material, texture, blending and depth
     // writes uses, into a picture of the 3D view's formats: the driver compiles its code for
     // that state now instead of in the middle of play. Each state once.
@@ -96,8 +103,10 @@ private:
     uint64_t serial_ = 0; // tells this context's texture copies from another's
     GlProgram surface_, surfaceTextured_, depth_, sky_, ui_, copy_;
     GlProgram* current_ = nullptr; // the surface program in use
-    GlTarget main_, offscreen_;
-    GlTarget scene_; // the 3D view below full resolution, scaled up into main_
+    GlTarget main_, offscreen_;    // main_: the full-size picture when the 3D view is full size
+    GlTarget scene_;               // the 3D view below full resolution, stretched into the window
+    bool inWindow_ = false;        // the last frame's picture is in the window's back buffer
+    int pictureWidth_ = 0, pictureHeight_ = 0;
     GLuint shadowFbo_ = 0, shadowMap_ = 0;
     int shadowSize_ = 1024;
     GLuint emptyVao_ = 0;

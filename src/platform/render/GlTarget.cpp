@@ -82,14 +82,19 @@ void GlTarget::Resolve() const {
 }
 
 void GlTarget::Read(std::vector<uint8_t>& rgba) const {
-    size_t row = static_cast<size_t>(width_) * 4;
-    rgba.resize(row * static_cast<size_t>(height_));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_ ? resolveFbo_ : fbo_);
+    ReadFramebuffer(resolveFbo_ ? resolveFbo_ : fbo_, width_, height_, rgba);
+}
+
+void GlTarget::ReadFramebuffer(GLuint fbo, int width, int height, std::vector<uint8_t>& rgba) {
+    size_t row = static_cast<size_t>(width) * 4;
+    rgba.resize(row * static_cast<size_t>(height));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    if (fbo == 0) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     // GL reads from the bottom row up: swapped in place, a row at a time (a window-sized copy
     // would be several megabytes more at the moment the screenshot is taken).
-    for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom)
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
         std::swap_ranges(rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(top) * row),
                          rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(top + 1) * row),
                          rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(bottom) * row));

@@ -22,6 +22,8 @@ public:
     void Resolve() const;
     // Reads the plain copy, rows from the top.
     void Read(std::vector<uint8_t>& rgba) const;
+    // Reads a framebuffer's colour (0: the window's back buffer), rows from the top.
+    static void ReadFramebuffer(GLuint fbo, int width, int height, std::vector<uint8_t>& rgba);
     // The plain copy as a texture, to draw from (after Resolve when multisampled).
     GLuint texture() const { return resolveFbo_ ? resolveColor_ : color_; }
 

@@ -143,6 +143,68 @@ TEST(Transforms, APositionReadAloneFollowsAChangeOfAnyAncestor) {
     }
 }
 
+// Points go through every placement of the chain, both ways, also in chains deeper than the game
+// usually builds (a point placed in world terms at each depth comes back where it was put).
+TEST(Transforms, PointsGoThroughEveryLevelOfDeepChainsBothWays) {
+    World w;
+    std::vector<GameObject*> chain{w.CreateObject("Node0")};
+    for (int i = 1; i < 40; ++i) {
+        chain.push_back(w.CreateObject("Node" + std::to_string(i), &chain.back()->transform()));
+        Transform& t = chain.back()->transform();
+        t.SetLocalPosition({0.1f * static_cast<float>(i % 3), 0.2f, -0.05f * static_cast<float>(i % 5)});
+        t.SetLocalEulerAngles({static_cast<float>(7 * i % 40), static_cast<float>(13 * i % 90), 5});
+        t.SetLocalScale(glm::vec3(i % 4 == 0 ? 1.1f : 0.95f));
+    }
+    const glm::vec3 local{0.3f, -0.7f, 1.2f};
+    for (int depth : {1, 2, 31, 32, 33, 40}) {
+        const Transform& t = chain[static_cast<size_t>(depth - 1)]->transform();
+        glm::vec3 world = t.TransformPoint(local);
+        glm::vec3 fresh = glm::vec3(FreshWorld(t).matrix * glm::vec4(local, 1));
+        glm::vec3 back = t.InverseTransformPoint(world);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(world[i], fresh[i], 1e-4f) << "depth " << depth;
+            EXPECT_NEAR(back[i], local[i], 1e-3f) << "depth " << depth;
+        }
+    }
+}
+
+// The kept version of a node stays while nothing of its placement or its chain changes, and moves
+// on with a change of the node or of any ancestor, re-parenting included.
+TEST(Transforms, TheKeptVersionMovesOnWithEveryChangeOfTheNodeOrItsChain) {
+    World w;
+    GameObject* root = w.CreateObject("Root");
+    GameObject* other = w.CreateObject("Other");
+    GameObject* arm = w.CreateObject("Arm", &root->transform());
+    GameObject* hand = w.CreateObject("Hand", &arm->transform());
+    Transform& h = hand->transform();
+    const std::function<void()> changes[] = {
+        [&] {
+            root->transform().SetLocalPosition({3, 0, 0});
+        },
+        [&] {
+            arm->transform().SetLocalEulerAngles({30, 0, 10});
+        },
+        [&] { h.SetLocalScale(glm::vec3(2)); },
+        [&] { arm->transform().SetParent(&other->transform()); },
+        [&] {
+            other->transform().SetLocalPosition({0, 1, 0});
+        },
+        [&] { h.SetParent(nullptr); },
+    };
+    EXPECT_EQ(h.keptVersion(), 0u); // nothing read yet
+    for (const auto& change : changes) {
+        h.position();
+        h.rotation();
+        uint32_t read = h.keptVersion();
+        EXPECT_NE(read, 0u);
+        root->transform().position(); // reads change nothing
+        EXPECT_EQ(h.keptVersion(), read);
+        change();
+        h.position();
+        EXPECT_NE(h.keptVersion(), read);
+    }
+}
+
 using TransformsUnderPhysics = PhysicsTest;
 
 // Ragdoll parts are written by the physics step every fixed step: the world values read afterwards

@@ -190,6 +190,25 @@ TEST_F(Bodies, KinematicBodyKeptStillThenMovedTakesTheSpeedAndPlaceOfTheMove) {
     EXPECT_EQ(hits({1, 0, 3}), nullptr);
 }
 
+// A kinematic body's velocity is that of its last move however late it is read, and a dynamic
+// body it pushes is given that velocity by the contact.
+TEST_F(Bodies, AKinematicBodyMovesWhatItPushesAtItsSpeedAndReadsItsLastMoveLate) {
+    w.GetSystem<PhysicsWorld>().SetGravity(glm::vec3(0));
+    GameObject* pusher = Box("Pusher", {0, 1, 0});
+    Rigidbody* pushing = Body(pusher, true);
+    Rigidbody* crate = Body(Box("Crate", {1.5f, 1, 0}));
+    for (int i = 0; i < 12; ++i) { // 5 m/s; touching from the sixth step on
+        pusher->transform().Translate({0.1f, 0, 0});
+        Steps(1);
+    }
+    EXPECT_NEAR(crate->velocity().x, 5, 0.1f);
+    pusher->transform().Translate({0.04f, 0, 0});
+    Steps(1);
+    EXPECT_NEAR(pushing->velocity().x, 2, 1e-2f);
+    Steps(2);
+    EXPECT_EQ(pushing->velocity(), glm::vec3(0));
+}
+
 TEST_F(Bodies, DeactivatingRemovesFromTheWorldAndReactivatingRestores) {
     Ground();
     GameObject* zone = Box("Zone", {0, 1, 0}, glm::vec3(2));

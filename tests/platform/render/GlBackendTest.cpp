@@ -33,9 +33,9 @@ protected:
     void SetUp() override { BR_NEEDS_DISPLAY(); }
 
     // 12 frames of the scene `build` makes, with `panel` drawn over the top left; `each(frame)`
-    // runs before every frame.
+    // runs before every frame. `scale` 0: the 3D view's scale the driver gets by default.
     TexturePtr Shoot(const std::function<void(RenderScene&)>& build, bool release,
-                     const std::function<void(RenderScene&, int)>& each) {
+                     const std::function<void(RenderScene&, int)>& each, float scale = 0) {
         RenderScene s;
         build(s);
         std::string file = (std::filesystem::temp_directory_path() / "gl_backend_test.png").string();
@@ -46,6 +46,7 @@ protected:
         o.frames = 12;
         o.fixedFrameTime = 1 / 60.0f;
         o.releaseTexturePixels = release;
+        o.renderScale = scale;
         int frame = 0;
         o.beforeFrame = [&] {
             each(s, frame++);
@@ -125,6 +126,27 @@ TEST_F(Window, ReleasedPixelsDrawTheSameAndAChangedTextureUploadsAgain) {
     const uint8_t* p = &changed->rgba[(20 * 270 + 20) * 4];
     EXPECT_GT(p[2], 200);
     EXPECT_LT(p[0], 60);
+}
+
+TEST_F(Window, AScaledDownViewFillsTheWholePictureUnderTheInterface) {
+    // At half scale the view is stretched straight into the window and the screenshot read from
+    // there; at full scale it is drawn in a picture of its own. Both show the same scene whole.
+    auto own = [this](RenderScene& s) { OwnTextures(s); };
+    auto nothing = [](RenderScene&, int) {};
+    TexturePtr full = Shoot(own, false, nothing, 1);
+    TexturePtr half = Shoot(own, false, nothing, 0.5f);
+    ASSERT_TRUE(full && half);
+    ASSERT_EQ(half->width, 270);
+    ASSERT_EQ(half->height, 480);
+    auto at = [](const TexturePtr& t, int x, int y) { return &t->rgba[(y * t->width + x) * 4]; };
+    struct Spot {
+        int x, y;
+        const char* what;
+    };
+    for (Spot p : {Spot{20, 20, "panel"}, {135, 240, "box"}, {135, 470, "ground"}, {260, 10, "sky"}})
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(at(half, p.x, p.y)[k], at(full, p.x, p.y)[k], 16) << p.what << " channel " << k;
+    EXPECT_EQ(at(half, 20, 20)[0], 220) << "the interface is drawn at full resolution on top";
 }
 
 TEST_F(Window, TheFirstPictureIsShownBeforeTheFirstFrame) {

@@ -183,6 +183,29 @@ TEST(RenderFrames, OnlyWhatTheCameraOrTheSunsShadowSeesIsDrawn) {
     EXPECT_EQ(s.render().lastFrame().opaque.size(), 2u);
 }
 
+TEST(RenderFrames, ACasterOutsideTheViewCountsOnlyWhenItsShadowCanFallIntoIt) {
+    RenderScene s;
+    s.w.SetScreenSize(540, 960);
+    s.CameraAt({0, 2, -5}, {0, 2, 0}); // level, so the side planes stand upright
+    s.w.CreateObject("Sun")->AddComponent<Light>()->transform().SetEulerAngles({90, 0, 0}); // overhead
+    s.Shape("Ground", "box", {0, -0.5f, 5}, {40, 1, 40});
+    MeshRenderer* above =
+        s.Shape("Above", "box", {0, 30, 5}, glm::vec3(1.2f)); // its shadow falls into the view
+    MeshRenderer* aside =
+        s.Shape("Aside", "box", {-15, 0.5f, 5}, glm::vec3(0.8f)); // its shadow stays beside it
+    s.Frames(1);
+    const FrameData& f = s.render().lastFrame();
+    auto item = [&](MeshRenderer* r) -> const DrawItem* {
+        for (const DrawItem& d : f.opaque)
+            if (d.mesh == r->mesh().get()) return &d;
+        return nullptr;
+    };
+    ASSERT_TRUE(item(above));
+    EXPECT_FALSE(item(above)->inView);
+    EXPECT_TRUE(item(above)->castShadows);
+    EXPECT_FALSE(item(aside));
+}
+
 TEST(GameAssets, EveryModelMaterialAndModelTemplateLoads) {
     RenderAssets& assets = RenderAssets::ForGame();
     EXPECT_TRUE(assets.materials().errors().empty()) << assets.materials().errors().front().ToString();
