@@ -558,6 +558,10 @@ void GlRenderer::DrawTransient(const FrameData& frame) {
 void GlRenderer::Draw(const FrameData& frame, GlTarget& target) {
     bool shadows = frame.lighting.shadows && !frame.offscreen;
     if (shadows) ShadowPass(frame);
+    // The last frame's swap waits for everything handed to the driver: the last picture, which
+    // the raster threads drew while this frame's game step and casters ran, and now the shadow
+    // map, which the view's first draw would wait for anyway.
+    ShowDeferred();
     target.Bind();
     const glm::vec4& c = frame.lighting.clearColor;
     glClearColor(c.r, c.g, c.b, c.a);
@@ -602,8 +606,11 @@ void GlRenderer::DrawFrame(const FrameData& frame) {
     scene_.Ensure(std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * renderScale_))),
                   std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * renderScale_))), samples_);
     Draw(frame, scene_);
-    BindPicture();
-    DrawPicture(scene_, pictureWidth_, pictureHeight_);
+    // The stretch waits until the view is drawn, so it comes as late as it can: with the
+    // interface (FinishPicture). The view goes to the driver now, and on a software rasteriser
+    // the raster threads draw it while this thread builds the interface's lists.
+    glFlush();
+    stretchPending_ = true;
 }
 
 void GlRenderer::BindPicture() {
@@ -611,8 +618,23 @@ void GlRenderer::BindPicture() {
         main_.Bind();
         return;
     }
+    ShowDeferred(); // the window's back buffer is about to be drawn into
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, pictureWidth_, pictureHeight_);
+}
+
+void GlRenderer::FinishPicture() {
+    if (!stretchPending_) return;
+    stretchPending_ = false;
+    BindPicture();
+    DrawPicture(scene_, pictureWidth_, pictureHeight_);
+}
+
+void GlRenderer::ShowDeferred() {
+    if (!deferredShow_) return;
+    auto show = std::move(deferredShow_);
+    deferredShow_ = nullptr;
+    show();
 }
 
 void GlRenderer::DrawPicture(const GlTarget& from, int width, int height) {
@@ -633,8 +655,11 @@ void GlRenderer::DrawPicture(const GlTarget& from, int width, int height) {
 }
 
 void GlRenderer::DrawOverlay(const UiBatch& batch, int width, int height) {
-    BindPicture();
-    if (batch.order().empty()) return;
+    if (batch.order().empty()) {
+        FinishPicture();
+        BindPicture();
+        return;
+    }
     // One vertex list for the whole interface, drawn in runs that share a texture.
     std::vector<UiVertex> verts;
     struct Run {
@@ -668,6 +693,8 @@ void GlRenderer::DrawOverlay(const UiBatch& batch, int width, int height) {
             push(q.corners, q.uvs, kQuad, 6, q.color, q.texture);
         }
     }
+    FinishPicture();
+    BindPicture();
     OverlayState();
     glUniform2f(ui_.Uniform("uScreenSize"), static_cast<float>(std::max(1, width)),
                 static_cast<float>(std::max(1, height)));
@@ -701,12 +728,17 @@ bool GlRenderer::DrawToPixels(const FrameData& frame, int width, int height, std
 }
 
 void GlRenderer::Present(int windowWidth, int windowHeight) {
-    if (inWindow_) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    DrawPicture(main_, windowWidth, windowHeight);
+    FinishPicture();
+    if (!inWindow_) {
+        ShowDeferred();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        DrawPicture(main_, windowWidth, windowHeight);
+    }
+    glFlush();
 }
 
 void GlRenderer::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+    FinishPicture();
     if (inWindow_) {
         GlTarget::ReadFramebuffer(0, pictureWidth_, pictureHeight_, rgba);
         width = pictureWidth_;

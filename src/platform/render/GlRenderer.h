@@ -2,6 +2,7 @@
 // Engine only: the OpenGL 3.3 core / GLES 3.0 backend. Needs a current GL context for its whole
 // life; the window backend makes one and installs this in the world's render system.
 #include <epoxy/gl.h>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -48,7 +49,16 @@ public:
     // Shows the last drawn picture in the window (its drawable size). A scaled-down 3D view is
     // stretched straight into the window and the interface drawn over it there, so it is
     // already shown; otherwise the full-size picture (multisampled on a GPU) is copied in.
+    // Either way the frame's drawing is then handed to the driver whole (flushed).
     void Present(int windowWidth, int windowHeight);
+    // Takes over the window's swap of the frame just presented and runs it at the latest moment
+    // the next frame allows: once that frame's shadow casters are handed to the driver, or
+    // before anything else is drawn into the window. On a software rasteriser a swap waits for
+    // the raster threads to finish the picture; run later, they finish it while this thread
+    // works out the next frame (its game step and shadow casters) instead of waiting.
+    void DeferShow(std::function<void()> show) { deferredShow_ = std::move(show); }
+    // Runs a deferred swap now, if there is one.
+    void ShowDeferred();
     // The last drawn picture, rows from the top (call before the window's buffers are swapped).
     void ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
 
@@ -82,6 +92,8 @@ private:
     void DrawPicture(const GlTarget& from, int width, int height);
     // Binds the framebuffer the frame's picture is in (the window's, or main_) for the interface.
     void BindPicture();
+    // Stretches a scaled-down 3D view into the window if the frame has not yet (see DrawFrame).
+    void FinishPicture();
     // A tiny draw in the state a real draw with this material, texture, blending and depth
     // writes uses, into a picture of the 3D view's formats: the driver compiles its code for
     // that state now instead of in the middle of play. Each state once.
@@ -106,6 +118,8 @@ private:
     GlTarget main_, offscreen_;    // main_: the full-size picture when the 3D view is full size
     GlTarget scene_;               // the 3D view below full resolution, stretched into the window
     bool inWindow_ = false;        // the last frame's picture is in the window's back buffer
+    bool stretchPending_ = false;  // scene_ is drawn but not yet stretched into the window
+    std::function<void()> deferredShow_;
     int pictureWidth_ = 0, pictureHeight_ = 0;
     GLuint shadowFbo_ = 0, shadowMap_ = 0;
     int shadowSize_ = 1024;

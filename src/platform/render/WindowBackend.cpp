@@ -211,11 +211,18 @@ int RunWindowed(World& world, const WindowOptions& options) {
         SDL_GL_SwapWindow(window);
         if (options.afterFirstPicture) options.afterFirstPicture();
     }
+    // On a software rasteriser the swap waits for the raster threads to finish the picture: the
+    // renderer runs it inside the next frame instead (see GlRenderer::DeferShow), so they finish
+    // it while the game works out that frame. The first frame of play and the last are swapped
+    // at once (the sound device opens once the first is on screen).
+    bool deferShow = gl->softwareRasteriser();
+    auto swap = [window] { SDL_GL_SwapWindow(window); };
     auto last = std::chrono::steady_clock::now();
     for (int frame = 0;;) {
         if (!pump.Pump()) break;
         if (options.beforeFrame && !options.beforeFrame()) break;
         if (world.inBackground()) {
+            gl->ShowDeferred();
             // No frames in the background, as on a phone; the first one back gets the wall-clock
             // time spent away (real-time waits that fell due end in it) and a normal frame time.
             SDL_WaitEventTimeout(nullptr, 100);
@@ -239,10 +246,14 @@ int RunWindowed(World& world, const WindowOptions& options) {
             gl->ReadFrame(shot, shotWidth, shotHeight);
             break;
         }
-        SDL_GL_SwapWindow(window);
+        if (deferShow && frame > 1 && !done)
+            gl->DeferShow(swap);
+        else
+            swap();
         if (frame == 1 && options.afterFirstFrame) options.afterFirstFrame();
         if (done) break;
     }
+    gl->ShowDeferred();
     world.quitting.Remove(quitHandler);
     world.Quit();
     // The GPU side goes before its context does; the world keeps working headless.
