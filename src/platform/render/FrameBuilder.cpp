@@ -9,7 +9,8 @@ namespace br {
 FrameBuilder::FrameBuilder(FrameData& frame) : frame_(frame) {
     Planes(frame.view.viewProjection, viewPlanes_);
     Planes(frame.lighting.lightViewProjection, shadowPlanes_);
-    // The shadow box's width from its projection's first row; eight texels of a 1024 map.
+    // The shadow box's width from its projection's first row; eight texels of a 1024 map (four of
+    // the software path's 512 one, still more than its one-texel soft edge reaches).
     const glm::mat4& l = frame.lighting.lightViewProjection;
     float width = 2.0f / std::max(1e-6f, glm::length(glm::vec3(l[0][0], l[1][0], l[2][0])));
     shadowMargin_ = width / 128.0f;

@@ -120,6 +120,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const std::string& assetsDir, int
     r->serial_ = ++contexts;
     r->assetsDir_ = assetsDir;
     r->software_ = IsSoftwareRasteriser();
+    if (r->software_) r->shadowSize_ = kSoftwareShadowMapSize;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     r->samples_ = r->software_ ? 0 : std::clamp(samples, 0, static_cast<int>(maxSamples));

@@ -37,6 +37,9 @@ public:
     // The 3D view's scale where the CPU rasterises: a quarter of the pixels to shade, while
     // the interface's text and edges stay sharp.
     static constexpr float kSoftwareRenderScale = 0.5f;
+    // The shadow map's side where the CPU rasterises: a quarter of the texels to fill and 3 MiB
+    // less than a GPU's, for a 3D view drawn at half resolution there.
+    static constexpr int kSoftwareShadowMapSize = 512;
     ~GlRenderer() override;
 
     void DrawFrame(const FrameData& frame) override;
@@ -45,6 +48,7 @@ public:
     void ForgetMesh(uint64_t id) override;
     void PrepareTexture(const Texture& texture) override;
     void PrepareMaterial(const Material& material, const Texture* texture) override;
+    int shadowMapSize() const override { return shadowSize_; }
 
     // Shows the last drawn picture in the window (its drawable size). A scaled-down 3D view is
     // stretched straight into the window and the interface drawn over it there, so it is
@@ -122,7 +126,7 @@ private:
     std::function<void()> deferredShow_;
     int pictureWidth_ = 0, pictureHeight_ = 0;
     GLuint shadowFbo_ = 0, shadowMap_ = 0;
-    int shadowSize_ = 1024;
+    int shadowSize_ = kDefaultShadowMapSize;
     GLuint emptyVao_ = 0;
     GLuint streamVao_ = 0, streamVbo_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0;

@@ -29,6 +29,9 @@ public:
     virtual void PrepareMaterial(const Material& /*material*/, const Texture* /*texture*/) {}
     // A mesh built at run time is gone for good (a merged batch rebuilt): its GPU copy may go.
     virtual void ForgetMesh(uint64_t /*id*/) {}
+    // Texels along a side of the sun's shadow map: the shadow box moves in whole texels of it.
+    virtual int shadowMapSize() const { return kDefaultShadowMapSize; }
+    static constexpr int kDefaultShadowMapSize = 1024;
 };
 
 } // namespace br

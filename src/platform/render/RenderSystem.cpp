@@ -23,8 +23,6 @@ namespace br {
 
 namespace {
 
-constexpr int kShadowMapSize = 1024; // as the GL backend's map; keeps the snapping to its texels
-
 template <class T> void AddOnce(std::vector<T*>& list, T* item) {
     if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
 }
@@ -178,7 +176,8 @@ void RenderSystem::FillLighting(const FrameView& view, FrameLighting& out) const
     glm::vec3 up = std::abs(out.sunDirection.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     glm::mat4 lightView = glm::lookAt(glm::vec3(0), -out.sunDirection, up);
     glm::vec3 c = glm::vec3(lightView * glm::vec4(center, 1));
-    float texel = 2 * r / static_cast<float>(kShadowMapSize);
+    int mapSize = device_ ? device_->shadowMapSize() : RenderDevice::kDefaultShadowMapSize;
+    float texel = 2 * r / static_cast<float>(mapSize);
     c.x = std::floor(c.x / texel) * texel;
     c.y = std::floor(c.y / texel) * texel;
     glm::mat4 ortho = glm::ortho(c.x - r, c.x + r, c.y - r, c.y + r, -c.z - 4 * r, -c.z + 4 * r);
