@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 #include <chrono>
+#include <cstdlib>
 #include <epoxy/gl.h>
+#include <string>
+#include <thread>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -149,6 +152,12 @@ private:
 
 int RunWindowed(World& world, const WindowOptions& options) {
     bool screenshot = !options.screenshotPath.empty();
+    // Mesa's software rasteriser starts a raster thread per core unless told otherwise. The game's
+    // thread works while they draw (see GlRenderer::DeferShow), so it keeps a core of its own:
+    // with one raster thread per core, the frames where the machine took one away ran long.
+    // Other drivers do not read this; a value set by the user stays.
+    if (unsigned cores = std::thread::hardware_concurrency(); cores > 2)
+        setenv("LP_NUM_THREADS", std::to_string(cores - 1).c_str(), 0);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("cannot start the window system: ") + SDL_GetError());
