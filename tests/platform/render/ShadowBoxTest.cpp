@@ -28,8 +28,8 @@ private:
 // Where the shadow box's centre sits across the sun's view, in texels of a map of `size`.
 glm::vec2 BoxCentreInTexels(const glm::mat4& lightViewProjection, int size) {
     // The projection maps the box's width (2 / scale) onto -1..1; its offset is the centre.
-    float scale = glm::length(glm::vec3(lightViewProjection[0][0], lightViewProjection[1][0],
-                                        lightViewProjection[2][0]));
+    float scale = glm::length(
+        glm::vec3(lightViewProjection[0][0], lightViewProjection[1][0], lightViewProjection[2][0]));
     float texel = 2.0f / scale / static_cast<float>(size);
     // x' = scale * (x - c): the translation column over the scale gives -c in light units.
     return {-lightViewProjection[3][0] / scale / texel, -lightViewProjection[3][1] / scale / texel};
