@@ -183,14 +183,28 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
+    if (particles_.empty() && !emitting_) {
+        // Nothing to age, move or let out (a hit effect waiting to be played): the step passes
+        // with no motion kept for anyone.
+        firstStep_ += static_cast<uint32_t>(steps_.size()) + 1;
+        steps_.clear();
+        playing_ = false;
+        return;
+    }
     // Age and move what is alive.
     glm::vec3 gravity(0, -9.81f * gravityModifier, 0);
     if (simulationSpace == SimulationSpace::Local) gravity = glm::inverse(transform().rotation()) * gravity;
     float keep = std::max(0.0f, 1 - drag * dt);
-    for (Particle& p : particles_)
-        p.age += dt;
+    // Every particle ages; those at the end of their life go, the rest keep their order.
+    auto kept = particles_.begin();
+    for (auto it = particles_.begin(); it != particles_.end(); ++it) {
+        it->age += dt;
+        if (it->age >= it->lifetime) continue;
+        if (kept != it) *kept = *it;
+        ++kept;
+    }
+    particles_.erase(kept, particles_.end());
     steps_.push_back({dt, gravity, keep});
-    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
     // The steps the oldest live particle has had are not needed any more.
     uint32_t needed =
         particles_.empty() ? firstStep_ + static_cast<uint32_t>(steps_.size()) : particles_.front().movedTo;

@@ -90,8 +90,9 @@ TEST_F(Effects, GravityPullsParticlesDownAndDragSlowsThem) {
 }
 
 TEST_F(Effects, ParticlesLookedAtNowAndThenAreWhereParticlesWatchedEveryFrameAre) {
-    // Two systems alike, turning (local gravity follows the turn), emitting and dying: one is
-    // looked at every frame, the other only now and then, and they must agree to the last bit.
+    // Two systems alike, turning (local gravity follows the turn), emitting and dying, then
+    // stopped until every particle died and let out once more: one is looked at every frame, the
+    // other only now and then, and they must agree to the last bit.
     auto make = [&] {
         ParticleSystem* ps = Emitter(*this, {0, 2, 0});
         ps->simulationSpace = SimulationSpace::Local;
@@ -115,13 +116,19 @@ TEST_F(Effects, ParticlesLookedAtNowAndThenAreWhereParticlesWatchedEveryFrameAre
                 return false;
         return true;
     };
-    for (int frame = 1; frame <= 120; ++frame) {
-        for (ParticleSystem* ps : {watched, glanced})
+    for (int frame = 1; frame <= 180; ++frame) {
+        for (ParticleSystem* ps : {watched, glanced}) {
             ps->transform().SetLocalEulerAngles({0, 0, 3.0f * static_cast<float>(frame)});
-        if (frame == 60) glanced->Emit(5), watched->Emit(5);
+            if (frame == 60 || frame == 170) ps->Emit(5);
+            if (frame == 90) ps->Stop();
+        }
         Frames(1);
         watched->particles();
-        if (frame == 7 || frame == 61 || frame == 120) {
+        if (frame == 160) {
+            EXPECT_EQ(glanced->particleCount(), 0);
+            EXPECT_FALSE(glanced->isPlaying());
+        }
+        if (frame == 7 || frame == 61 || frame == 120 || frame == 180) {
             EXPECT_TRUE(same(*watched, *glanced)) << "frame " << frame;
             EXPECT_GT(glanced->particleCount(), 0);
         }
