@@ -136,6 +136,45 @@ TEST_F(Effects, ParticlesLookedAtNowAndThenAreWhereParticlesWatchedEveryFrameAre
     EXPECT_EQ(watched->bounds().center(), glanced->bounds().center());
 }
 
+TEST_F(Effects, ParticlesAgeAndDieAsIfEachAgedEveryStep) {
+    // Each particle's age is the sum of the frames' steps since its birth, added in order, and it
+    // goes at the end of the step that takes it to its lifetime; steps of one length, then a
+    // stretch of slower ones (slow motion), then the first length again.
+    ParticleSystem* ps = Emitter(*this, {0, 2, 0});
+    ps->rateOverTime = 40;
+    ps->startLifetime = {0.2f, 0.9f};
+    ps->bursts = {{0.5f, 6}};
+    ps->Play();
+    struct Shadow {
+        float age, lifetime;
+    };
+    std::vector<Shadow> shadow;
+    auto takeNew = [&] {
+        const auto& live = ps->particles();
+        for (size_t i = shadow.size(); i < live.size(); ++i)
+            shadow.push_back({live[i].age, live[i].lifetime});
+    };
+    takeNew();
+    for (int frame = 1; frame <= 260; ++frame) {
+        float dt = frame > 100 && frame <= 140 ? 1 / 150.0f : 1 / 60.0f;
+        if (frame == 180) ps->Emit(4), takeNew();
+        w.Frame(dt);
+        for (Shadow& p : shadow)
+            p.age += dt;
+        std::erase_if(shadow, [](const Shadow& p) { return p.age >= p.lifetime; });
+        const auto& live = ps->particles();
+        ASSERT_GE(live.size(), shadow.size()) << "frame " << frame;
+        for (size_t i = 0; i < shadow.size(); ++i) {
+            ASSERT_EQ(std::memcmp(&live[i].age, &shadow[i].age, sizeof(float)), 0) << "frame " << frame;
+            ASSERT_EQ(std::memcmp(&live[i].lifetime, &shadow[i].lifetime, sizeof(float)), 0);
+        }
+        for (size_t i = shadow.size(); i < live.size(); ++i)
+            EXPECT_EQ(live[i].age, 0) << "let out at the end of frame " << frame;
+        takeNew();
+    }
+    EXPECT_GT(shadow.size(), 10u);
+}
+
 TEST_F(Effects, PlayOnAwakeStartsEachTimeTheObjectIsActivated) {
     ParticleSystem* ps = Emitter(*this, {0, 1, 0}, true);
     ps->bursts = {{0, 8}};
