@@ -237,15 +237,54 @@ Animator::Offset Animator::Blend(const Offset& a, const Offset& b, float w, Clip
     return o;
 }
 
+void Animator::WriteNode(size_t s, const Offset& pose) {
+    GameObject* node = slots_[s].node.Get();
+    if (!node) return;
+    Transform& t = node->transform();
+    const Slot& slot = slots_[s];
+    // A node already where the pose puts it is left alone, so its world placement (and that of
+    // everything below it) stays kept.
+    switch (slot.property) {
+    case ClipProperty::Position:
+        if (glm::vec3 p = slot.restVec + pose.vec; !SameBits(p, t.localPosition())) t.SetLocalPosition(p);
+        break;
+    case ClipProperty::Rotation: {
+        // The transform keeps the rotation normalised: a rotation asked for again is compared by
+        // what the node kept of it last time; a new one is set (setting what a node already holds
+        // changes none of its values). The same offset asks for the same rotation.
+        Written& wr = written_[s];
+        const glm::quat& r = pose.rot;
+        if (wr.valid && SameBits(r, wr.offset) && SameBits(wr.kept, t.localRotation())) break;
+        glm::quat q = slot.restRot * r;
+        if (!wr.valid || !SameBits(q, wr.asked) || !SameBits(wr.kept, t.localRotation())) {
+            t.SetLocalRotation(q);
+            wr.kept = t.localRotation();
+        }
+        wr.offset = r;
+        wr.asked = q;
+        wr.valid = true;
+        break;
+    }
+    case ClipProperty::Scale:
+        if (glm::vec3 v = slot.restVec * pose.vec; !SameBits(v, t.localScale())) t.SetLocalScale(v);
+        break;
+    }
+}
+
 void Animator::WritePose() {
     const size_t n = slots_.size();
     const Slot* slots = slots_.data();
     Offset* work = work_.data();
     uint8_t* touched = touched_.data();
-    for (size_t s = 0; s < n; ++s) {
-        work[s] = Identity(slots[s].property);
-        touched[s] = 0;
-    }
+    // One layer at full weight, not fading (most animators, most frames): each slot's value is
+    // the layer's output, written to its node at once.
+    const bool direct = layers_.size() == 1 && ctrl_->layers()[0].weight >= 1 &&
+                        !(layers_[0].fadeElapsed < layers_[0].fadeDuration);
+    if (!direct)
+        for (size_t s = 0; s < n; ++s) {
+            work[s] = Identity(slots[s].property);
+            touched[s] = 0;
+        }
     for (size_t li = 0; li < layers_.size(); ++li) {
         const auto& layer = ctrl_->layers()[li];
         LayerRun& run = layers_[li];
@@ -293,6 +332,10 @@ void Animator::WritePose() {
                     out = {Identity(prop), true};
                 }
             }
+            if (direct) {
+                if (out.set) WriteNode(s, out.value);
+                continue;
+            }
             if (fading && (from[s].set || out.set)) {
                 const Offset& a = from[s].set ? from[s].value : work[s];
                 const Offset& b = out.set ? out.value : work[s];
@@ -304,42 +347,9 @@ void Animator::WritePose() {
             touched[s] = 1;
         }
     }
-    Written* written = written_.data();
-    for (size_t s = 0; s < n; ++s) {
-        if (!touched[s]) continue;
-        GameObject* node = slots[s].node.Get();
-        if (!node) continue;
-        Transform& t = node->transform();
-        const Slot& slot = slots[s];
-        // A node already where the pose puts it is left alone, so its world placement (and that
-        // of everything below it) stays kept.
-        switch (slot.property) {
-        case ClipProperty::Position:
-            if (glm::vec3 p = slot.restVec + work[s].vec; !SameBits(p, t.localPosition()))
-                t.SetLocalPosition(p);
-            break;
-        case ClipProperty::Rotation: {
-            // The transform keeps the rotation normalised: a rotation asked for again is compared
-            // by what the node kept of it last time; a new one is set (setting what a node already
-            // holds changes none of its values). The same offset asks for the same rotation.
-            Written& wr = written[s];
-            const glm::quat& r = work[s].rot;
-            if (wr.valid && SameBits(r, wr.offset) && SameBits(wr.kept, t.localRotation())) break;
-            glm::quat q = slot.restRot * r;
-            if (!wr.valid || !SameBits(q, wr.asked) || !SameBits(wr.kept, t.localRotation())) {
-                t.SetLocalRotation(q);
-                wr.kept = t.localRotation();
-            }
-            wr.offset = r;
-            wr.asked = q;
-            wr.valid = true;
-            break;
-        }
-        case ClipProperty::Scale:
-            if (glm::vec3 v = slot.restVec * work[s].vec; !SameBits(v, t.localScale())) t.SetLocalScale(v);
-            break;
-        }
-    }
+    if (direct) return;
+    for (size_t s = 0; s < n; ++s)
+        if (touched[s]) WriteNode(s, work[s]);
 }
 
 void Animator::FireEvents(size_t layerIndex) {

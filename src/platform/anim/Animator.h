@@ -97,6 +97,8 @@ private:
     void EnterState(LayerRun& layer, int state, float fade);
     void TryTransitions(size_t layer);
     void WritePose();
+    // Puts slot s's node where `pose` (its offset from rest) says.
+    void WriteNode(size_t s, const Offset& pose);
     void FireEvents(size_t layer);
     void CallEvent(const ClipEvent& e);
     void WarnOnce(const std::string& key, const std::string& text);
