@@ -56,7 +56,7 @@ void StepWorld::updateAabbs() {
         if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
         StillState* still = o->isStaticOrKinematicObject() ? StillStateOf(o) : nullptr;
         if (!still) {
-            updateSingleAabb(o);
+            UpdateDynamicBounds(*o);
             continue;
         }
         btBroadphaseProxy* proxy = o->getBroadphaseHandle();
@@ -79,8 +79,63 @@ void StepWorld::updateAabbs() {
             still->boundsProxy = proxy;
             still->boundsShapeEpoch = still->shapeEpoch;
         }
-        m_broadphasePairCache->setAabb(proxy, still->boundsMin, still->boundsMax, m_dispatcher1);
+        SetBounds(*proxy, still->boundsMin, still->boundsMax);
     }
+}
+
+void StepWorld::UpdateDynamicBounds(btCollisionObject& o) {
+    btRigidBody* body = btRigidBody::upcast(&o);
+    if (!body || o.isStaticOrKinematicObject()) {
+        updateSingleAabb(&o);
+        return;
+    }
+    // As updateSingleAabb makes them for a dynamic body: where it is and where it is heading.
+    btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    lo -= threshold;
+    hi += threshold;
+    if (getDispatchInfo().m_useContinuous) {
+        btVector3 lo2, hi2;
+        o.getCollisionShape()->getAabb(o.getInterpolationWorldTransform(), lo2, hi2);
+        lo2 -= threshold;
+        hi2 += threshold;
+        lo.setMin(lo2);
+        hi.setMax(hi2);
+    }
+    if ((hi - lo).length2() >= btScalar(1e12)) {
+        updateSingleAabb(&o); // Bullet's own handling of a runaway object
+        return;
+    }
+    SetBounds(*o.getBroadphaseHandle(), lo, hi);
+}
+
+void StepWorld::SetBounds(btBroadphaseProxy& proxy, const btVector3& lo, const btVector3& hi) {
+    // The broadphase's tree keeps each moving proxy in a leaf a margin larger than its bounds; new
+    // bounds inside that leaf change nothing in the tree and meet no new pairs. The broadphase then
+    // only takes the bounds and moves the proxy to the head of the current stage's list, which is
+    // done here without the rest of its checks. Anything else goes through the broadphase.
+    auto& bp = static_cast<btDbvtBroadphase&>(*m_broadphasePairCache);
+    auto& p = static_cast<btDbvtProxy&>(proxy);
+    if (p.stage == btDbvtBroadphase::STAGECOUNT || !p.leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi))) {
+        bp.setAabb(&proxy, lo, hi, m_dispatcher1);
+        return;
+    }
+    ++bp.m_updates_call;
+    btDbvtProxy*& from = bp.m_stageRoots[p.stage];
+    if (p.links[0])
+        p.links[0]->links[1] = p.links[1];
+    else
+        from = p.links[1];
+    if (p.links[1]) p.links[1]->links[0] = p.links[0];
+    p.m_aabbMin = lo;
+    p.m_aabbMax = hi;
+    p.stage = bp.m_stageCurrent;
+    btDbvtProxy*& to = bp.m_stageRoots[bp.m_stageCurrent];
+    p.links[0] = nullptr;
+    p.links[1] = to;
+    if (to) to->links[0] = &p;
+    to = &p;
 }
 
 StepWorld::StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
@@ -308,7 +363,7 @@ void BulletScene::UpdateStepBounds() {
     btCollisionObjectArray& objects = world_->getCollisionObjectArray();
     for (int i = 0, n = objects.size(); i < n; ++i) {
         btCollisionObject* o = objects[i];
-        if (o->isActive() && !o->isStaticOrKinematicObject()) world_->updateSingleAabb(o);
+        if (o->isActive() && !o->isStaticOrKinematicObject()) world_->UpdateDynamicBounds(*o);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Engine only: the Bullet simulation behind a PhysicsWorld.
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 #include <cstdint>
 #include <map>
@@ -66,6 +67,8 @@ public:
     StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
               btCollisionConfiguration* config);
     void updateAabbs() override;
+    // updateSingleAabb of an awake dynamic body, the same bounds given the cheaper way (SetBounds).
+    void UpdateDynamicBounds(btCollisionObject& o);
     // Makes the velocity of a kinematic body's last move if it is not made yet.
     void SettleVelocity(btRigidBody& body);
 
@@ -74,6 +77,9 @@ protected:
     void solveConstraints(btContactSolverInfo& info) override;
 
 private:
+    // Gives a static or kinematic object's proxy its new bounds, as the broadphase's setAabb does.
+    void SetBounds(btBroadphaseProxy& proxy, const btVector3& lo, const btVector3& hi);
+
     btRigidBody mover_; // outside the world: Bullet's velocity of a move is made on it
 };
 
