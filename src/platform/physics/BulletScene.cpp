@@ -50,9 +50,59 @@ PairSide SideOf(const btCollisionObject* o) {
 }
 } // namespace
 
+void StepWorld::addCollisionObject(btCollisionObject* o, int group, int mask) {
+    objectsChanged_ = true;
+    btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+}
+
+void StepWorld::removeCollisionObject(btCollisionObject* o) {
+    objectsChanged_ = true;
+    btDiscreteDynamicsWorld::removeCollisionObject(o);
+}
+
+void StepWorld::addRigidBody(btRigidBody* body) {
+    objectsChanged_ = true;
+    btDiscreteDynamicsWorld::addRigidBody(body);
+}
+
+void StepWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+    objectsChanged_ = true;
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+}
+
+void StepWorld::removeRigidBody(btRigidBody* body) {
+    objectsChanged_ = true;
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
+const btAlignedObjectArray<btCollisionObject*>& StepWorld::Wakeable() {
+    if (m_forceUpdateAllAabbs) return m_collisionObjects;
+    if (objectsChanged_) {
+        objectsChanged_ = false;
+        wakeable_.resize(0);
+        for (int i = 0, n = m_collisionObjects.size(); i < n; ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            bool sleepingStatic = o->getUserIndex() == kColliderObject && o->isStaticObject() &&
+                                  !static_cast<const ColliderRecord*>(o->getUserPointer())->trigger &&
+                                  o->getActivationState() == ISLAND_SLEEPING;
+            if (!sleepingStatic) wakeable_.push_back(o);
+        }
+    }
+    return wakeable_;
+}
+
+void StepWorld::UpdateDynamicBodyBounds() {
+    const btAlignedObjectArray<btCollisionObject*>& objects = Wakeable();
+    for (int i = 0, n = objects.size(); i < n; ++i) {
+        btCollisionObject* o = objects[i];
+        if (o->isActive() && !o->isStaticOrKinematicObject()) UpdateDynamicBounds(*o);
+    }
+}
+
 void StepWorld::updateAabbs() {
-    for (int i = 0, n = m_collisionObjects.size(); i < n; ++i) {
-        btCollisionObject* o = m_collisionObjects[i];
+    const btAlignedObjectArray<btCollisionObject*>& objects = Wakeable();
+    for (int i = 0, n = objects.size(); i < n; ++i) {
+        btCollisionObject* o = objects[i];
         if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
         StillState* still = o->isStaticOrKinematicObject() ? StillStateOf(o) : nullptr;
         if (!still) {
@@ -144,9 +194,10 @@ StepWorld::StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase
       mover_(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, nullptr)) {}
 
 void StepWorld::saveKinematicState(btScalar timeStep) {
-    for (int i = 0, n = m_collisionObjects.size(); i < n; ++i) {
-        btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
-        if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+    // Each body on its own: the order of the bodies does not matter.
+    for (int i = 0, n = m_nonStaticRigidBodies.size(); i < n; ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
         StillState* still = StillStateOf(body);
         // Kept still since a velocity was made from an unmoved pose: it would come out the same.
         if (still && still->velocityRevision == body->getUpdateRevisionInternal() &&
@@ -178,6 +229,20 @@ void StepWorld::SettleVelocity(btRigidBody& body) {
     body.setAngularVelocity(mover_.getAngularVelocity());
     body.setInterpolationLinearVelocity(mover_.getInterpolationLinearVelocity());
     body.setInterpolationAngularVelocity(mover_.getInterpolationAngularVelocity());
+}
+
+void StepWorld::createPredictiveContacts(btScalar timeStep) {
+    for (int i = 0, n = m_nonStaticRigidBodies.size(); i < n; ++i) {
+        const btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->getCcdSquareMotionThreshold() != 0 && body->isActive() &&
+            !body->isStaticOrKinematicObject()) {
+            btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+            return;
+        }
+    }
+    releasePredictiveContacts();
+    for (int i = 0, n = m_nonStaticRigidBodies.size(); i < n; ++i)
+        m_nonStaticRigidBodies[i]->setHitFraction(1);
 }
 
 void StepWorld::solveConstraints(btContactSolverInfo& info) {
@@ -360,11 +425,7 @@ void BulletScene::UpdateBounds() {
 void BulletScene::UpdateStepBounds() {
     // Kinematic bodies and triggers keep the pose they had when the step updated their bounds;
     // giving the broadphase the same bounds again changes nothing it keeps between steps.
-    btCollisionObjectArray& objects = world_->getCollisionObjectArray();
-    for (int i = 0, n = objects.size(); i < n; ++i) {
-        btCollisionObject* o = objects[i];
-        if (o->isActive() && !o->isStaticOrKinematicObject()) world_->UpdateDynamicBounds(*o);
-    }
+    world_->UpdateDynamicBodyBounds();
 }
 
 } // namespace br
