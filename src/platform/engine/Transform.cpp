@@ -114,9 +114,54 @@ glm::mat4 Transform::localToWorldMatrix() const {
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
     glm::vec3 p = local;
     for (const Transform* t = this; t; t = t->parent_)
-        p = t->localPosition_ + t->localRotation_ * (t->localScale_ * p);
+        p = t->Place(p);
     return p;
 }
+
+void Transform::KeepPositions(std::span<const Transform* const> nodes) {
+    const Transform* waiting = nullptr; // the first of a pair
+    for (const Transform* t : nodes) {
+        if (t->kept_ & kWorldPosition) continue;
+        if (!t->parent_) {
+            t->MakePosition();
+        } else if (!waiting) {
+            waiting = t;
+        } else {
+            MakePositions(*waiting, *t);
+            waiting = nullptr;
+        }
+    }
+    if (waiting) waiting->MakePosition();
+}
+
+// Each walk has its own point and chain, with the operations of TransformPoint: the two do not
+// wait for each other.
+void Transform::MakePositions(const Transform& a, const Transform& b) {
+    a.parent_->MarkBelowKept();
+    b.parent_->MarkBelowKept();
+    glm::vec3 pa = a.localPosition_, pb = b.localPosition_;
+    const Transform* ta = a.parent_;
+    const Transform* tb = b.parent_;
+    for (; ta && tb; ta = ta->parent_, tb = tb->parent_) {
+        pa = ta->Place(pa);
+        pb = tb->Place(pb);
+    }
+    for (; ta; ta = ta->parent_)
+        pa = ta->Place(pa);
+    for (; tb; tb = tb->parent_)
+        pb = tb->Place(pb);
+    a.worldPosition_ = pa;
+    a.kept_ |= kWorldPosition;
+    b.worldPosition_ = pb;
+    b.kept_ |= kWorldPosition;
+}
+
+namespace {
+// A division by 1 gives the value itself: it is left out of the chain's wait.
+float Unscale(float v, float s) {
+    return s == 1 ? v : s != 0 ? v / s : 0;
+}
+} // namespace
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     // The chain root first; deeper chains than the game builds take the rest from a list.
@@ -137,8 +182,7 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
             i < kShortChain ? *shortChain[i] : *longChain[static_cast<size_t>(i - kShortChain)];
         glm::vec3 s = t.localScale_;
         glm::vec3 unrotated = glm::inverse(t.localRotation_) * (p - t.localPosition_);
-        p = {s.x != 0 ? unrotated.x / s.x : 0, s.y != 0 ? unrotated.y / s.y : 0,
-             s.z != 0 ? unrotated.z / s.z : 0};
+        p = {Unscale(unrotated.x, s.x), Unscale(unrotated.y, s.y), Unscale(unrotated.z, s.z)};
     }
     return p;
 }

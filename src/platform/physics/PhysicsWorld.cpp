@@ -164,6 +164,7 @@ void PhysicsWorld::RemoveColliderInternal(ColliderRecord* r) {
     }
     if (r->object) scene_->world().removeCollisionObject(r->object.get());
     std::erase_if(overlaps_, [s = r->serial](auto& p) { return p.first == s || p.second == s; });
+    overlapsKnown_ = false;
     EraseRecord(colliders_, r);
     dirty_ = true;
 }
@@ -516,10 +517,34 @@ void PhysicsWorld::BuildJoint(JointRecord& j) {
 // Stepping ---------------------------------------------------------------------------------------
 
 void PhysicsWorld::PullTransforms() {
-    for (auto& c : colliders_) {
-        if (!c->object) continue;
+    // What has to be read is found first, and its positions are made together (see
+    // Transform::KeepPositions); a pose as last read needs nothing (it was taken or found close
+    // enough then), but a body's colliders on child objects are looked at every step.
+    auto asRead = [](const auto& r) {
+        return r.pulledVersion != 0 && r.transform->keptVersion() == r.pulledVersion;
+    };
+    std::vector<const Transform*>& reads = reads_;
+    reads.clear();
+    pullColliders_.clear();
+    pullBodies_.clear();
+    for (auto& c : colliders_)
+        if (c->object && !asRead(*c)) {
+            pullColliders_.push_back(c.get());
+            reads.push_back(c->transform);
+        }
+    for (auto& b : bodies_) {
+        if (!b->body) continue;
+        bool unmoved = asRead(*b);
+        if (unmoved && b->childSolids.empty()) continue;
+        pullBodies_.push_back({b.get(), unmoved});
+        reads.push_back(b->transform);
+        for (ColliderRecord* c : b->childSolids)
+            reads.push_back(c->transform);
+    }
+    Transform::KeepPositions(reads);
+
+    for (ColliderRecord* c : pullColliders_) {
         const Transform& t = *c->transform;
-        if (c->pulledVersion != 0 && t.keptVersion() == c->pulledVersion) continue; // as last read
         glm::vec3 p = t.position();
         glm::quat q = t.rotation();
         c->pulledVersion = t.keptVersion();
@@ -529,16 +554,12 @@ void PhysicsWorld::PullTransforms() {
         c->object->setWorldTransform(ToBt(q, p) * OffsetOf(c->geometry));
         scene_->world().updateSingleAabb(c->object.get());
     }
-    for (auto& b : bodies_) {
-        if (!b->body) continue;
+    for (auto [b, unmoved] : pullBodies_) {
         const Transform& t = *b->transform;
-        // A pose as last read needs nothing (it was taken or found close enough then).
-        bool asRead = b->pulledVersion != 0 && t.keptVersion() == b->pulledVersion;
-        if (asRead && b->childSolids.empty()) continue;
         glm::vec3 p = t.position();
         glm::quat q = t.rotation();
         b->pulledVersion = t.keptVersion();
-        if (asRead) {
+        if (unmoved) {
         } else if (b->kinematic) {
             // Bullet derives the kinematic body's velocity from this move over the step.
             if (Moved(p, q, b->placedPosition, b->placedRotation)) {
@@ -599,12 +620,18 @@ void PhysicsWorld::ProjectLimits() {
 
 void PhysicsWorld::PushTransforms() {
     // Parents first, so that a child body's pose is written relative to its parent's new one.
-    std::vector<std::pair<int, BodyRecord*>> moved;
-    for (auto& b : bodies_)
+    // Bodies of the same depth keep their order (by their place in the list).
+    std::vector<MovedBody>& moved = moved_;
+    moved.clear();
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        BodyRecord* b = bodies_[i].get();
         if (b->body && !b->kinematic && b->body->isActive())
-            moved.emplace_back(Depth(b->rigidbody->transform()), b.get());
-    std::stable_sort(moved.begin(), moved.end(), [](auto& x, auto& y) { return x.first < y.first; });
-    for (auto& [depth, b] : moved) {
+            moved.push_back({Depth(b->rigidbody->transform()), i, b});
+    }
+    std::sort(moved.begin(), moved.end(), [](const MovedBody& x, const MovedBody& y) {
+        return x.depth != y.depth ? x.depth < y.depth : x.order < y.order;
+    });
+    for (auto& [depth, order, b] : moved) {
         btTransform pose = b->body->getWorldTransform() * b->fromPrincipal;
         glm::vec3 p = ToGlm(pose.getOrigin());
         glm::quat q = glm::normalize(ToGlm(pose.getRotation()));
