@@ -40,15 +40,17 @@ glm::vec3 QuatToEuler(const glm::quat& qIn) {
 }
 
 void Transform::ForgetWorldValues() {
+    bool below = kept_ & kBelowKept;
     kept_ = 0;
     if (++keptVersion_ == 0) keptVersion_ = 1;
-    for (Transform* c : children_)
-        c->Changed();
+    if (below)
+        for (Transform* c : children_)
+            c->Changed();
 }
 
 void Transform::MarkBelowKept() const {
-    for (const Transform* t = this; t && !t->kept_; t = t->parent_)
-        t->kept_ = kBelowKept;
+    for (const Transform* t = this; t && !(t->kept_ & kBelowKept); t = t->parent_)
+        t->kept_ |= kBelowKept;
 }
 
 // Each world value is made exactly as from the whole chain (the same operations in the same
@@ -72,7 +74,12 @@ void Transform::SetPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::MakeRotation() const {
-    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (parent_) {
+        worldRotation_ = parent_->rotation() * localRotation_;
+        parent_->MarkBelowKept();
+    } else {
+        worldRotation_ = localRotation_;
+    }
     kept_ |= kWorldRotation;
     return worldRotation_;
 }
@@ -84,6 +91,7 @@ void Transform::SetRotation(const glm::quat& world) {
 glm::vec3 Transform::lossyScale() const {
     if (!(kept_ & kWorldScale)) {
         worldScale_ = parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+        if (parent_) parent_->MarkBelowKept();
         kept_ |= kWorldScale;
     }
     return worldScale_;
@@ -104,6 +112,7 @@ glm::mat4 Transform::localToWorldMatrix() const {
         glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                           glm::scale(glm::mat4(1), localScale_);
         worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        if (parent_) parent_->MarkBelowKept();
         kept_ |= kWorldMatrix;
     }
     return worldMatrix_;

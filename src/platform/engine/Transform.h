@@ -102,8 +102,9 @@ private:
     // The world values kept; a bit is set while that value is up to date. A value is only kept
     // while the parent keeps the same value, so a change clears the bits of a whole subtree and
     // stops at a node that has none.
-    // kBelowKept marks a node that keeps nothing itself while a descendant does, so that its
-    // changes still reach that descendant.
+    // kBelowKept marks a node with a descendant that keeps something, so that its changes reach
+    // that descendant; a change of a node without it stops there. A node marked has all its
+    // ancestors marked.
     enum : uint8_t {
         kWorldPosition = 1,
         kWorldRotation = 2,
@@ -121,8 +122,8 @@ private:
     // One level of a point's way up: from this node's space into its parent's.
     glm::vec3 Place(const glm::vec3& p) const { return localPosition_ + localRotation_ * (localScale_ * p); }
     glm::quat MakeRotation() const;
-    // Marks this node and its ancestors up to the first that keeps something (which has all of
-    // its own ancestors marked already).
+    // Marks this node and its ancestors up to the first marked already (which has all of its own
+    // ancestors marked): for a child about to keep a value.
     void MarkBelowKept() const;
 
     // What a walk up the chain reads comes first, together.

@@ -551,7 +551,7 @@ void PhysicsWorld::PullTransforms() {
         if (!Moved(p, q, c->placedPosition, c->placedRotation)) continue;
         c->placedPosition = p;
         c->placedRotation = q;
-        c->object->setWorldTransform(ToBt(q, p) * OffsetOf(c->geometry));
+        c->object->setWorldTransform(Compose(ToBt(q, p), OffsetOf(c->geometry)));
         scene_->world().updateSingleAabb(c->object.get());
     }
     for (auto [b, unmoved] : pullBodies_) {
@@ -563,13 +563,13 @@ void PhysicsWorld::PullTransforms() {
         } else if (b->kinematic) {
             // Bullet derives the kinematic body's velocity from this move over the step.
             if (Moved(p, q, b->placedPosition, b->placedRotation)) {
-                b->body->setWorldTransform(ToBt(q, p) * b->principal);
+                b->body->setWorldTransform(Compose(ToBt(q, p), b->principal));
                 b->placedPosition = p;
                 b->placedRotation = q;
             }
         } else if (glm::length(p - b->placedPosition) > kTeleportDistance ||
                    1 - std::abs(glm::dot(q, b->placedRotation)) > kTeleportAngle) {
-            btTransform pose = ToBt(q, p) * b->principal;
+            btTransform pose = Compose(ToBt(q, p), b->principal);
             b->body->setWorldTransform(pose);
             b->body->setInterpolationWorldTransform(pose);
             b->body->activate(true);
@@ -581,7 +581,8 @@ void PhysicsWorld::PullTransforms() {
         for (ColliderRecord* c : b->childSolids) {
             const Transform& ct = *c->transform;
             if (!toBody) toBody = b->fromPrincipal * ToBt(q, p).inverse();
-            btTransform local = *toBody * ToBt(ct.rotation(), ct.position()) * OffsetOf(c->geometry);
+            btTransform local =
+                Compose(Compose(*toBody, ToBt(ct.rotation(), ct.position())), OffsetOf(c->geometry));
             const btTransform& was = b->compound->getChildTransform(c->childIndex);
             if ((local.getOrigin() - was.getOrigin()).length() > kTeleportDistance ||
                 1 - std::abs(local.getRotation().dot(was.getRotation())) > kTeleportAngle) {
@@ -632,7 +633,7 @@ void PhysicsWorld::PushTransforms() {
         return x.depth != y.depth ? x.depth < y.depth : x.order < y.order;
     });
     for (auto& [depth, order, b] : moved) {
-        btTransform pose = b->body->getWorldTransform() * b->fromPrincipal;
+        btTransform pose = Compose(b->body->getWorldTransform(), b->fromPrincipal);
         glm::vec3 p = ToGlm(pose.getOrigin());
         glm::quat q = glm::normalize(ToGlm(pose.getRotation()));
         Transform& t = b->rigidbody->transform();

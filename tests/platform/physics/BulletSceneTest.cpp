@@ -120,7 +120,8 @@ std::vector<uint32_t> StateOf(const Sim& sim) {
             out.push_back(std::bit_cast<uint32_t>(v[i]));
     };
     auto indexOf = [](const btBroadphaseProxy* p) {
-        return static_cast<uint32_t>(static_cast<const btCollisionObject*>(p->m_clientObject)->getWorldArrayIndex());
+        return static_cast<uint32_t>(
+            static_cast<const btCollisionObject*>(p->m_clientObject)->getWorldArrayIndex());
     };
     const btCollisionObjectArray& objects = sim.world->getCollisionObjectArray();
     for (int i = 0; i < objects.size(); ++i) {
@@ -166,8 +167,9 @@ TEST(StepWorld, StepsAsPlainBulletToTheBitWithObjectsMovingStillComingAndGoing) 
         creeping.push_back(&sim->Body({0, 0.3f, 0}, 0.25f, true));
         jumping.push_back(&sim->Body({-3, 0.4f, 0}, 0.25f, true));
         for (int i = 0; i < 4; ++i)
-            falling.push_back(&sim->Body({0.4f * static_cast<float>(i) - 0.6f, 1.0f + 0.6f * static_cast<float>(i), 0.1f},
-                                         0.2f, false));
+            falling.push_back(
+                &sim->Body({0.4f * static_cast<float>(i) - 0.6f, 1.0f + 0.6f * static_cast<float>(i), 0.1f},
+                           0.2f, false));
     }
     for (int step = 0; step < 300; ++step) {
         for (size_t s = 0; s < 2; ++s) {
