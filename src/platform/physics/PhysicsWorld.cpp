@@ -433,9 +433,9 @@ void PhysicsWorld::DropJoint(JointRecord& j) {
     btDiscreteDynamicsWorld& w = scene_->world();
     if (j.sixAxis) w.removeConstraint(j.sixAxis.get());
     if (j.distance) w.removeConstraint(j.distance.get());
+    if (j.locked || j.distance) lockedOrderDirty_ = true;
     j.sixAxis.reset();
     j.distance.reset();
-    if (j.locked) lockedOrderDirty_ = true;
     j.locked.reset();
 }
 
@@ -511,6 +511,7 @@ void PhysicsWorld::BuildJoint(JointRecord& j) {
             std::make_unique<DistanceLimitConstraint>(bodyCon, *own->body, frameCon.getOrigin(), frameOwn,
                                                       limitedAxes, std::max(cj.linearLimit(), 0.0f));
         w.addConstraint(j.distance.get(), noCollision);
+        lockedOrderDirty_ = true;
     }
 }
 
@@ -606,6 +607,9 @@ void PhysicsWorld::ProjectLimits() {
         lockedOrder_.clear();
         for (auto& [depth, j] : order)
             lockedOrder_.push_back(j);
+        limited_.clear();
+        for (auto& j : joints_)
+            if (j->distance) limited_.push_back(static_cast<DistanceLimitConstraint*>(j->distance.get()));
     }
     for (JointRecord* j : lockedOrder_) {
         btTypedConstraint& c = *j->sixAxis;
@@ -615,8 +619,8 @@ void PhysicsWorld::ProjectLimits() {
     // Limited distances: chains made from their anchor outwards settle in one sweep; a few more
     // for other orders.
     for (int sweep = 0; sweep < kProjectionSweeps; ++sweep)
-        for (auto& j : joints_)
-            if (j->distance) static_cast<DistanceLimitConstraint&>(*j->distance).Project();
+        for (DistanceLimitConstraint* d : limited_)
+            d->Project();
 }
 
 void PhysicsWorld::PushTransforms() {

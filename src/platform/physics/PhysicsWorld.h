@@ -18,6 +18,7 @@ class BulletScene;
 struct BodyRecord;
 struct ColliderRecord;
 struct JointRecord;
+class DistanceLimitConstraint;
 
 // The physics of one World, made on first use by World::GetSystem<PhysicsWorld>() (the physics
 // components do that when they are enabled). Each fixed step of the frame: static colliders and
@@ -94,7 +95,8 @@ private:
     // Joints with Locked linear axes, the joints of bodies nearer the root first; rebuilt when
     // a joint is built or dropped.
     std::vector<JointRecord*> lockedOrder_;
-    bool lockedOrderDirty_ = false;
+    std::vector<DistanceLimitConstraint*> limited_; // the joints' distance limits, in their order
+    bool lockedOrderDirty_ = false;                 // either list
     // The step's awake dynamic bodies, in the order their poses are written back.
     struct MovedBody {
         int depth;
