@@ -169,7 +169,8 @@ TEST(Transforms, PointsGoThroughEveryLevelOfDeepChainsBothWays) {
     }
 }
 
-// Positions made together are those position() makes alone, to the bit, for chains of any depth
+// Positions made together are those position() makes alone, and those of glm's operations level by
+// level, to the bit, for chains of any depth
 // (roots, a node and its ancestor, a node twice, an odd one left over), and they follow a change
 // of an ancestor afterwards. Some scales are 1 on some axes: the way down skips those divisions.
 TEST(Transforms, PositionsKeptTogetherAreTheBitsOfPositionsReadOneByOne) {
@@ -198,10 +199,17 @@ TEST(Transforms, PositionsKeptTogetherAreTheBitsOfPositionsReadOneByOne) {
             list.push_back(together.nodes[i]);
         Transform::KeepPositions(list);
         for (size_t i : asked) {
+            // glm's own operations, level by level up the chain.
+            glm::vec3 walked = alone.nodes[i]->localPosition();
+            for (const Transform* t = alone.nodes[i]->parent(); t; t = t->parent())
+                walked = t->localPosition() + t->localRotation() * (t->localScale() * walked);
             glm::vec3 a = alone.nodes[i]->position(), b = together.nodes[i]->position();
-            for (int k = 0; k < 3; ++k)
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(std::bit_cast<uint32_t>(a[k]), std::bit_cast<uint32_t>(walked[k]))
+                    << when << ", node " << i;
                 EXPECT_EQ(std::bit_cast<uint32_t>(a[k]), std::bit_cast<uint32_t>(b[k]))
                     << when << ", node " << i;
+            }
             glm::vec3 back =
                 together.nodes[i]->InverseTransformPoint(together.nodes[i]->TransformPoint({1, -2, 3}));
             EXPECT_NEAR(glm::distance(back, glm::vec3(1, -2, 3)), 0, 1e-4f) << when << ", node " << i;
