@@ -120,32 +120,11 @@ glm::mat4 Transform::localToWorldMatrix() const {
 
 // A point goes up the chain one placement at a time, child first; going down, the chain is taken
 // root first. The operations per level are those of a walk that asks each parent in turn.
-namespace {
-// One level of a point's way up (Transform::Place) four lanes at a time, with the same operations
-// in the same order for each coordinate as glm's (scale, the turn by two cross products, then the
-// offset): the same bits. The fourth lane is unused.
-using Lanes = float __attribute__((vector_size(16)));
-Lanes ToLanes(const glm::vec3& v) {
-    return Lanes{v.x, v.y, v.z, 0};
-}
-Lanes Cross(Lanes a, Lanes b) {
-    return __builtin_shufflevector(a, a, 1, 2, 0, 3) * __builtin_shufflevector(b, b, 2, 0, 1, 3) -
-           __builtin_shufflevector(a, a, 2, 0, 1, 3) * __builtin_shufflevector(b, b, 1, 2, 0, 3);
-}
-Lanes Place(Lanes p, const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
-    Lanes v = ToLanes(scale) * p;
-    Lanes axis{rotation.x, rotation.y, rotation.z, 0};
-    Lanes uv = Cross(axis, v);
-    Lanes uuv = Cross(axis, uv);
-    return ToLanes(position) + (v + ((uv * rotation.w) + uuv) * 2.0f);
-}
-} // namespace
-
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    Lanes p = ToLanes(local);
+    glm::vec3 p = local;
     for (const Transform* t = this; t; t = t->parent_)
-        p = br::Place(p, t->localPosition_, t->localRotation_, t->localScale_);
-    return {p[0], p[1], p[2]};
+        p = t->Place(p);
+    return p;
 }
 
 void Transform::KeepPositions(std::span<const Transform* const> nodes) {
@@ -169,20 +148,20 @@ void Transform::KeepPositions(std::span<const Transform* const> nodes) {
 void Transform::MakePositions(const Transform& a, const Transform& b) {
     a.parent_->MarkBelowKept();
     b.parent_->MarkBelowKept();
-    Lanes pa = ToLanes(a.localPosition_), pb = ToLanes(b.localPosition_);
+    glm::vec3 pa = a.localPosition_, pb = b.localPosition_;
     const Transform* ta = a.parent_;
     const Transform* tb = b.parent_;
     for (; ta && tb; ta = ta->parent_, tb = tb->parent_) {
-        pa = br::Place(pa, ta->localPosition_, ta->localRotation_, ta->localScale_);
-        pb = br::Place(pb, tb->localPosition_, tb->localRotation_, tb->localScale_);
+        pa = ta->Place(pa);
+        pb = tb->Place(pb);
     }
     for (; ta; ta = ta->parent_)
-        pa = br::Place(pa, ta->localPosition_, ta->localRotation_, ta->localScale_);
+        pa = ta->Place(pa);
     for (; tb; tb = tb->parent_)
-        pb = br::Place(pb, tb->localPosition_, tb->localRotation_, tb->localScale_);
-    a.worldPosition_ = {pa[0], pa[1], pa[2]};
+        pb = tb->Place(pb);
+    a.worldPosition_ = pa;
     a.kept_ |= kWorldPosition;
-    b.worldPosition_ = {pb[0], pb[1], pb[2]};
+    b.worldPosition_ = pb;
     b.kept_ |= kWorldPosition;
 }
 

@@ -119,6 +119,8 @@ private:
     glm::vec3 MakePosition() const;
     // MakePosition of two nodes with parents, their walks up the chains side by side.
     static void MakePositions(const Transform& a, const Transform& b);
+    // One level of a point's way up: from this node's space into its parent's.
+    glm::vec3 Place(const glm::vec3& p) const { return localPosition_ + localRotation_ * (localScale_ * p); }
     glm::quat MakeRotation() const;
     // Marks this node and its ancestors up to the first marked already (which has all of its own
     // ancestors marked): for a child about to keep a value.
