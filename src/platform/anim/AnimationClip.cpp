@@ -1,6 +1,7 @@
 #include "platform/anim/AnimationClip.h"
 #include "platform/engine/TypeRegistry.h"
 
+#include "platform/engine/Transform.h"
 #include <algorithm>
 
 namespace br {
@@ -97,6 +98,28 @@ glm::vec3 ClipChannel::Sample(float t, uint32_t& key) const {
     if (times.empty()) return glm::vec3(0);
     if (t <= times.front()) return values.front();
     if (t >= times.back()) return values.back();
+    if (memo_.valid && SameBits(t, memo_.time)) {
+        key = memo_.key;
+        return memo_.value;
+    }
+    glm::vec3 v = Between(t, key);
+    memo_.time = t;
+    memo_.key = key;
+    memo_.value = v;
+    memo_.valid = true;
+    return v;
+}
+
+glm::quat ClipChannel::Turn(const glm::vec3& degrees) const {
+    if (!memo_.turnValid || !SameBits(degrees, memo_.degrees)) {
+        memo_.degrees = degrees;
+        memo_.turn = EulerToQuat(degrees);
+        memo_.turnValid = true;
+    }
+    return memo_.turn;
+}
+
+glm::vec3 ClipChannel::Between(float t, uint32_t& key) const {
     // The key i with times[i] <= t < times[i + 1]: the last one, the next one, or a search.
     size_t i = key;
     if (!(i + 1 < times.size() && times[i] <= t && t < times[i + 1])) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -12,6 +13,12 @@
 #include "platform/engine/TypeRegistry.h"
 
 namespace br {
+
+// Equal to the last bit (so -0 differs from 0): poses are made again only when what they are made
+// from changes, and must come out as they would have.
+template <class V> bool SameBits(const V& a, const V& b) {
+    return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
 
 // Which part of a node's local placement a channel drives.
 enum class ClipProperty { Position, Rotation, Scale };
@@ -38,6 +45,21 @@ struct ClipChannel {
     // The same, with `key` the index of the key the last sample fell after (kept by the caller
     // between samples): a clip played forward finds its keys without a search.
     glm::vec3 Sample(float t, uint32_t& key) const;
+    // The rotation of Euler angles (degrees), as EulerToQuat makes it.
+    glm::quat Turn(const glm::vec3& degrees) const;
+
+private:
+    glm::vec3 Between(float t, uint32_t& key) const;
+    // The last sample between two keys and the last rotation made, whoever asked: animators that
+    // play a clip in step (a wave of enemies waiting) ask for the same ones again.
+    struct Memo {
+        float time = 0;
+        uint32_t key = 0;
+        bool valid = false, turnValid = false;
+        glm::vec3 value{0}, degrees{0};
+        glm::quat turn{1, 0, 0, 0};
+    };
+    mutable Memo memo_;
 };
 
 // A call made by name on the components of the animated object when the clip passes `time`.

@@ -10,11 +10,6 @@
 
 namespace br {
 namespace {
-// Equal to the last bit (so -0 differs from 0), for values written again only when they change.
-template <class V> bool SameBits(const V& a, const V& b) {
-    return std::memcmp(&a, &b, sizeof(V)) == 0;
-}
-
 const std::string kNoState;
 
 // The node a clip channel names: the animated object itself, a path below it, or a name anywhere below it.
@@ -93,7 +88,7 @@ void Animator::Bind() {
     for (auto& [clip, map] : channelOfSlot_)
         map.resize(slots_.size(), -1);
     work_.assign(slots_.size(), Offset{});
-    touched_.assign(slots_.size(), false);
+    touched_.assign(slots_.size(), 0);
     written_.assign(slots_.size(), Written{});
     layers_.resize(ctrl_->layers().size());
     for (size_t i = 0; i < layers_.size(); ++i) {
@@ -242,12 +237,54 @@ Animator::Offset Animator::Blend(const Offset& a, const Offset& b, float w, Clip
     return o;
 }
 
+void Animator::WriteNode(size_t s, const Offset& pose) {
+    GameObject* node = slots_[s].node.Get();
+    if (!node) return;
+    Transform& t = node->transform();
+    const Slot& slot = slots_[s];
+    // A node already where the pose puts it is left alone, so its world placement (and that of
+    // everything below it) stays kept.
+    switch (slot.property) {
+    case ClipProperty::Position:
+        if (glm::vec3 p = slot.restVec + pose.vec; !SameBits(p, t.localPosition())) t.SetLocalPosition(p);
+        break;
+    case ClipProperty::Rotation: {
+        // The transform keeps the rotation normalised: a rotation asked for again is compared by
+        // what the node kept of it last time; a new one is set (setting what a node already holds
+        // changes none of its values). The same offset asks for the same rotation.
+        Written& wr = written_[s];
+        const glm::quat& r = pose.rot;
+        if (wr.valid && SameBits(r, wr.offset) && SameBits(wr.kept, t.localRotation())) break;
+        glm::quat q = slot.restRot * r;
+        if (!wr.valid || !SameBits(q, wr.asked) || !SameBits(wr.kept, t.localRotation())) {
+            t.SetLocalRotation(q);
+            wr.kept = t.localRotation();
+        }
+        wr.offset = r;
+        wr.asked = q;
+        wr.valid = true;
+        break;
+    }
+    case ClipProperty::Scale:
+        if (glm::vec3 v = slot.restVec * pose.vec; !SameBits(v, t.localScale())) t.SetLocalScale(v);
+        break;
+    }
+}
+
 void Animator::WritePose() {
     const size_t n = slots_.size();
-    for (size_t s = 0; s < n; ++s) {
-        work_[s] = Identity(slots_[s].property);
-        touched_[s] = false;
-    }
+    const Slot* slots = slots_.data();
+    Offset* work = work_.data();
+    uint8_t* touched = touched_.data();
+    // One layer at full weight, not fading (most animators, most frames): each slot's value is
+    // the layer's output, written to its node at once.
+    const bool direct = layers_.size() == 1 && ctrl_->layers()[0].weight >= 1 &&
+                        !(layers_[0].fadeElapsed < layers_[0].fadeDuration);
+    if (!direct)
+        for (size_t s = 0; s < n; ++s) {
+            work[s] = Identity(slots[s].property);
+            touched[s] = 0;
+        }
     for (size_t li = 0; li < layers_.size(); ++li) {
         const auto& layer = ctrl_->layers()[li];
         LayerRun& run = layers_[li];
@@ -256,31 +293,38 @@ void Animator::WritePose() {
             run.channelOf = state.clip ? &channelOfSlot_.at(state.clip.get()) : nullptr;
             run.channelsOfState = run.state;
         }
-        const std::vector<int>* channelOf = run.channelOf;
+        const int* channelOf = run.channelOf ? run.channelOf->data() : nullptr;
+        const ClipChannel* channels = state.clip ? state.clip->channels().data() : nullptr;
         float clipTime = state.clip ? state.clip->ClipTime(run.time, state.loop) : 0;
         bool fading = run.fadeElapsed < run.fadeDuration;
         float w = fading ? Smooth(run.fadeElapsed / run.fadeDuration) : 1;
+        const bool whole = layer.weight >= 1;
+        Sample* last = run.last.data();
+        const Sample* from = run.from.data();
+        glm::vec3* euler = run.euler.data();
+        glm::quat* turn = run.turn.data();
+        uint32_t* key = run.key.data();
         for (size_t s = 0; s < n; ++s) {
-            ClipProperty prop = slots_[s].property;
+            ClipProperty prop = slots[s].property;
             // The state's own value: its clip's key, or the rest pose on the first layer (which
             // owns every node its clips touch); later layers leave other nodes to those below.
             // Made in place: this is the layer's output for the slot this frame.
-            Sample& out = run.last[s];
+            Sample& out = last[s];
             out = Sample{};
             if (channelOf) {
-                int ch = (*channelOf)[s];
+                int ch = channelOf[s];
                 if (ch >= 0) {
-                    glm::vec3 v =
-                        state.clip->channels()[static_cast<size_t>(ch)].Sample(clipTime, run.key[s]);
+                    const ClipChannel& channel = channels[static_cast<size_t>(ch)];
+                    glm::vec3 v = channel.Sample(clipTime, key[s]);
                     out.set = true;
                     if (prop == ClipProperty::Rotation) {
                         // A key held (a still channel, a clip at its end) turns the same angles
                         // again: the last ones' rotation is kept.
-                        if (!SameBits(v, run.euler[s])) {
-                            run.euler[s] = v;
-                            run.turn[s] = EulerToQuat(v);
+                        if (!SameBits(v, euler[s])) {
+                            euler[s] = v;
+                            turn[s] = channel.Turn(v);
                         }
-                        out.value.rot = run.turn[s];
+                        out.value.rot = turn[s];
                     } else {
                         out.value.vec = v;
                     }
@@ -288,46 +332,24 @@ void Animator::WritePose() {
                     out = {Identity(prop), true};
                 }
             }
-            if (fading && (run.from[s].set || out.set)) {
-                const Offset& a = run.from[s].set ? run.from[s].value : work_[s];
-                const Offset& b = out.set ? out.value : work_[s];
+            if (direct) {
+                if (out.set) WriteNode(s, out.value);
+                continue;
+            }
+            if (fading && (from[s].set || out.set)) {
+                const Offset& a = from[s].set ? from[s].value : work[s];
+                const Offset& b = out.set ? out.value : work[s];
                 Offset blended = Blend(a, b, w, prop);
                 out = {blended, true};
             }
             if (!out.set) continue;
-            work_[s] = layer.weight >= 1 ? out.value : Blend(work_[s], out.value, layer.weight, prop);
-            touched_[s] = true;
+            work[s] = whole ? out.value : Blend(work[s], out.value, layer.weight, prop);
+            touched[s] = 1;
         }
     }
-    for (size_t s = 0; s < n; ++s) {
-        GameObject* node = slots_[s].node.Get();
-        if (!touched_[s] || !node) continue;
-        Transform& t = node->transform();
-        const Slot& slot = slots_[s];
-        // A node already where the pose puts it is left alone, so its world placement (and that
-        // of everything below it) stays kept.
-        switch (slot.property) {
-        case ClipProperty::Position:
-            if (glm::vec3 p = slot.restVec + work_[s].vec; !SameBits(p, t.localPosition()))
-                t.SetLocalPosition(p);
-            break;
-        case ClipProperty::Rotation: {
-            // The transform keeps the rotation normalised: a rotation asked for again is compared
-            // by what the node kept of it last time; a new one is set (setting what a node already
-            // holds changes none of its values).
-            glm::quat q = slot.restRot * work_[s].rot;
-            Written& w = written_[s];
-            if (!w.valid || !SameBits(q, w.asked) || !SameBits(w.kept, t.localRotation())) {
-                t.SetLocalRotation(q);
-                w = {q, t.localRotation(), true};
-            }
-            break;
-        }
-        case ClipProperty::Scale:
-            if (glm::vec3 v = slot.restVec * work_[s].vec; !SameBits(v, t.localScale())) t.SetLocalScale(v);
-            break;
-        }
-    }
+    if (direct) return;
+    for (size_t s = 0; s < n; ++s)
+        if (touched[s]) WriteNode(s, work[s]);
 }
 
 void Animator::FireEvents(size_t layerIndex) {

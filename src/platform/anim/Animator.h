@@ -82,9 +82,10 @@ private:
         int channelsOfState = -1;
         const std::vector<int>* channelOf = nullptr;
     };
-    // What the last write of a rotation slot gave the node: the rotation asked for, and what the
-    // node keeps of it (normalised).
+    // What the last write of a rotation slot gave the node: the offset from rest it was made
+    // from, the rotation asked for, and what the node keeps of it (normalised).
     struct Written {
+        glm::quat offset{0, 0, 0, 0};
         glm::quat asked{0, 0, 0, 0};
         glm::quat kept{0, 0, 0, 0};
         bool valid = false;
@@ -96,6 +97,8 @@ private:
     void EnterState(LayerRun& layer, int state, float fade);
     void TryTransitions(size_t layer);
     void WritePose();
+    // Puts slot s's node where `pose` (its offset from rest) says.
+    void WriteNode(size_t s, const Offset& pose);
     void FireEvents(size_t layer);
     void CallEvent(const ClipEvent& e);
     void WarnOnce(const std::string& key, const std::string& text);
@@ -111,7 +114,7 @@ private:
     std::map<const AnimationClip*, std::vector<int>> channelOfSlot_;
     std::vector<LayerRun> layers_;
     std::vector<Offset> work_;
-    std::vector<bool> touched_;
+    std::vector<uint8_t> touched_;
     std::vector<Written> written_;
     std::array<Ref<GameObject>, 18> bones_;
     std::set<std::string> warned_;

@@ -35,6 +35,7 @@ void GameObject::SetActive(bool active) {
     if (active == activeSelf_) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    if (world_) world_->ActivityChangedInternal();
     if (world_ && liveInternal() && !pendingDestroy_) world_->OnActiveChangedInternal(*this, was);
 }
 

@@ -392,6 +392,7 @@ void World::Destroy(GameObject* object, float delay) {
         timedDestroys_.push_back({Ref<GameObject>(object), time_.time + delay});
         return;
     }
+    ActivityChangedInternal();
     DepthFirst(*object, [this](GameObject& g) {
         for (auto& c : g.componentsInternal()) {
             scheduler_.StopOwnedBy(c.get());
@@ -408,6 +409,7 @@ void World::Destroy(Component* component) {
     if (!component || !component->IsAlive()) return;
     scheduler_.StopOwnedBy(component);
     scheduler_.DropInvokesOf(component);
+    ActivityChangedInternal();
     component->KillAnchorInternal();
     componentDestroyQueue_.push_back(component);
 }

@@ -67,15 +67,18 @@ public:
     // Active objects of the loaded scene, then persistent ones, in scene order. The components of
     // each type are listed once per change of the hierarchy (see HierarchyChangedInternal), so a
     // search costs the components of that type, not a walk of the scene.
+    // Which of them are live and active is kept too, until an object is switched on or off or
+    // something is destroyed.
     template <class T> T* FindObjectOfType() const {
-        for (Component* c : ComponentsOfTypeInternal<T>())
-            if (LiveAndActive(*c)) return ComponentAs<T>(c);
-        return nullptr;
+        const std::vector<Component*>& live = LiveComponentsOfTypeInternal<T>();
+        return live.empty() ? nullptr : ComponentAs<T>(live.front());
     }
     template <class T> std::vector<T*> FindObjectsOfType() const {
+        const std::vector<Component*>& live = LiveComponentsOfTypeInternal<T>();
         std::vector<T*> out;
-        for (Component* c : ComponentsOfTypeInternal<T>())
-            if (LiveAndActive(*c)) out.push_back(ComponentAs<T>(c));
+        out.reserve(live.size());
+        for (Component* c : live)
+            out.push_back(ComponentAs<T>(c));
         return out;
     }
     // Every object of the scene then the persistent ones, depth first, inactive ones included.
@@ -173,7 +176,13 @@ public:
     uint64_t NextOrderInternal() { return ++nextOrder_; }
     // Called wherever the scene's objects, their order or their components change (and before any
     // object or component is freed): the lists of components by type are made again on next use.
-    void HierarchyChangedInternal() { ++hierarchyVersion_; }
+    void HierarchyChangedInternal() {
+        ++hierarchyVersion_;
+        ++activityVersion_;
+    }
+    // Called wherever an object is switched on or off or an object or component is destroyed:
+    // which components of a listing are live and active is found again on next use.
+    void ActivityChangedInternal() { ++activityVersion_; }
     // Every component of the walk of ForEachLiveObject that is a T, in walk order, as of the
     // last change of the hierarchy; some may have been destroyed or deactivated since.
     // Made again on the first search after a change: from the world's list of live components of
@@ -187,6 +196,18 @@ public:
             l.version = hierarchyVersion_;
         }
         return l.components;
+    }
+    // Those of them that are live and active now, in the same order.
+    template <class T> const std::vector<Component*>& LiveComponentsOfTypeInternal() const {
+        const std::vector<Component*>& all = ComponentsOfTypeInternal<T>();
+        TypeListing& l = typeListings_[typeid(T)];
+        if (l.liveVersion != activityVersion_) {
+            l.live.clear();
+            for (Component* c : all)
+                if (LiveAndActive(*c)) l.live.push_back(c);
+            l.liveVersion = activityVersion_;
+        }
+        return l.live;
     }
     // The components of objects at home in the scene or kept across scenes, by exact type
     // (GameObject lists and unlists them as they come and go).
@@ -263,6 +284,8 @@ private:
     struct TypeListing {
         uint64_t version = ~uint64_t{0};
         std::vector<Component*> components;
+        uint64_t liveVersion = ~uint64_t{0};
+        std::vector<Component*> live; // of components, those live and active as of liveVersion
         bool (*isA)(const Component*) = nullptr;
         // Per group of liveByType_: whether that exact type is a T (-1: not known yet).
         std::vector<int8_t> matches;
@@ -281,6 +304,7 @@ private:
     };
     const ComponentWalk& CurrentWalk() const;
     uint64_t hierarchyVersion_ = 0;
+    uint64_t activityVersion_ = 0;
     mutable std::unordered_map<std::type_index, TypeListing> typeListings_;
     mutable ComponentWalk walk_;
     std::vector<std::vector<Component*>> liveByType_;

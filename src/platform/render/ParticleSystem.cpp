@@ -100,9 +100,16 @@ void ParticleSystem::Stop() {
 
 void ParticleSystem::Clear() {
     particles_.clear();
+    live_ = 0;
+}
+
+void ParticleSystem::Compact() const {
+    if (particles_.size() == live_) return;
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
 }
 
 void ParticleSystem::CatchUp() const {
+    Compact();
     const uint32_t next = firstStep_ + static_cast<uint32_t>(steps_.size());
     for (Particle& p : particles_) {
         for (uint32_t k = p.movedTo; k < next; ++k) {
@@ -130,7 +137,7 @@ float ParticleSystem::Random01() {
 }
 
 void ParticleSystem::EmitOne() {
-    if (static_cast<int>(particles_.size()) >= maxParticles) return;
+    if (static_cast<int>(live_) >= maxParticles) return;
     glm::vec3 dir(0, 1, 0), pos(0);
     float z = Random01() * 2 - 1, a = Random01() * glm::two_pi<float>();
     glm::vec3 sphere(std::sqrt(1 - z * z) * std::cos(a), z, std::sqrt(1 - z * z) * std::sin(a));
@@ -174,6 +181,7 @@ void ParticleSystem::EmitOne() {
     p.spin = Between(startSpin);
     p.movedTo = firstStep_ + static_cast<uint32_t>(steps_.size()); // moves from the next step on
     particles_.push_back(p);
+    ++live_;
 }
 
 void ParticleSystem::Emit(int count) {
@@ -183,17 +191,35 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
+    if (live_ == 0 && !emitting_) {
+        // Nothing to age, move or let out (a hit effect waiting to be played): the step passes
+        // with no motion kept for anyone.
+        particles_.clear();
+        firstStep_ += static_cast<uint32_t>(steps_.size()) + 1;
+        steps_.clear();
+        playing_ = false;
+        return;
+    }
     // Age and move what is alive.
     glm::vec3 gravity(0, -9.81f * gravityModifier, 0);
     if (simulationSpace == SimulationSpace::Local) gravity = glm::inverse(transform().rotation()) * gravity;
     float keep = std::max(0.0f, 1 - drag * dt);
-    for (Particle& p : particles_)
+    // Every living particle ages; those at the end of their life go.
+    uint32_t died = 0;
+    for (Particle& p : particles_) {
+        if (p.age >= p.lifetime) continue;
         p.age += dt;
+        died += p.age >= p.lifetime;
+    }
+    live_ -= died;
+    if (live_ == 0)
+        particles_.clear();
+    else if (particles_.size() - live_ >= std::max<size_t>(live_, 16))
+        Compact();
     steps_.push_back({dt, gravity, keep});
-    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
-    // The steps the oldest live particle has had are not needed any more.
+    // The steps the oldest particle kept has had are not needed any more.
     uint32_t needed =
-        particles_.empty() ? firstStep_ + static_cast<uint32_t>(steps_.size()) : particles_.front().movedTo;
+        live_ == 0 ? firstStep_ + static_cast<uint32_t>(steps_.size()) : particles_.front().movedTo;
     if (needed - firstStep_ >= steps_.size() / 2) {
         steps_.erase(steps_.begin(), steps_.begin() + (needed - firstStep_));
         firstStep_ = needed;
@@ -227,7 +253,7 @@ void ParticleSystem::Simulate(float dt) {
             }
         }
     }
-    if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+    if (playing_ && !emitting_ && live_ == 0) playing_ = false;
 }
 
 Bounds ParticleSystem::bounds() {
@@ -243,7 +269,7 @@ Bounds ParticleSystem::bounds() {
 }
 
 void ParticleSystem::CollectInternal(FrameBuilder& builder) {
-    if (particles_.empty()) return;
+    if (live_ == 0) return;
     Bounds b = bounds();
     if (!builder.InView(b)) return;
     const FrameView& v = builder.view();

@@ -77,7 +77,7 @@ public:
     // Emitting: playing and not past the end of a non-looping cycle.
     bool isEmitting() const { return emitting_; }
     // The live particles.
-    int particleCount() const { return static_cast<int>(particles_.size()); }
+    int particleCount() const { return static_cast<int>(live_); }
 
     // One live particle; position and velocity in the simulation space.
     struct Particle {
@@ -99,8 +99,10 @@ private:
     float Random01();
     float Between(glm::vec2 range) { return range.x + (range.y - range.x) * Random01(); }
     void EmitOne();
-    // Applies the motion steps not applied yet (see Simulate).
+    // Lets the dead go and applies the motion steps not applied yet (see Simulate).
     void CatchUp() const;
+    // Lets the dead go, keeping the order of the rest.
+    void Compact() const;
 
     // A frame's motion: the particles age at once (their ages decide which live), but move only
     // when someone looks at them, step by step as they would have moved (headless, nobody does).
@@ -109,7 +111,11 @@ private:
         glm::vec3 gravity;
         float keep;
     };
+    // Particles at the end of their life stay in `particles_` (their age past their lifetime)
+    // until the dead are as many as the living or someone looks: each step does not move the
+    // rest down. `live_` counts the others.
     mutable std::vector<Particle> particles_;
+    uint32_t live_ = 0;
     mutable std::vector<MotionStep> steps_; // steps_[i] is motion step firstStep_ + i
     mutable uint32_t firstStep_ = 0;
     bool playing_ = false, emitting_ = false;

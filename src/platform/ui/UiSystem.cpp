@@ -38,13 +38,23 @@ template <class H, class F> void Send(GameObject* o, F&& f) {
         if (Component* c = t.Get()) f(*ComponentAs<H>(c));
 }
 
+// The first of `listed` (the world's listing of live, active components of a type, in scene
+// order) on `o`. Every object above a live, active one is live and active too, so for such an
+// object this is what o.GetComponent<T>() finds.
+template <class T> T* FirstListedOn(const std::vector<T*>& listed, const GameObject& o) {
+    for (T* c : listed)
+        if (&c->gameObject() == &o) return c;
+    return nullptr;
+}
+
 // A canvas drawn on its own: the first Canvas of an active object, enabled, with no enabled
-// first Canvas above it (a canvas inside another is drawn as part of the outer one).
-bool IsOutermostCanvas(const Canvas& c) {
+// first Canvas above it (a canvas inside another is drawn as part of the outer one). `listed`
+// holds every live, active canvas.
+bool IsOutermostCanvas(const Canvas& c, const std::vector<Canvas*>& listed) {
     const GameObject& o = c.gameObject();
-    if (!c.enabled() || o.GetComponent<Canvas>() != &c || !o.activeInHierarchy()) return false;
+    if (!c.enabled() || FirstListedOn(listed, o) != &c || !o.activeInHierarchy()) return false;
     for (const Transform* up = o.transform().parent(); up; up = up->parent())
-        if (const Canvas* outer = up->gameObject().GetComponent<Canvas>(); outer && outer->enabled())
+        if (const Canvas* outer = FirstListedOn(listed, up->gameObject()); outer && outer->enabled())
             return false;
     return true;
 }
@@ -92,8 +102,10 @@ void UiSystem::Render() {
 
 std::vector<Canvas*> UiSystem::DrawnCanvases() const {
     // In scene order, the scene's then the persistent ones, from the world's listing by type.
-    std::vector<Canvas*> canvases = world().FindObjectsOfType<Canvas>();
-    std::erase_if(canvases, [](const Canvas* c) { return !IsOutermostCanvas(*c); });
+    const std::vector<Canvas*> listed = world().FindObjectsOfType<Canvas>();
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : listed)
+        if (IsOutermostCanvas(*c, listed)) canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return canvases;
@@ -111,23 +123,29 @@ void UiSystem::ApplyLooks() {
         bool groupsAllow;
     };
     std::vector<Look> looks;
+    // Every live, active group, in scene order: an object's own together, in component order.
+    const std::vector<CanvasGroup*> groups = world().FindObjectsOfType<CanvasGroup>();
     for (Selectable* s : world().FindObjectsOfType<Selectable>()) {
         if (!s->enabled()) continue;
-        // The drawn canvas above: the topmost object whose first canvas is enabled.
+        // The drawn canvas above: the topmost object whose first canvas is enabled, which is the
+        // one drawn canvas on the way up (drawn canvases are outermost: none is above another).
         const Transform* top = nullptr;
-        for (const Transform* t = &s->transform(); t; t = t->parent())
-            if (const Canvas* c = t->gameObject().GetComponent<Canvas>(); c && c->enabled()) top = t;
+        auto drawn = canvases.end();
+        for (const Transform* t = &s->transform(); t && !top; t = t->parent())
+            for (auto c = canvases.begin(); c != canvases.end(); ++c)
+                if (&(*c)->gameObject() == &t->gameObject()) {
+                    top = t;
+                    drawn = c;
+                    break;
+                }
         if (!top) continue;
-        auto drawn = std::find(canvases.begin(), canvases.end(), top->gameObject().GetComponent<Canvas>());
-        if (drawn == canvases.end()) continue;
         // Groups combine downwards, and one that ignores the groups above starts afresh: from the
         // widget up (each object's groups last to first), the groups up to the first such one.
         bool allow = true;
         for (const Transform* t = &s->transform(); t; t = t->parent()) {
-            std::vector<CanvasGroup*> groups = t->gameObject().GetComponents<CanvasGroup>();
             bool fresh = false;
             for (auto g = groups.rbegin(); g != groups.rend() && !fresh; ++g) {
-                if (!(*g)->enabled()) continue;
+                if (&(*g)->gameObject() != &t->gameObject() || !(*g)->enabled()) continue;
                 allow = allow && (*g)->interactable;
                 fresh = (*g)->ignoreParentGroups;
             }

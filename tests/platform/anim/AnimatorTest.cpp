@@ -232,13 +232,27 @@ TEST(AnimationClipTest, AKeptKeyGivesWhatASearchGives) {
     auto clip = AnimationClip::Parse("c", doc, "c", errors);
     ASSERT_TRUE(clip);
     const ClipChannel& ch = clip->channels()[0];
-    // Forward in small steps, a jump back, a jump forward, keys hit exactly, the ends and beyond.
+    // What a channel that never sampled before gives.
+    auto fresh = [&](float t) {
+        std::vector<DataError> none;
+        return AnimationClip::Parse("c", doc, "c", none)->channels()[0].Sample(t);
+    };
+    // Forward in small steps, a jump back, a jump forward, keys hit exactly, the ends and beyond;
+    // two players of the clip take turns, one of them often at the time the other just asked for.
     const float times[] = {0,    0.01f, 0.29f, 0.3f, 0.31f, 0.6f, 1.15f, 1.2f, 1.9f,  0.05f,
                            1.5f, 0.4f,  2,     2.5f, 0.7f,  -1,   1.1f,  0.5f, 0.49f, 1.19f};
-    uint32_t key = 0;
-    for (float t : times) {
-        glm::vec3 kept = ch.Sample(t, key), searched = ch.Sample(t);
+    uint32_t key = 0, otherKey = 0;
+    for (size_t i = 0; i < std::size(times); ++i) {
+        float t = times[i], other = i % 3 ? t : times[std::size(times) - 1 - i];
+        glm::vec3 kept = ch.Sample(t, key), searched = fresh(t);
         EXPECT_EQ(std::memcmp(&kept, &searched, sizeof kept), 0) << "at " << t;
+        glm::vec3 second = ch.Sample(other, otherKey), alone = fresh(other);
+        EXPECT_EQ(std::memcmp(&second, &alone, sizeof second), 0) << "the other at " << other;
+        // Rotations of those values, asked for in turn, are what EulerToQuat makes of them.
+        for (const glm::vec3& degrees : {kept, second, kept}) {
+            glm::quat turned = ch.Turn(degrees), made = EulerToQuat(degrees);
+            EXPECT_EQ(std::memcmp(&turned, &made, sizeof turned), 0) << "turn at " << t;
+        }
     }
 }
 

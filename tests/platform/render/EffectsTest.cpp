@@ -90,8 +90,9 @@ TEST_F(Effects, GravityPullsParticlesDownAndDragSlowsThem) {
 }
 
 TEST_F(Effects, ParticlesLookedAtNowAndThenAreWhereParticlesWatchedEveryFrameAre) {
-    // Two systems alike, turning (local gravity follows the turn), emitting and dying: one is
-    // looked at every frame, the other only now and then, and they must agree to the last bit.
+    // Two systems alike, turning (local gravity follows the turn), emitting and dying, then
+    // stopped until every particle died and let out once more: one is looked at every frame, the
+    // other only now and then, and they must agree to the last bit.
     auto make = [&] {
         ParticleSystem* ps = Emitter(*this, {0, 2, 0});
         ps->simulationSpace = SimulationSpace::Local;
@@ -115,18 +116,83 @@ TEST_F(Effects, ParticlesLookedAtNowAndThenAreWhereParticlesWatchedEveryFrameAre
                 return false;
         return true;
     };
-    for (int frame = 1; frame <= 120; ++frame) {
-        for (ParticleSystem* ps : {watched, glanced})
+    for (int frame = 1; frame <= 180; ++frame) {
+        for (ParticleSystem* ps : {watched, glanced}) {
             ps->transform().SetLocalEulerAngles({0, 0, 3.0f * static_cast<float>(frame)});
-        if (frame == 60) glanced->Emit(5), watched->Emit(5);
+            if (frame == 60 || frame == 170) ps->Emit(5);
+            if (frame == 90) ps->Stop();
+        }
         Frames(1);
         watched->particles();
-        if (frame == 7 || frame == 61 || frame == 120) {
+        if (frame == 160) {
+            EXPECT_EQ(glanced->particleCount(), 0);
+            EXPECT_FALSE(glanced->isPlaying());
+        }
+        if (frame == 7 || frame == 61 || frame == 120 || frame == 180) {
             EXPECT_TRUE(same(*watched, *glanced)) << "frame " << frame;
             EXPECT_GT(glanced->particleCount(), 0);
         }
     }
     EXPECT_EQ(watched->bounds().center(), glanced->bounds().center());
+}
+
+TEST_F(Effects, ParticlesAgeAndDieAsIfEachAgedEveryStep) {
+    // Each particle's age is the sum of the frames' steps since its birth, added in order, and it
+    // goes at the end of the step that takes it to its lifetime; steps of one length, then a
+    // stretch of slower ones (slow motion), then the first length again. A steady stream with a
+    // burst, and a sparse one that runs out of particles between births. A twin of each, never
+    // looked at until the end, has the same particles then.
+    struct Case {
+        float rate;
+        glm::vec2 lifetime;
+        size_t fewestAtTheEnd;
+    };
+    for (const Case& c : {Case{40, {0.2f, 0.9f}, 10}, Case{3, {0.1f, 0.2f}, 0}}) {
+        auto make = [&] {
+            ParticleSystem* ps = Emitter(*this, {0, 2, 0});
+            ps->rateOverTime = c.rate;
+            ps->startLifetime = c.lifetime;
+            ps->bursts = {{0.5f, 6}};
+            ps->Play();
+            return ps;
+        };
+        ParticleSystem *ps = make(), *twin = make();
+        struct Shadow {
+            float age, lifetime;
+        };
+        std::vector<Shadow> shadow;
+        auto takeNew = [&] {
+            const auto& live = ps->particles();
+            for (size_t i = shadow.size(); i < live.size(); ++i)
+                shadow.push_back({live[i].age, live[i].lifetime});
+        };
+        takeNew();
+        for (int frame = 1; frame <= 260; ++frame) {
+            float dt = frame > 100 && frame <= 140 ? 1 / 150.0f : 1 / 60.0f;
+            if (frame == 180) ps->Emit(4), twin->Emit(4), takeNew();
+            w.Frame(dt);
+            for (Shadow& p : shadow)
+                p.age += dt;
+            std::erase_if(shadow, [](const Shadow& p) { return p.age >= p.lifetime; });
+            const auto& live = ps->particles();
+            ASSERT_GE(live.size(), shadow.size()) << "frame " << frame;
+            for (size_t i = 0; i < shadow.size(); ++i) {
+                ASSERT_EQ(std::memcmp(&live[i].age, &shadow[i].age, sizeof(float)), 0) << "frame " << frame;
+                ASSERT_EQ(std::memcmp(&live[i].lifetime, &shadow[i].lifetime, sizeof(float)), 0);
+            }
+            for (size_t i = shadow.size(); i < live.size(); ++i)
+                EXPECT_EQ(live[i].age, 0) << "let out at the end of frame " << frame;
+            takeNew();
+            EXPECT_EQ(ps->particleCount(), static_cast<int>(shadow.size()));
+        }
+        EXPECT_GE(shadow.size(), c.fewestAtTheEnd);
+        ASSERT_EQ(twin->particleCount(), ps->particleCount());
+        for (size_t i = 0; i < shadow.size(); ++i)
+            EXPECT_EQ(
+                std::memcmp(&twin->particles()[i], &ps->particles()[i], sizeof(ParticleSystem::Particle)), 0);
+        ps->gameObject().SetActive(false);
+        twin->gameObject().SetActive(false);
+    }
 }
 
 TEST_F(Effects, PlayOnAwakeStartsEachTimeTheObjectIsActivated) {
