@@ -40,15 +40,17 @@ glm::vec3 QuatToEuler(const glm::quat& qIn) {
 }
 
 void Transform::ForgetWorldValues() {
+    bool below = kept_ & kBelowKept;
     kept_ = 0;
     if (++keptVersion_ == 0) keptVersion_ = 1;
-    for (Transform* c : children_)
-        c->Changed();
+    if (below)
+        for (Transform* c : children_)
+            c->Changed();
 }
 
 void Transform::MarkBelowKept() const {
-    for (const Transform* t = this; t && !t->kept_; t = t->parent_)
-        t->kept_ = kBelowKept;
+    for (const Transform* t = this; t && !(t->kept_ & kBelowKept); t = t->parent_)
+        t->kept_ |= kBelowKept;
 }
 
 // Each world value is made exactly as from the whole chain (the same operations in the same
@@ -72,7 +74,12 @@ void Transform::SetPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::MakeRotation() const {
-    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (parent_) {
+        worldRotation_ = parent_->rotation() * localRotation_;
+        parent_->MarkBelowKept();
+    } else {
+        worldRotation_ = localRotation_;
+    }
     kept_ |= kWorldRotation;
     return worldRotation_;
 }
@@ -84,6 +91,7 @@ void Transform::SetRotation(const glm::quat& world) {
 glm::vec3 Transform::lossyScale() const {
     if (!(kept_ & kWorldScale)) {
         worldScale_ = parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+        if (parent_) parent_->MarkBelowKept();
         kept_ |= kWorldScale;
     }
     return worldScale_;
@@ -104,6 +112,7 @@ glm::mat4 Transform::localToWorldMatrix() const {
         glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                           glm::scale(glm::mat4(1), localScale_);
         worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        if (parent_) parent_->MarkBelowKept();
         kept_ |= kWorldMatrix;
     }
     return worldMatrix_;
@@ -114,9 +123,54 @@ glm::mat4 Transform::localToWorldMatrix() const {
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
     glm::vec3 p = local;
     for (const Transform* t = this; t; t = t->parent_)
-        p = t->localPosition_ + t->localRotation_ * (t->localScale_ * p);
+        p = t->Place(p);
     return p;
 }
+
+void Transform::KeepPositions(std::span<const Transform* const> nodes) {
+    const Transform* waiting = nullptr; // the first of a pair
+    for (const Transform* t : nodes) {
+        if (t->kept_ & kWorldPosition) continue;
+        if (!t->parent_) {
+            t->MakePosition();
+        } else if (!waiting) {
+            waiting = t;
+        } else {
+            MakePositions(*waiting, *t);
+            waiting = nullptr;
+        }
+    }
+    if (waiting) waiting->MakePosition();
+}
+
+// Each walk has its own point and chain, with the operations of TransformPoint: the two do not
+// wait for each other.
+void Transform::MakePositions(const Transform& a, const Transform& b) {
+    a.parent_->MarkBelowKept();
+    b.parent_->MarkBelowKept();
+    glm::vec3 pa = a.localPosition_, pb = b.localPosition_;
+    const Transform* ta = a.parent_;
+    const Transform* tb = b.parent_;
+    for (; ta && tb; ta = ta->parent_, tb = tb->parent_) {
+        pa = ta->Place(pa);
+        pb = tb->Place(pb);
+    }
+    for (; ta; ta = ta->parent_)
+        pa = ta->Place(pa);
+    for (; tb; tb = tb->parent_)
+        pb = tb->Place(pb);
+    a.worldPosition_ = pa;
+    a.kept_ |= kWorldPosition;
+    b.worldPosition_ = pb;
+    b.kept_ |= kWorldPosition;
+}
+
+namespace {
+// A division by 1 gives the value itself: it is left out of the chain's wait.
+float Unscale(float v, float s) {
+    return s == 1 ? v : s != 0 ? v / s : 0;
+}
+} // namespace
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     // The chain root first; deeper chains than the game builds take the rest from a list.
@@ -137,8 +191,7 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
             i < kShortChain ? *shortChain[i] : *longChain[static_cast<size_t>(i - kShortChain)];
         glm::vec3 s = t.localScale_;
         glm::vec3 unrotated = glm::inverse(t.localRotation_) * (p - t.localPosition_);
-        p = {s.x != 0 ? unrotated.x / s.x : 0, s.y != 0 ? unrotated.y / s.y : 0,
-             s.z != 0 ? unrotated.z / s.z : 0};
+        p = {Unscale(unrotated.x, s.x), Unscale(unrotated.y, s.y), Unscale(unrotated.z, s.z)};
     }
     return p;
 }

@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -67,6 +68,9 @@ public:
 
     glm::mat4 localToWorldMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
+    // Makes and keeps the world positions of these nodes (those not kept yet), the same values
+    // as position() makes, two chains at a time: for engine systems that read many at once.
+    static void KeepPositions(std::span<const Transform* const> nodes);
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
     glm::vec3 TransformDirection(const glm::vec3& local) const { return rotation() * local; }
 
@@ -98,8 +102,9 @@ private:
     // The world values kept; a bit is set while that value is up to date. A value is only kept
     // while the parent keeps the same value, so a change clears the bits of a whole subtree and
     // stops at a node that has none.
-    // kBelowKept marks a node that keeps nothing itself while a descendant does, so that its
-    // changes still reach that descendant.
+    // kBelowKept marks a node with a descendant that keeps something, so that its changes reach
+    // that descendant; a change of a node without it stops there. A node marked has all its
+    // ancestors marked.
     enum : uint8_t {
         kWorldPosition = 1,
         kWorldRotation = 2,
@@ -112,9 +117,13 @@ private:
     }
     void ForgetWorldValues();
     glm::vec3 MakePosition() const;
+    // MakePosition of two nodes with parents, their walks up the chains side by side.
+    static void MakePositions(const Transform& a, const Transform& b);
+    // One level of a point's way up: from this node's space into its parent's.
+    glm::vec3 Place(const glm::vec3& p) const { return localPosition_ + localRotation_ * (localScale_ * p); }
     glm::quat MakeRotation() const;
-    // Marks this node and its ancestors up to the first that keeps something (which has all of
-    // its own ancestors marked already).
+    // Marks this node and its ancestors up to the first marked already (which has all of its own
+    // ancestors marked): for a child about to keep a value.
     void MarkBelowKept() const;
 
     // What a walk up the chain reads comes first, together.

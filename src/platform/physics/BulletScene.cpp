@@ -50,13 +50,63 @@ PairSide SideOf(const btCollisionObject* o) {
 }
 } // namespace
 
+void StepWorld::addCollisionObject(btCollisionObject* o, int group, int mask) {
+    objectsChanged_ = true;
+    btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+}
+
+void StepWorld::removeCollisionObject(btCollisionObject* o) {
+    objectsChanged_ = true;
+    btDiscreteDynamicsWorld::removeCollisionObject(o);
+}
+
+void StepWorld::addRigidBody(btRigidBody* body) {
+    objectsChanged_ = true;
+    btDiscreteDynamicsWorld::addRigidBody(body);
+}
+
+void StepWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+    objectsChanged_ = true;
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+}
+
+void StepWorld::removeRigidBody(btRigidBody* body) {
+    objectsChanged_ = true;
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
+const btAlignedObjectArray<btCollisionObject*>& StepWorld::Wakeable() {
+    if (m_forceUpdateAllAabbs) return m_collisionObjects;
+    if (objectsChanged_) {
+        objectsChanged_ = false;
+        wakeable_.resize(0);
+        for (int i = 0, n = m_collisionObjects.size(); i < n; ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            bool sleepingStatic = o->getUserIndex() == kColliderObject && o->isStaticObject() &&
+                                  !static_cast<const ColliderRecord*>(o->getUserPointer())->trigger &&
+                                  o->getActivationState() == ISLAND_SLEEPING;
+            if (!sleepingStatic) wakeable_.push_back(o);
+        }
+    }
+    return wakeable_;
+}
+
+void StepWorld::UpdateDynamicBodyBounds() {
+    const btAlignedObjectArray<btCollisionObject*>& objects = Wakeable();
+    for (int i = 0, n = objects.size(); i < n; ++i) {
+        btCollisionObject* o = objects[i];
+        if (o->isActive() && !o->isStaticOrKinematicObject()) UpdateDynamicBounds(*o);
+    }
+}
+
 void StepWorld::updateAabbs() {
-    for (int i = 0, n = m_collisionObjects.size(); i < n; ++i) {
-        btCollisionObject* o = m_collisionObjects[i];
+    const btAlignedObjectArray<btCollisionObject*>& objects = Wakeable();
+    for (int i = 0, n = objects.size(); i < n; ++i) {
+        btCollisionObject* o = objects[i];
         if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
         StillState* still = o->isStaticOrKinematicObject() ? StillStateOf(o) : nullptr;
         if (!still) {
-            updateSingleAabb(o);
+            UpdateDynamicBounds(*o);
             continue;
         }
         btBroadphaseProxy* proxy = o->getBroadphaseHandle();
@@ -79,8 +129,63 @@ void StepWorld::updateAabbs() {
             still->boundsProxy = proxy;
             still->boundsShapeEpoch = still->shapeEpoch;
         }
-        m_broadphasePairCache->setAabb(proxy, still->boundsMin, still->boundsMax, m_dispatcher1);
+        SetBounds(*proxy, still->boundsMin, still->boundsMax);
     }
+}
+
+void StepWorld::UpdateDynamicBounds(btCollisionObject& o) {
+    btRigidBody* body = btRigidBody::upcast(&o);
+    if (!body || o.isStaticOrKinematicObject()) {
+        updateSingleAabb(&o);
+        return;
+    }
+    // As updateSingleAabb makes them for a dynamic body: where it is and where it is heading.
+    btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    lo -= threshold;
+    hi += threshold;
+    if (getDispatchInfo().m_useContinuous) {
+        btVector3 lo2, hi2;
+        o.getCollisionShape()->getAabb(o.getInterpolationWorldTransform(), lo2, hi2);
+        lo2 -= threshold;
+        hi2 += threshold;
+        lo.setMin(lo2);
+        hi.setMax(hi2);
+    }
+    if ((hi - lo).length2() >= btScalar(1e12)) {
+        updateSingleAabb(&o); // Bullet's own handling of a runaway object
+        return;
+    }
+    SetBounds(*o.getBroadphaseHandle(), lo, hi);
+}
+
+void StepWorld::SetBounds(btBroadphaseProxy& proxy, const btVector3& lo, const btVector3& hi) {
+    // The broadphase's tree keeps each moving proxy in a leaf a margin larger than its bounds; new
+    // bounds inside that leaf change nothing in the tree and meet no new pairs. The broadphase then
+    // only takes the bounds and moves the proxy to the head of the current stage's list, which is
+    // done here without the rest of its checks. Anything else goes through the broadphase.
+    auto& bp = static_cast<btDbvtBroadphase&>(*m_broadphasePairCache);
+    auto& p = static_cast<btDbvtProxy&>(proxy);
+    if (p.stage == btDbvtBroadphase::STAGECOUNT || !p.leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi))) {
+        bp.setAabb(&proxy, lo, hi, m_dispatcher1);
+        return;
+    }
+    ++bp.m_updates_call;
+    btDbvtProxy*& from = bp.m_stageRoots[p.stage];
+    if (p.links[0])
+        p.links[0]->links[1] = p.links[1];
+    else
+        from = p.links[1];
+    if (p.links[1]) p.links[1]->links[0] = p.links[0];
+    p.m_aabbMin = lo;
+    p.m_aabbMax = hi;
+    p.stage = bp.m_stageCurrent;
+    btDbvtProxy*& to = bp.m_stageRoots[bp.m_stageCurrent];
+    p.links[0] = nullptr;
+    p.links[1] = to;
+    if (to) to->links[0] = &p;
+    to = &p;
 }
 
 StepWorld::StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
@@ -89,9 +194,10 @@ StepWorld::StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase
       mover_(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, nullptr)) {}
 
 void StepWorld::saveKinematicState(btScalar timeStep) {
-    for (int i = 0, n = m_collisionObjects.size(); i < n; ++i) {
-        btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
-        if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+    // Each body on its own: the order of the bodies does not matter.
+    for (int i = 0, n = m_nonStaticRigidBodies.size(); i < n; ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
         StillState* still = StillStateOf(body);
         // Kept still since a velocity was made from an unmoved pose: it would come out the same.
         if (still && still->velocityRevision == body->getUpdateRevisionInternal() &&
@@ -123,6 +229,20 @@ void StepWorld::SettleVelocity(btRigidBody& body) {
     body.setAngularVelocity(mover_.getAngularVelocity());
     body.setInterpolationLinearVelocity(mover_.getInterpolationLinearVelocity());
     body.setInterpolationAngularVelocity(mover_.getInterpolationAngularVelocity());
+}
+
+void StepWorld::createPredictiveContacts(btScalar timeStep) {
+    for (int i = 0, n = m_nonStaticRigidBodies.size(); i < n; ++i) {
+        const btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->getCcdSquareMotionThreshold() != 0 && body->isActive() &&
+            !body->isStaticOrKinematicObject()) {
+            btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+            return;
+        }
+    }
+    releasePredictiveContacts();
+    for (int i = 0, n = m_nonStaticRigidBodies.size(); i < n; ++i)
+        m_nonStaticRigidBodies[i]->setHitFraction(1);
 }
 
 void StepWorld::solveConstraints(btContactSolverInfo& info) {
@@ -305,11 +425,7 @@ void BulletScene::UpdateBounds() {
 void BulletScene::UpdateStepBounds() {
     // Kinematic bodies and triggers keep the pose they had when the step updated their bounds;
     // giving the broadphase the same bounds again changes nothing it keeps between steps.
-    btCollisionObjectArray& objects = world_->getCollisionObjectArray();
-    for (int i = 0, n = objects.size(); i < n; ++i) {
-        btCollisionObject* o = objects[i];
-        if (o->isActive() && !o->isStaticOrKinematicObject()) world_->updateSingleAabb(o);
-    }
+    world_->UpdateDynamicBodyBounds();
 }
 
 } // namespace br

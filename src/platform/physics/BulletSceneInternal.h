@@ -1,5 +1,6 @@
 #pragma once
 // Engine only: the Bullet simulation behind a PhysicsWorld.
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 #include <cstdint>
 #include <map>
@@ -66,15 +67,42 @@ public:
     StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
               btCollisionConfiguration* config);
     void updateAabbs() override;
+    // The bounds of the awake dynamic bodies, as updateSingleAabb makes them, in the world's order.
+    void UpdateDynamicBodyBounds();
+    void addCollisionObject(btCollisionObject* o, int group = btBroadphaseProxy::StaticFilter,
+                            int mask = btBroadphaseProxy::AllFilter ^
+                                       btBroadphaseProxy::StaticFilter) override;
+    void removeCollisionObject(btCollisionObject* o) override;
+    void addRigidBody(btRigidBody* body) override;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeRigidBody(btRigidBody* body) override;
+    // updateSingleAabb of an awake dynamic body, the same bounds given the cheaper way (SetBounds).
+    void UpdateDynamicBounds(btCollisionObject& o);
     // Makes the velocity of a kinematic body's last move if it is not made yet.
     void SettleVelocity(btRigidBody& body);
+
+    // Bodies have no motion states: there is nothing to hand over after a step.
+    void synchronizeMotionStates() override {}
 
 protected:
     void saveKinematicState(btScalar timeStep) override;
     void solveConstraints(btContactSolverInfo& info) override;
+    // With no body moving fast enough for continuous collision, a step makes no predictive
+    // contacts: only the bodies' hit fractions are reset, as Bullet's pass does.
+    void createPredictiveContacts(btScalar timeStep) override;
 
 private:
+    // Gives a static or kinematic object's proxy its new bounds, as the broadphase's setAabb does.
+    void SetBounds(btBroadphaseProxy& proxy, const btVector3& lo, const btVector3& hi);
+
+    // The objects that can be awake, in the world's order: all but the static colliders, which
+    // are put to sleep when made and never woken (nothing wakes a static object unless forced).
+    // Made again after objects come or go (a removal moves the last object into its place).
+    const btAlignedObjectArray<btCollisionObject*>& Wakeable();
+
     btRigidBody mover_; // outside the world: Bullet's velocity of a move is made on it
+    btAlignedObjectArray<btCollisionObject*> wakeable_;
+    bool objectsChanged_ = true;
 };
 
 // Owns the Bullet world and its parts, set up for the game's fixed step.

@@ -2,6 +2,8 @@
 
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
+#include "platform/physics/BulletMathInternal.h"
+
 namespace br {
 
 namespace {
@@ -10,7 +12,7 @@ constexpr btScalar kMinSeparation = 1e-6f;
 
 btVector3 AnchorGap::Separation(const btRigidBody& a, const btRigidBody& b) const {
     btVector3 pa = a.getCenterOfMassTransform() * pivotInA_;
-    btTransform fb = b.getCenterOfMassTransform() * frameInB_;
+    btTransform fb = Compose(b.getCenterOfMassTransform(), frameInB_);
     btVector3 d = fb.getOrigin() - pa;
     btVector3 out(0, 0, 0);
     for (int i = 0; i < 3; ++i) {

@@ -39,6 +39,11 @@ void PhysicsWorld::GatherTriggers() {
             now.emplace_back(std::min(a->serial, b->serial), std::max(a->serial, b->serial));
         }
     }
+    // The same contacts in the same order as the step before: the overlaps are those kept, and
+    // none started.
+    if (overlapsKnown_ && now == overlapsSeen_) return;
+    overlapsSeen_ = now;
+    overlapsKnown_ = true;
     std::sort(now.begin(), now.end());
     now.erase(std::unique(now.begin(), now.end()), now.end());
 

@@ -164,6 +164,7 @@ void PhysicsWorld::RemoveColliderInternal(ColliderRecord* r) {
     }
     if (r->object) scene_->world().removeCollisionObject(r->object.get());
     std::erase_if(overlaps_, [s = r->serial](auto& p) { return p.first == s || p.second == s; });
+    overlapsKnown_ = false;
     EraseRecord(colliders_, r);
     dirty_ = true;
 }
@@ -432,9 +433,9 @@ void PhysicsWorld::DropJoint(JointRecord& j) {
     btDiscreteDynamicsWorld& w = scene_->world();
     if (j.sixAxis) w.removeConstraint(j.sixAxis.get());
     if (j.distance) w.removeConstraint(j.distance.get());
+    if (j.locked || j.distance) lockedOrderDirty_ = true;
     j.sixAxis.reset();
     j.distance.reset();
-    if (j.locked) lockedOrderDirty_ = true;
     j.locked.reset();
 }
 
@@ -510,45 +511,66 @@ void PhysicsWorld::BuildJoint(JointRecord& j) {
             std::make_unique<DistanceLimitConstraint>(bodyCon, *own->body, frameCon.getOrigin(), frameOwn,
                                                       limitedAxes, std::max(cj.linearLimit(), 0.0f));
         w.addConstraint(j.distance.get(), noCollision);
+        lockedOrderDirty_ = true;
     }
 }
 
 // Stepping ---------------------------------------------------------------------------------------
 
 void PhysicsWorld::PullTransforms() {
-    for (auto& c : colliders_) {
-        if (!c->object) continue;
+    // What has to be read is found first, and its positions are made together (see
+    // Transform::KeepPositions); a pose as last read needs nothing (it was taken or found close
+    // enough then), but a body's colliders on child objects are looked at every step.
+    auto asRead = [](const auto& r) {
+        return r.pulledVersion != 0 && r.transform->keptVersion() == r.pulledVersion;
+    };
+    std::vector<const Transform*>& reads = reads_;
+    reads.clear();
+    pullColliders_.clear();
+    pullBodies_.clear();
+    for (auto& c : colliders_)
+        if (c->object && !asRead(*c)) {
+            pullColliders_.push_back(c.get());
+            reads.push_back(c->transform);
+        }
+    for (auto& b : bodies_) {
+        if (!b->body) continue;
+        bool unmoved = asRead(*b);
+        if (unmoved && b->childSolids.empty()) continue;
+        pullBodies_.push_back({b.get(), unmoved});
+        reads.push_back(b->transform);
+        for (ColliderRecord* c : b->childSolids)
+            reads.push_back(c->transform);
+    }
+    Transform::KeepPositions(reads);
+
+    for (ColliderRecord* c : pullColliders_) {
         const Transform& t = *c->transform;
-        if (c->pulledVersion != 0 && t.keptVersion() == c->pulledVersion) continue; // as last read
         glm::vec3 p = t.position();
         glm::quat q = t.rotation();
         c->pulledVersion = t.keptVersion();
         if (!Moved(p, q, c->placedPosition, c->placedRotation)) continue;
         c->placedPosition = p;
         c->placedRotation = q;
-        c->object->setWorldTransform(ToBt(q, p) * OffsetOf(c->geometry));
+        c->object->setWorldTransform(Compose(ToBt(q, p), OffsetOf(c->geometry)));
         scene_->world().updateSingleAabb(c->object.get());
     }
-    for (auto& b : bodies_) {
-        if (!b->body) continue;
+    for (auto [b, unmoved] : pullBodies_) {
         const Transform& t = *b->transform;
-        // A pose as last read needs nothing (it was taken or found close enough then).
-        bool asRead = b->pulledVersion != 0 && t.keptVersion() == b->pulledVersion;
-        if (asRead && b->childSolids.empty()) continue;
         glm::vec3 p = t.position();
         glm::quat q = t.rotation();
         b->pulledVersion = t.keptVersion();
-        if (asRead) {
+        if (unmoved) {
         } else if (b->kinematic) {
             // Bullet derives the kinematic body's velocity from this move over the step.
             if (Moved(p, q, b->placedPosition, b->placedRotation)) {
-                b->body->setWorldTransform(ToBt(q, p) * b->principal);
+                b->body->setWorldTransform(Compose(ToBt(q, p), b->principal));
                 b->placedPosition = p;
                 b->placedRotation = q;
             }
         } else if (glm::length(p - b->placedPosition) > kTeleportDistance ||
                    1 - std::abs(glm::dot(q, b->placedRotation)) > kTeleportAngle) {
-            btTransform pose = ToBt(q, p) * b->principal;
+            btTransform pose = Compose(ToBt(q, p), b->principal);
             b->body->setWorldTransform(pose);
             b->body->setInterpolationWorldTransform(pose);
             b->body->activate(true);
@@ -560,7 +582,8 @@ void PhysicsWorld::PullTransforms() {
         for (ColliderRecord* c : b->childSolids) {
             const Transform& ct = *c->transform;
             if (!toBody) toBody = b->fromPrincipal * ToBt(q, p).inverse();
-            btTransform local = *toBody * ToBt(ct.rotation(), ct.position()) * OffsetOf(c->geometry);
+            btTransform local =
+                Compose(Compose(*toBody, ToBt(ct.rotation(), ct.position())), OffsetOf(c->geometry));
             const btTransform& was = b->compound->getChildTransform(c->childIndex);
             if ((local.getOrigin() - was.getOrigin()).length() > kTeleportDistance ||
                 1 - std::abs(local.getRotation().dot(was.getRotation())) > kTeleportAngle) {
@@ -584,6 +607,9 @@ void PhysicsWorld::ProjectLimits() {
         lockedOrder_.clear();
         for (auto& [depth, j] : order)
             lockedOrder_.push_back(j);
+        limited_.clear();
+        for (auto& j : joints_)
+            if (j->distance) limited_.push_back(static_cast<DistanceLimitConstraint*>(j->distance.get()));
     }
     for (JointRecord* j : lockedOrder_) {
         btTypedConstraint& c = *j->sixAxis;
@@ -593,19 +619,25 @@ void PhysicsWorld::ProjectLimits() {
     // Limited distances: chains made from their anchor outwards settle in one sweep; a few more
     // for other orders.
     for (int sweep = 0; sweep < kProjectionSweeps; ++sweep)
-        for (auto& j : joints_)
-            if (j->distance) static_cast<DistanceLimitConstraint&>(*j->distance).Project();
+        for (DistanceLimitConstraint* d : limited_)
+            d->Project();
 }
 
 void PhysicsWorld::PushTransforms() {
     // Parents first, so that a child body's pose is written relative to its parent's new one.
-    std::vector<std::pair<int, BodyRecord*>> moved;
-    for (auto& b : bodies_)
+    // Bodies of the same depth keep their order (by their place in the list).
+    std::vector<MovedBody>& moved = moved_;
+    moved.clear();
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        BodyRecord* b = bodies_[i].get();
         if (b->body && !b->kinematic && b->body->isActive())
-            moved.emplace_back(Depth(b->rigidbody->transform()), b.get());
-    std::stable_sort(moved.begin(), moved.end(), [](auto& x, auto& y) { return x.first < y.first; });
-    for (auto& [depth, b] : moved) {
-        btTransform pose = b->body->getWorldTransform() * b->fromPrincipal;
+            moved.push_back({Depth(b->rigidbody->transform()), i, b});
+    }
+    std::sort(moved.begin(), moved.end(), [](const MovedBody& x, const MovedBody& y) {
+        return x.depth != y.depth ? x.depth < y.depth : x.order < y.order;
+    });
+    for (auto& [depth, order, b] : moved) {
+        btTransform pose = Compose(b->body->getWorldTransform(), b->fromPrincipal);
         glm::vec3 p = ToGlm(pose.getOrigin());
         glm::quat q = glm::normalize(ToGlm(pose.getRotation()));
         Transform& t = b->rigidbody->transform();

@@ -13,10 +13,12 @@ namespace br {
 class Collider;
 class ConfigurableJoint;
 class Rigidbody;
+class Transform;
 class BulletScene;
 struct BodyRecord;
 struct ColliderRecord;
 struct JointRecord;
+class DistanceLimitConstraint;
 
 // The physics of one World, made on first use by World::GetSystem<PhysicsWorld>() (the physics
 // components do that when they are enabled). Each fixed step of the frame: static colliders and
@@ -93,7 +95,19 @@ private:
     // Joints with Locked linear axes, the joints of bodies nearer the root first; rebuilt when
     // a joint is built or dropped.
     std::vector<JointRecord*> lockedOrder_;
-    bool lockedOrderDirty_ = false;
+    std::vector<DistanceLimitConstraint*> limited_; // the joints' distance limits, in their order
+    bool lockedOrderDirty_ = false;                 // either list
+    // The step's awake dynamic bodies, in the order their poses are written back.
+    struct MovedBody {
+        int depth;
+        size_t order;
+        BodyRecord* body;
+    };
+    std::vector<MovedBody> moved_;
+    // The step's poses to read, and whose they are (a body with whether its own pose is as read).
+    std::vector<const Transform*> reads_;
+    std::vector<ColliderRecord*> pullColliders_;
+    std::vector<std::pair<BodyRecord*, bool>> pullBodies_;
     uint64_t nextSerial_ = 0;
     uint64_t nextObjectSerial_ = 0; // of the colliders' own Bullet objects
     bool dirty_ = false;
@@ -102,6 +116,9 @@ private:
     // Trigger overlaps by collider serials (smaller first), and the new ones awaiting delivery.
     std::vector<std::pair<uint64_t, uint64_t>> overlaps_;
     std::vector<std::pair<uint64_t, uint64_t>> overlapsNow_; // the step's list as it is made
+    // The last step's list before sorting, and whether `overlaps_` is still made from it.
+    std::vector<std::pair<uint64_t, uint64_t>> overlapsSeen_;
+    bool overlapsKnown_ = false;
     struct TriggerContact {
         Ref<Collider> a, b;
     };

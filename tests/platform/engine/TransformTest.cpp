@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -166,6 +167,58 @@ TEST(Transforms, PointsGoThroughEveryLevelOfDeepChainsBothWays) {
             EXPECT_NEAR(back[i], local[i], 1e-3f) << "depth " << depth;
         }
     }
+}
+
+// Positions made together are those position() makes alone, and those of glm's operations level by
+// level, to the bit, for chains of any depth
+// (roots, a node and its ancestor, a node twice, an odd one left over), and they follow a change
+// of an ancestor afterwards. Some scales are 1 on some axes: the way down skips those divisions.
+TEST(Transforms, PositionsKeptTogetherAreTheBitsOfPositionsReadOneByOne) {
+    struct Tree {
+        World w;
+        std::vector<Transform*> nodes;
+        Tree() {
+            // Two trees, 0-7 and 8-15, each a chain with a branch.
+            for (int i = 0; i < 16; ++i) {
+                Transform* parent =
+                    i == 0 || i == 8 ? nullptr : nodes[static_cast<size_t>(i % 4 == 0 ? i - 2 : i - 1)];
+                Transform& t = w.CreateObject("Node" + std::to_string(i), parent)->transform();
+                float f = static_cast<float>(i);
+                t.SetLocalPosition({0.3f * f, 0.7f - 0.1f * f, 0.05f * f * f});
+                t.SetLocalEulerAngles({11 * f, 37 * f, 5 - 3 * f});
+                t.SetLocalScale({i % 3 == 0 ? 1.0f : 1.1f, 1.0f, i % 4 == 0 ? 0.9f : 1.0f});
+                nodes.push_back(&t);
+            }
+        }
+    };
+    Tree alone, together;
+    const std::vector<size_t> asked{15, 7, 0, 15, 12, 3, 8, 11, 5, 13};
+    auto check = [&](const std::string& when) {
+        std::vector<const Transform*> list;
+        for (size_t i : asked)
+            list.push_back(together.nodes[i]);
+        Transform::KeepPositions(list);
+        for (size_t i : asked) {
+            // glm's own operations, level by level up the chain.
+            glm::vec3 walked = alone.nodes[i]->localPosition();
+            for (const Transform* t = alone.nodes[i]->parent(); t; t = t->parent())
+                walked = t->localPosition() + t->localRotation() * (t->localScale() * walked);
+            glm::vec3 a = alone.nodes[i]->position(), b = together.nodes[i]->position();
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(std::bit_cast<uint32_t>(a[k]), std::bit_cast<uint32_t>(walked[k]))
+                    << when << ", node " << i;
+                EXPECT_EQ(std::bit_cast<uint32_t>(a[k]), std::bit_cast<uint32_t>(b[k]))
+                    << when << ", node " << i;
+            }
+            glm::vec3 back =
+                together.nodes[i]->InverseTransformPoint(together.nodes[i]->TransformPoint({1, -2, 3}));
+            EXPECT_NEAR(glm::distance(back, glm::vec3(1, -2, 3)), 0, 1e-4f) << when << ", node " << i;
+        }
+    };
+    check("first");
+    for (Tree* t : {&alone, &together})
+        t->nodes[2]->SetLocalPosition({0, 4, 0});
+    check("after an ancestor moved");
 }
 
 // The kept version of a node stays while nothing of its placement or its chain changes, and moves
