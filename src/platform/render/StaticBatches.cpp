@@ -37,13 +37,44 @@ void StaticBatches::Leave(Member& m) {
 
 void StaticBatches::Begin() {
     ++frame_;
+    // The models ready to join, by the batch they join.
+    struct Ready {
+        uint64_t first = UINT64_MAX; // scene order of its first model
+        size_t vertices = 0;
+        std::vector<Member*> members;
+    };
+    std::unordered_map<Key, Ready, KeyHash> ready;
     for (auto& [owner, m] : members_) {
         if (m.batched || m.still < m.needed) continue;
-        m.batched = true;
-        Batch& b = batches_[m.key];
-        b.material = m.material;
-        b.castShadows = m.castShadows;
-        b.dirty = true;
+        Ready& r = ready[m.key];
+        r.first = std::min(r.first, m.order);
+        r.vertices += m.mesh->vertices.size();
+        r.members.push_back(&m);
+    }
+    if (!ready.empty()) {
+        std::vector<std::pair<const Key, Ready>*> queue;
+        queue.reserve(ready.size());
+        for (auto& entry : ready)
+            queue.push_back(&entry);
+        std::sort(queue.begin(), queue.end(),
+                  [](const auto* a, const auto* b) { return a->second.first < b->second.first; });
+        size_t merged = 0;
+        for (auto* entry : queue) {
+            const auto& [key, r] = *entry;
+            auto existing = batches_.find(key);
+            size_t cost = r.vertices + (existing != batches_.end() && existing->second.mesh
+                                            ? existing->second.mesh->vertices.size()
+                                            : 0);
+            // The rest wait, drawn on their own, for the next frames.
+            if (merged > 0 && merged + cost > kMergedVerticesPerFrame) break;
+            merged += cost;
+            Batch& b = batches_[key];
+            b.material = r.members.front()->material;
+            b.castShadows = r.members.front()->castShadows;
+            b.dirty = true;
+            for (Member* m : r.members)
+                m->batched = true;
+        }
     }
     Rebuild();
 }

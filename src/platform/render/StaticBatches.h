@@ -28,6 +28,10 @@ public:
     // Side of the square areas (metres, on the ground) whose models share a batch: small enough
     // that a batch out of view is culled as a whole, large enough to keep the draws few.
     static constexpr float kAreaMetres = 24;
+    // Vertices a frame may merge (and so hand to the GPU anew): a level's scenery comes to rest
+    // all at once, and merging it in one frame made that frame a third longer. The batches are
+    // made in scene order; one is always made, however large.
+    static constexpr size_t kMergedVerticesPerFrame = 6000;
 
     // Start of a frame's view: models that have kept still long enough join their batch.
     void Begin();

@@ -83,6 +83,34 @@ TEST_F(Batching, AMovedModelLeavesAtOnceAndWaitsLongerToRejoin) {
     EXPECT_EQ(Step().opaque.size(), 1u);
 }
 
+TEST_F(Batching, SceneryComingToRestAtOnceJoinsOverFramesAndIsDrawnOnceMeanwhile) {
+    // Nine areas of boxes, all in view, together more vertices than a frame merges.
+    Camera* camera = Camera::main(w);
+    camera->transform().SetPosition({31, 160, -80});
+    camera->transform().LookAt({31, 0, 30});
+    camera->fieldOfView = 90;
+    std::vector<MeshRenderer*> boxes;
+    for (int area = 0; area < 9; ++area)
+        for (int i = 0; i < 40; ++i)
+            boxes.push_back(Shape("B" + std::to_string(boxes.size()), "box",
+                                  {static_cast<float>(area % 3) * 24 + static_cast<float>(i % 8) * 2, 0,
+                                   static_cast<float>(area / 3) * 24 + static_cast<float>(i / 8) * 2}));
+    size_t all = boxes.size() * boxes[0]->mesh()->vertices.size();
+    ASSERT_GT(all, StaticBatches::kMergedVerticesPerFrame);
+    ASSERT_EQ(VerticesDrawn(Step(), "Default"), all);
+
+    int joining = 0;
+    size_t joined = 0;
+    for (int frame = 0; frame < kStill + 10; ++frame) {
+        EXPECT_EQ(VerticesDrawn(Step(), "Default"), all) << "frame " << frame;
+        size_t now = render().staticBatchesInternal().batchedCount();
+        if (now != joined) ++joining;
+        joined = now;
+    }
+    EXPECT_EQ(joined, boxes.size());
+    EXPECT_GT(joining, 1) << "merged in one frame";
+}
+
 TEST_F(Batching, RemovedOrChangedModelsAreNotDrawnFromTheBatch) {
     struct Case {
         const char* name;
