@@ -60,7 +60,10 @@ public:
     // before anything else is drawn into the window. On a software rasteriser a swap waits for
     // the raster threads to finish the picture; run later, they finish it while this thread
     // works out the next frame (its game step and shadow casters) instead of waiting.
-    void DeferShow(std::function<void()> show) { deferredShow_ = std::move(show); }
+    void DeferShow(std::function<void()> show) {
+        ShowDeferred(); // a frame that drew nothing must not drop the one before
+        deferredShow_ = std::move(show);
+    }
     // Runs a deferred swap now, if there is one.
     void ShowDeferred();
     // The last drawn picture, rows from the top (call before the window's buffers are swapped).
